@@ -302,5 +302,11 @@ CNeoCollection* CNeoFreeList::Locate(CNeoSelect* select, int16_t& index, int16_t
     const Entry inserted{b, a};
     RecordRoot(InsertEntry(index, &inserted, false));
     Remember(inserted);
+    // As after a merge: the next release most likely lands here too. A block placed between two
+    // free blocks of this leaf (the blocks of objects removed in the order they were made, with
+    // the objects left between them) left the hint where an earlier release had put it, and nine
+    // releases in ten of such a removal searched the tree.
+    if (fCount > 0)
+        database->SetFreeLeafHint(true, this);
     return this;
 }

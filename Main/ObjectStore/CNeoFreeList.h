@@ -39,6 +39,8 @@ public:
     bool GetEnds(NeoNodeEnds& ends) const override;
 
     Entry& EntryAt(int16_t index) { return fEntries[index]; }
+    // The mark of an end entry as GetEnds packs it.
+    static NeoMark MarkOfEnd(uint64_t end) { return static_cast<NeoMark>(end >> 32); }
 
 private:
     static bool LocateInEnds(const NeoNodeEnds& ends, CNeoSelect* select, int16_t& index, int16_t& relation,

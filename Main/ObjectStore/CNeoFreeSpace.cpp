@@ -115,15 +115,29 @@ public:
         return true;
     }
 
-    // Whether a search of the tree for the released block (mark, length) would end in this leaf
-    // and leave the rest to it: the block lies within the leaf's blocks, or after the last block
-    // of the whole free list.
+    // Whether this leaf can take the released block (mark, length) and leave the tree as sound
+    // as a search of the tree would: the block lies within the leaf's blocks, or starts where its
+    // last block ends (the leaf merges it, and with the next leaf's first block should that
+    // touch it), or lies after the last block of the whole free list, or after this leaf's last
+    // block and clear of the next leaf's first. The last case is most releases of a large
+    // removal in the order the objects were made: the blocks other removals freed all over the
+    // file (index leaves merged away) follow this leaf's, and before it was taken, nearly nine
+    // releases in ten searched the tree again. Such a block goes in at the end of this leaf,
+    // where the tree's search may have put it at the start of the next; either leaves the same
+    // blocks in the same order.
     bool PlacesRelease(NeoMark mark, uint32_t length) const
     {
         const CNeoFreeList::Entry& first = fLeaf->EntryAt(0);
         const CNeoFreeList::Entry& last = fLeaf->EntryAt(static_cast<int16_t>(fLeaf->GetCount() - 1));
         const uint64_t lastEnd = uint64_t(last.mark) + last.length;
-        return (first.mark <= mark && uint64_t(mark) + length <= lastEnd) || (fLast && mark >= lastEnd);
+        if (first.mark <= mark && uint64_t(mark) + length <= lastEnd)
+            return true;
+        if (mark < lastEnd)
+            return false;
+        if (fLast || mark == lastEnd)
+            return true;
+        NeoMark next = 0;
+        return PeekNextMark(next) && uint64_t(mark) + length < next;
     }
 
     // The index of the block at mark in this leaf, or -1.
@@ -171,6 +185,26 @@ public:
     CNeoFreeList* GetLeaf() const { return fLeaf; }
 
 private:
+    // The mark of the first block after this leaf's, when the nodes above know it without a read
+    // (see CNeoInode::PeekFirstEnd); false for the last leaf or when it is not at hand.
+    bool PeekNextMark(NeoMark& next) const
+    {
+        const CNeoPersist* child = fLeaf;
+        for (int depth = 0; depth < fDepth; ++depth) {
+            const CNeoInode* parent = fPath[depth];
+            const auto at = static_cast<int16_t>(child->fID);
+            if (at + 1 < parent->GetCount()) {
+                uint64_t first = 0;
+                if (!parent->PeekFirstEnd(static_cast<int16_t>(at + 1), CNeoFreeList::kClassID, first))
+                    return false;
+                next = CNeoFreeList::MarkOfEnd(first);
+                return true;
+            }
+            child = parent;
+        }
+        return false;
+    }
+
     CNeoFreeList* fLeaf = nullptr;
     bool fLast = false;  // the free list's last leaf
     CNeoInode* fPath[CNeoInode::kMaxDepth];  // the nodes above it, up to the root: the first fDepth

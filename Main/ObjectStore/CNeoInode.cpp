@@ -1182,6 +1182,47 @@ CNeoCollection* CNeoInode::GetLoadedChild(int16_t index) const
     return static_cast<CNeoCollection*>(fEntries[index].child);
 }
 
+int16_t CNeoInode::PeekLeafCount(int16_t index) const
+{
+    if (index < 0 || index >= fCount || fEntries[index].child != nullptr)
+        return -1;
+    // A leaf child's kept edges are its own ends, count and all.
+    if ((fKnownEdges >> index & 1) != 0 && fChildEdges && fChildEdges[index].oneLeaf)
+        return fChildEdges[index].firstCount;
+    CNeoDatabase* database = CNeoDatabase::GetCurrent();
+    const NeoNodeEnds* ends =
+        database && database->GetStream() ? database->GetStream()->FindNodeEnds(fEntries[index].mark) : nullptr;
+    return ends != nullptr ? ends->count : -1;
+}
+
+bool CNeoInode::PeekFirstEnd(int16_t index, NeoClassID classID, uint64_t& first) const
+{
+    if (index < 0 || index >= fCount)
+        return false;
+    const auto* child = static_cast<const CNeoCollection*>(fEntries[index].child);
+    if (child != nullptr && child->GetFlag(kNeoLeaf)) {
+        NeoNodeEnds ends;
+        if (child->GetClassID() != classID || !child->GetEnds(ends))
+            return false;
+        first = ends.first;
+        return true;
+    }
+    if ((fKnownEdges >> index & 1) != 0 && fChildEdges && fChildEdges[index].classID == classID &&
+        fChildEdges[index].firstCount > 0) {
+        first = fChildEdges[index].first[0];
+        return true;
+    }
+    if (child != nullptr)
+        return false;
+    CNeoDatabase* database = CNeoDatabase::GetCurrent();
+    const NeoNodeEnds* ends =
+        database && database->GetStream() ? database->GetStream()->FindNodeEnds(fEntries[index].mark) : nullptr;
+    if (ends == nullptr || ends->classID != classID || ends->count <= 0)
+        return false;
+    first = ends->first;
+    return true;
+}
+
 CNeoPersist* CNeoInode::GetEntryObject(int16_t index)
 {
     if (index < 0 || index >= fCount)
@@ -1251,6 +1292,12 @@ CNeoCollection* CNeoInode::MergeChild(int16_t position)
 
     for (int pass = 0; pass < 2; ++pass, direction = static_cast<int16_t>(-direction)) {
         while (direction < 0 ? pos > 0 : pos <= fCount - 2) {
+            // A leaf neighbour out of memory whose count is kept (see PeekLeafCount) and leaves no
+            // room is not read to be told so: in a large index losing entries at random places,
+            // every removal from a leaf below half full asked both its neighbours, mostly in vain.
+            if (const int16_t known = PeekLeafCount(static_cast<int16_t>(pos + direction));
+                child->GetFlag(kNeoLeaf) && known >= 0 && child->GetCount() + known > capacity)
+                break;
             auto* neighbour = static_cast<CNeoNode*>(GetEntryObject(static_cast<int16_t>(pos + direction)));
             if (neighbour->GetClassID() != child->GetClassID() || neighbour->IsBusy() ||
                 child->GetCount() + neighbour->GetCount() > capacity)

@@ -75,6 +75,11 @@ public:
     bool LetGoOfLeaf(int16_t index);
 
     CNeoCollection* GetLoadedChild(int16_t index) const;
+    // The first entry of the first leaf under the child at index, packed as its leaf class's
+    // GetEnds packs it, when it is known without reading anything: from the child itself while it
+    // is a leaf in memory, else from the edges kept of it or the ends the stream keeps of it. Only
+    // for leaves of classID; false when none is at hand.
+    bool PeekFirstEnd(int16_t index, NeoClassID classID, uint64_t& first) const;
     NeoMark GetChildMark(int16_t index) const { return fEntries[index].mark; }
     // The ends the stream keeps of the child at index while it is out of memory (see
     // NeoNodeEnds), for a search with select; null when it is in memory or none are kept.
@@ -105,6 +110,9 @@ private:
     // took 72 bytes a child, and under a small budget the arrays of a large store's inner nodes
     // came to a fifth of its resident memory, outside the budget.
     struct KeptEdges;
+    // The count of the leaf child at index while it is out of memory, from the edges kept of it
+    // or the ends the stream keeps of it; -1 when neither is at hand.
+    int16_t PeekLeafCount(int16_t index) const;
     // The search below this node (Locate less the leaf hint of a root).
     CNeoCollection* SearchChildren(CNeoSelect* select, const NeoPreparedKey& prepared, int16_t& index,
                                    int16_t& relation, int16_t& match);

@@ -153,6 +153,27 @@
 // searches reading leaves back (a third, a third of that the reads); the key index (47,000 leaves,
 // 15 MB were they all resident) does not fit the 8 MiB budget, of which the inner nodes of the three trees
 // take about a third (reckoned from their counts and sizes, not measured).
+// Then, of the releases the removals make, nearly nine in ten searched the free-space tree though
+// the database remembers the leaf of the one before: a block placed between two free blocks of a
+// leaf (records removed in the order they were made, with the ones left standing between them)
+// was placed by the leaf's own search, which never hinted the leaf; it does now, and a block after
+// the hinted leaf's last one and clear of the next leaf's first (known from the ends kept of that
+// leaf) goes into the hinted leaf. And a key index leaf below half full asked both its neighbours
+// whether one had room at every removal, reading them back from the file to learn that neither
+// had; the counts kept of neighbours out of memory answer that now. Callgrind, store alone at
+// 10^5 objects: releasing 164 M to 99 M instructions, removing and adding again 1,143 M to
+// 1,081 M, the whole run 2,855 M to 2,793 M; strace at 10^6, the store's whole run: 2,045,000 to
+// 1,999,000 reads and 961,000 to 943,000 writes. The file's layout moves (0.03 % longer at 10^5
+// and 10^6), not its format: --check gives the same digest for either build's files read by
+// either. Three full runs of each build in turn on one core at a load of 2 to 4: the phase at
+// 10^5 0.66, 0.61, 0.65 s before, 0.53, 0.50, 0.63 s after (1.53, 1.28, 1.31 times SQLite's
+// before, 1.32, 1.19, 1.56 after), at 10^6 12.1, 15.5, 15.1 s before, 11.5, 12.9, 13.6 s after
+// (1.26, 1.28, 1.31 before, 0.86, 1.03, 1.40 after); SQLite's own time there went from 9.6 to
+// 13.3 s between runs, and at a load of 8 to 21 either build's ratios spread from 0.9 to 2.2. During
+// the phase at 10^6 some 15,000 of the key index's 47,000 leaves are resident, nearly all of them
+// changed, beside the inner nodes of the three trees (3,200 of 592 bytes); a freed-block pool for
+// the nodes a purge frees by the thousand was tried (2 % fewer instructions at 10^5) and left: it
+// kept a megabyte resident beside the budget, peak memory 3.7 to 3.9 times SQLite's.
 #include "Main/ObjectStore/CException.h"
 #include "Main/ObjectStore/CNeoApp.h"
 #include "Main/ObjectStore/CNeoClass.h"

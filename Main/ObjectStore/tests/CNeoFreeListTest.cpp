@@ -401,3 +401,157 @@ TEST(CNeoFreeBlockIndexTest, FindsWhatAnOrderedModelHolds)
         }
     }
 }
+
+namespace {
+
+// The free blocks of database in order, leaf by leaf.
+Blocks FreeBlocksOf(CNeoDatabase& database)
+{
+    NeoDatabaseScope scope(&database);
+    NeoNodeClassScope nodeClass(CNeoFreeList::kClassID);
+    Blocks blocks;
+    auto* root = dynamic_cast<CNeoCollection*>(database.GetFreeListRoot());
+    for (CNeoCollection* node = root ? root->FirstLeaf() : nullptr; node; node = CNeoCollection::NextLeaf(node)) {
+        auto* leaf = static_cast<CNeoFreeList*>(node);
+        for (int16_t i = 0; i < leaf->GetCount(); ++i)
+            blocks.emplace_back(leaf->EntryAt(i).mark, leaf->EntryAt(i).length);
+    }
+    return blocks;
+}
+
+// A release as the free list must take it: merged with the free blocks it touches.
+void ReleaseInModel(std::map<NeoMark, uint32_t>& model, NeoMark mark, uint32_t length)
+{
+    auto at = model.emplace(mark, length).first;
+    if (auto next = std::next(at); next != model.end() && at->first + at->second == next->first) {
+        at->second += next->second;
+        model.erase(next);
+    }
+    if (at != model.begin()) {
+        if (auto before = std::prev(at); before->first + before->second == at->first) {
+            before->second += at->second;
+            model.erase(at);
+        }
+    }
+}
+
+} // namespace
+
+// The free list remembers the leaf the last release went into, and the next release goes there
+// without a search of the tree where that leaf can take it as the tree would: between two of its
+// blocks, against its last block, or after it and clear of the next leaf's first block. Whatever
+// leaf it lands in, the blocks come out merged where they touch, across leaves too; and a release
+// that lands in a leaf leaves the hint there (one placed between two blocks of a leaf left it
+// where an earlier release had put it, and such releases searched the tree nearly every time).
+// Each row runs on a free list of several leaves with room in each (blocks of 8 bytes, 24 bytes
+// apart, released from the last), the leaves in memory, and read back after a purge, where the
+// next leaf's first block is known only from the ends kept of it.
+TEST(CNeoFreeListHintTest, AReleaseAfterAnotherLandsAndMergesAsTheTreeWouldPlaceIt)
+{
+    // Blocks are 8 bytes at 256 + 8 * slot, every fourth slot free. A is the second leaf, B the
+    // third; a, b and z the slots of A's first and last block and of the free list's last. The
+    // release before each row's merges into A's second block, which hints A.
+    struct Layout {
+        int aFirst, aLast, last;
+    };
+    enum Where { kInsideA, kAgainstALast, kAfterALast, kAgainstBFirst, kBridgingAToB, kPastBFirst, kBeforeA, kAfterAll };
+    struct Row {
+        const char* name;
+        Where where;
+        int hintedLeaf;  // the leaf, counted from 0, that holds the released bytes and is hinted (-1: the last)
+    };
+    const Row rows[] = {
+        {"between two blocks of the hinted leaf", kInsideA, 1},
+        {"against the hinted leaf's last block", kAgainstALast, 1},
+        {"after the hinted leaf's last block, clear of the next leaf", kAfterALast, 1},
+        {"against the next leaf's first block", kAgainstBFirst, 2},
+        {"against the hinted leaf's last block and the next leaf's first", kBridgingAToB, 1},
+        {"past the next leaf's first block", kPastBFirst, 2},
+        {"before the hinted leaf's first block", kBeforeA, 1},
+        {"after every block of the free list", kAfterAll, -1},
+    };
+    const auto markOf = [](int slot) { return static_cast<NeoMark>(256 + 8 * slot); };
+    const auto slotOf = [](NeoMark mark) { return static_cast<int>((mark - 256) / 8); };
+    for (const bool purged : {false, true}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(row.name) + (purged ? ", leaves read back" : ", leaves in memory"));
+            CNeoAppAlone app(0xA447454C, 0xA4365072);
+            NeoTemporaryFolder folder;
+            CNeoDatabase database;
+            database.SetFilePath(folder.File("hint.rwp"));
+            database.GetStream()->CreateFile();
+            database.NewDatabaseID();
+            ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, true), 0);
+            for (int slot = 0; slot < 800; ++slot)
+                ASSERT_EQ(database.Allocate(8), markOf(slot));
+            (void)database.Allocate(8);  // no released block reaches the end of the file
+            std::map<NeoMark, uint32_t> model;
+            for (int slot = 796; slot >= 0; slot -= 4) {
+                database.Free(markOf(slot), 8);
+                ReleaseInModel(model, markOf(slot), 8);
+            }
+            Layout layout{};
+            size_t leafCount = 0;
+            {
+                NeoDatabaseScope scope(&database);
+                NeoNodeClassScope nodeClass(CNeoFreeList::kClassID);
+                auto* root = dynamic_cast<CNeoCollection*>(database.GetFreeListRoot());
+                ASSERT_NE(root, nullptr);
+                std::vector<CNeoFreeList*> leaves;
+                for (CNeoCollection* node = root->FirstLeaf(); node; node = CNeoCollection::NextLeaf(node))
+                    leaves.push_back(static_cast<CNeoFreeList*>(node));
+                ASSERT_GE(leaves.size(), 4u);
+                ASSERT_LT(leaves[1]->GetCount(), 30) << "the rows want room in the leaves";
+                ASSERT_GT(leaves[1]->GetCount(), 3);
+                layout.aFirst = slotOf(leaves[1]->EntryAt(0).mark);
+                layout.aLast = slotOf(leaves[1]->EntryAt(static_cast<int16_t>(leaves[1]->GetCount() - 1)).mark);
+                ASSERT_EQ(leaves[2]->EntryAt(0).mark, markOf(layout.aLast + 4));
+                layout.last = 796;
+                leafCount = leaves.size();
+            }
+            if (purged) {
+                ASSERT_TRUE(database.Commit(false, 1, nullptr));
+                NeoDatabaseScope scope(&database);
+                int32_t all = 64 << 20;
+                (void)database.Purge(all);
+            }
+            database.Free(markOf(layout.aFirst + 5), 8);
+            ReleaseInModel(model, markOf(layout.aFirst + 5), 8);
+            int slot = 0, slots = 1;
+            switch (row.where) {
+            case kInsideA: slot = layout.aFirst + 10; break;
+            case kAgainstALast: slot = layout.aLast + 1; break;
+            case kAfterALast: slot = layout.aLast + 2; break;
+            case kAgainstBFirst: slot = layout.aLast + 3; break;
+            case kBridgingAToB: slot = layout.aLast + 1, slots = 3; break;
+            case kPastBFirst: slot = layout.aLast + 6; break;
+            case kBeforeA: slot = layout.aFirst - 2; break;
+            case kAfterAll: slot = layout.last + 2; break;
+            }
+            const auto length = static_cast<uint32_t>(8 * slots);
+            database.Free(markOf(slot), static_cast<int32_t>(length));
+            ReleaseInModel(model, markOf(slot), length);
+            EXPECT_EQ(FreeBlocksOf(database), Blocks(model.begin(), model.end()));
+            {
+                NeoDatabaseScope scope(&database);
+                NeoNodeClassScope nodeClass(CNeoFreeList::kClassID);
+                auto* hinted = dynamic_cast<CNeoFreeList*>(database.GetFreeLeafHint(true));
+                ASSERT_NE(hinted, nullptr) << "no leaf hinted";
+                bool holds = false;
+                for (int16_t i = 0; i < hinted->GetCount(); ++i)
+                    holds = holds || (hinted->EntryAt(i).mark <= markOf(slot) &&
+                                      markOf(slot) + length <= hinted->EntryAt(i).mark + hinted->EntryAt(i).length);
+                EXPECT_TRUE(holds) << "the hinted leaf does not hold the released block";
+                int ordinal = 0;
+                auto* root = dynamic_cast<CNeoCollection*>(database.GetFreeListRoot());
+                for (CNeoCollection* node = root->FirstLeaf(); node && node != hinted; node = CNeoCollection::NextLeaf(node))
+                    ++ordinal;
+                EXPECT_EQ(ordinal, row.hintedLeaf >= 0 ? row.hintedLeaf : static_cast<int>(leafCount) - 1);
+            }
+            ASSERT_TRUE(database.Commit(false, 1, nullptr));
+            database.Close(0);
+            ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, false), 0);
+            EXPECT_EQ(FreeBlocksOf(database), Blocks(model.begin(), model.end())) << "read back";
+        }
+    }
+}

@@ -2,6 +2,7 @@
 // dropped, and the file reads back as committed, reverted, or closed without a commit.
 #include "Main/ObjectStore/CException.h"
 #include "Main/ObjectStore/CNeoClass.h"
+#include "Main/ObjectStore/CNeoCollection.h"
 #include "Main/ObjectStore/CNeoDatabase.h"
 #include "Main/ObjectStore/CNeoFileStream.h"
 #include "Main/ObjectStore/CNeoFreeList.h"
@@ -9,6 +10,7 @@
 #include "Main/ObjectStore/CNeoInode.h"
 #include "Main/ObjectStore/CNeoIterator.h"
 #include "Main/ObjectStore/CNeoLongSelect.h"
+#include "Main/ObjectStore/NeoIndexEntry.h"
 #include "Main/ObjectStore/NeoMemory.h"
 #include "Main/ObjectStore/NeoRef.h"
 #include "NeoIndexTestClasses.h"
@@ -16,10 +18,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <random>
 #include <set>
+#include <string>
 #include <vector>
 
 using namespace neotest;
@@ -724,9 +729,11 @@ TEST_F(CNeoSpillTest, AClosedDatabaseLetsGoOfAllThatNothingElseHolds)
         EXPECT_EQ(static_cast<TestItem*>(item.Get())->fRank, itemRank);
         if (held == kIDLeaf) {
             auto* leaf = static_cast<CNeoIDIndex*>(node.Get());
-            for (int16_t e = 0; e < leaf->GetCount(); ++e)
-                if (CNeoPersist* object = leaf->GetEntryRef(e).object)
+            for (int16_t e = 0; e < leaf->GetCount(); ++e) {
+                if (CNeoPersist* object = leaf->GetEntryRef(e).object) {
                     EXPECT_EQ(object, item.Get()) << "an item nothing else holds stayed";
+                }
+            }
             EXPECT_NE(LeafHolding(leaf, item.Get()), nullptr);
         }
         if (held == kInnerNode) {
@@ -740,5 +747,162 @@ TEST_F(CNeoSpillTest, AClosedDatabaseLetsGoOfAllThatNothingElseHolds)
         node = NeoRef();
         item = NeoRef();
         EXPECT_EQ(NeoBytesInUse(), before);
+    }
+}
+
+namespace {
+
+// The inner nodes in memory below node whose children are leaves, each with at least three.
+void BottomInnerNodes(CNeoCollection* node, std::vector<CNeoInode*>& found)
+{
+    if (node == nullptr || node->GetFlag(kNeoLeaf) || node->GetClassID() != kNeoInodeClassID)
+        return;
+    auto* inner = static_cast<CNeoInode*>(node);
+    CNeoCollection* first = inner->GetLoadedChild(0);
+    if (first != nullptr && first->GetFlag(kNeoLeaf)) {
+        if (inner->GetCount() >= 3)
+            found.push_back(inner);
+        return;
+    }
+    for (int16_t i = 0; i < inner->GetCount(); ++i)
+        BottomInnerNodes(inner->GetLoadedChild(i), found);
+}
+
+} // namespace
+
+// An index leaf that falls below half full asks its neighbours whether one has room for its
+// entries. A neighbour out of memory whose count is kept (its ends, kept when it went) is not
+// read back to be told it has none: removing records at random keys from an index larger than
+// the budget read both neighbours at nearly every removal from a leaf below half full. One with
+// room is read and merged as before. The rows: a leaf between two fuller neighbours, the first and
+// the last leaf of their parent (one neighbour each), and a leaf whose neighbour has room; each
+// then loses every other record of the store under the small budget (changed leaves written out
+// ahead of the commit, the journal touched) and is committed, or closed without a commit, which
+// must bring back the file as committed.
+TEST_F(CNeoSpillTest, ALeafBelowHalfFullReadsNoNeighbourThatHasNoRoomForItsEntries)
+{
+    enum Which { kMiddle, kFirst, kLast, kNeighbourWithRoom };
+    struct Row {
+        const char* name;
+        Which which;
+        bool commit;  // else closed without a commit
+    };
+    const Row rows[] = {
+        {"a leaf between two fuller neighbours, committed", kMiddle, true},
+        {"a leaf between two fuller neighbours, closed without a commit", kMiddle, false},
+        {"the first leaf of its parent, committed", kFirst, true},
+        {"the last leaf of its parent, closed without a commit", kLast, false},
+        {"a leaf whose neighbour before it has room, committed", kNeighbourWithRoom, true},
+        {"a leaf whose neighbour before it has room, closed without a commit", kNeighbourWithRoom, false},
+    };
+    constexpr int16_t kHalf = 16;      // below this many entries a leaf looks for a neighbour to join
+    constexpr int16_t kCapacity = 32;  // entries a leaf holds
+    constexpr int16_t kFloor = 11;     // the entries the leaf is left with (one removal below half with room)
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const bool commit = row.commit;
+        std::remove(fPath.c_str());
+        std::remove(CNeoFileStream::JournalPath(fPath).c_str());
+        auto database = Open(true);
+        NeoDatabaseScope scope(database.get());
+        const std::vector<int32_t> keys = AddCommittedItems(*database, 11);
+        for (int32_t key : keys) {  // every leaf read once, so that its ends are kept when it goes
+            CNeoLongSelect select(kSizeTag, key);
+            ASSERT_TRUE(NeoRef::Adopt(database->FindObject(kItemClass, &select, false, 0, 0, -1)));
+        }
+        int16_t classAt = 0;
+        CNeoClass* classNode = CNeoClass::FindClassEntry(kItemClass, classAt, false);
+        ASSERT_NE(classNode, nullptr);
+        std::vector<CNeoInode*> bottom;
+        BottomInnerNodes(CNeoClass::GetKeyRoot(classNode, classAt, 1, false), bottom);
+        std::vector<NeoRef> holdBottom(bottom.begin(), bottom.end());  // reading leaves may purge
+        CNeoInode* parent = nullptr;
+        int16_t chosen = -1;
+        int16_t count = 0;
+        for (CNeoInode* node : bottom) {
+            std::vector<int16_t> counts;
+            {
+                NeoNodeClassScope nodeClass(kNeoLongIndexClassID);
+                for (int16_t i = 0; i < node->GetCount(); ++i)
+                    counts.push_back(static_cast<CNeoCollection*>(node->GetEntryObject(i))->GetCount());
+            }
+            count = static_cast<int16_t>(counts.size());
+            // No room down to kFloor entries; room for the entries of the first removal below half.
+            const auto roomless = [&](int16_t at) { return counts[size_t(at)] + kFloor > kCapacity; };
+            const auto room = [&](int16_t at) { return counts[size_t(at)] + kHalf - 1 <= kCapacity; };
+            for (int16_t at = 0; at < count && chosen < 0; ++at) {
+                const bool fits = row.which == kFirst    ? at == 0 && roomless(1)
+                                  : row.which == kLast   ? at == count - 1 && roomless(at - 1)
+                                  : row.which == kMiddle ? at > 0 && at < count - 1 && roomless(at - 1) && roomless(at + 1)
+                                                         : at > 0 && room(at - 1);
+                if (fits && counts[size_t(at)] >= kHalf)
+                    chosen = at;
+            }
+            if (chosen >= 0) {
+                parent = node;
+                break;
+            }
+        }
+        ASSERT_NE(parent, nullptr) << "no leaf of the index fits the row";
+        NeoRef holdParent(parent);
+        holdBottom.clear();
+        std::vector<NeoID> ids;
+        {
+            NeoNodeClassScope nodeClass(kNeoLongIndexClassID);
+            auto* leaf = static_cast<CNeoCollection*>(parent->GetEntryObject(chosen));
+            for (int16_t i = 0; i < leaf->GetCount(); ++i)
+                ids.push_back(static_cast<NeoLongEntry*>(leaf->GetEntry(i))->id);
+        }
+        NeoPurgeState& state = NeoGetPurgeState();
+        state.level = 2;  // every leaf and item out, the inner nodes kept
+        int32_t all = 64 << 20;
+        (void)database->Purge(all);
+        state.level = 3;
+        ASSERT_EQ(parent->GetLoadedChild(chosen), nullptr);
+
+        // Down to a few entries, a removal at a time: each below half asks the neighbours.
+        std::set<NeoID> removed;
+        const int16_t before = parent->GetCount();
+        const size_t floor = row.which == kNeighbourWithRoom ? size_t(kHalf - 1) : size_t(kFloor);
+        for (size_t i = 0; ids.size() - removed.size() > floor; ++i) {
+            RemoveItem(*database, ids[i]);
+            removed.insert(ids[i]);
+            if (ids.size() - removed.size() >= size_t(kHalf) || row.which == kNeighbourWithRoom)
+                continue;
+            ASSERT_EQ(parent->GetCount(), before) << "the leaf joined a neighbour without room";
+            if (chosen > 0) {
+                EXPECT_EQ(parent->GetLoadedChild(static_cast<int16_t>(chosen - 1)), nullptr) << "neighbour before read";
+            }
+            if (chosen < count - 1) {
+                EXPECT_EQ(parent->GetLoadedChild(static_cast<int16_t>(chosen + 1)), nullptr) << "neighbour after read";
+            }
+        }
+        if (row.which == kNeighbourWithRoom) {
+            EXPECT_EQ(parent->GetCount(), before - 1) << "the leaf did not join its neighbour";
+        }
+        holdParent = NeoRef();
+        for (NeoID id : ids) {
+            NeoRef found = NeoRef::Adopt(database->FindObjectByID(kItemClass, id, false));
+            EXPECT_EQ(found.Get() != nullptr, removed.count(id) == 0) << id;
+        }
+        for (const auto& [id, rank] : Walk(*database))
+            if (removed.count(id) == 0 && id % 2 == 0) {
+                RemoveItem(*database, id);
+                removed.insert(id);
+            }
+        const size_t left = kItemCount - removed.size();
+        EXPECT_EQ(Walk(*database).size(), left);
+        EXPECT_TRUE(std::filesystem::exists(CNeoFileStream::JournalPath(fPath))) << "nothing was written ahead";
+        if (commit) {
+            ASSERT_TRUE(database->Commit(false, 1, nullptr));
+        }
+        (void)database->Close(0);
+        auto reopened = Open(false);
+        NeoDatabaseScope reopenedScope(reopened.get());
+        const std::map<NeoID, uint32_t> found = Walk(*reopened);
+        EXPECT_EQ(found.size(), commit ? left : size_t(kItemCount));
+        EXPECT_EQ(reopened->CountObjects(kItemClass, false), commit ? int32_t(left) : kItemCount);
+        for (NeoID id : ids)
+            EXPECT_EQ(found.count(id) == 1, !commit || removed.count(id) == 0) << id;
     }
 }
