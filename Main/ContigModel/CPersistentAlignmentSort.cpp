@@ -273,6 +273,10 @@ void CPersistentAlignment::SortChildren(Comparison comparison, bool notify, bool
                 sum += unplaced[node];
             return sum;
         };
+        // Each move would number again every item after its place: the numbers are written once,
+        // when the hold ends after the moves (a reference assembly sorts its contig of thousands of
+        // reads at every join, and each move numbered all the reads behind it again).
+        const ChildNumberingHold numbering(fData.Get());
         for (std::size_t target = 0; target < count; ++target) {
             const std::size_t first = order[target];
             CPersistentAlignmentData* data = children[first]->GetData();

@@ -11,6 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace ContigTest;
 
@@ -347,8 +351,9 @@ TEST(ItemSort, QualityOrderKeepsItsTiesWithManyEqualKeys)
                     continue;
                 const std::int16_t order = CPersistentAlignment::CompareQuality(*sorted[j], *sorted[i]);
                 EXPECT_GE(order, 0) << "Shift " << shift << ", places " << i << " and " << j;
-                if (order == 0)
+                if (order == 0) {
                     EXPECT_LT(place(sorted[i]), place(sorted[j])) << "Shift " << shift << ", tie at " << i << " and " << j;
+                }
             }
         // The six unrated reads come first, Shift or not.
         for (std::size_t i = 0; i < sorted.size(); ++i)
@@ -359,3 +364,58 @@ TEST(ItemSort, QualityOrderKeepsItsTiesWithManyEqualKeys)
 }
 
 } // namespace
+
+// A sort by position leaves every read's stored order index at its new place, however far the
+// reads moved, and under a hold of the contig's numbering (a join's) the numbers come when the
+// hold ends. The moves inside the sort no longer number the reads behind them one move at a time.
+TEST(ItemSort, ASortLeavesEveryOrderIndexAtItsPlace)
+{
+    Platform::ResetPlatformForTests();
+    struct Case {
+        const char* name;
+        std::vector<std::int32_t> offsets; // in the order the reads were added
+        bool heldOutside;
+    };
+    const std::vector<std::int32_t> reversed = [] {
+        std::vector<std::int32_t> out;
+        for (std::int32_t offset = 300; offset >= 0; offset -= 3)
+            out.push_back(offset);
+        return out;
+    }();
+    std::vector<std::int32_t> oneLate;
+    for (std::int32_t offset = 10; offset <= 500; offset += 10)
+        oneLate.push_back(offset);
+    oneLate.push_back(5); // a join's new read, placed at the end before the sort
+    const Case cases[] = {
+        {"every read out of place", reversed, false},
+        {"one read appended before all the others", oneLate, false},
+        {"already in order", {0, 1, 2, 3, 4}, false},
+        {"equal offsets keep their order", {7, 7, 7, 7}, false},
+        {"every read out of place, under a join's hold", reversed, true},
+        {"one read late, under a join's hold", oneLate, true},
+    };
+    for (const Case& k : cases) {
+        Item contig = Item::Adopt(new CPersistentAlignment(nullptr, 2, false));
+        std::vector<std::pair<std::int32_t, std::string>> expected;
+        for (std::size_t at = 0; at < k.offsets.size(); ++at) {
+            const std::string name = "r" + std::to_string(at);
+            contig->AddChild(SortFragmentItem("ACGTACGTAC", k.offsets[at], name).Get(), 100000, false);
+            expected.emplace_back(k.offsets[at], name);
+        }
+        std::stable_sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<std::string> names;
+        for (const auto& entry : expected)
+            names.push_back(entry.second);
+        {
+            std::optional<ChildNumberingHold> hold;
+            if (k.heldOutside)
+                hold.emplace(contig->GetData());
+            contig->SortChildren(&CPersistentAlignment::CompareOffsets, false, true);
+        }
+        EXPECT_EQ(ChildNames(*contig), names) << k.name;
+        for (std::int32_t index = 1; index <= contig->CountChildren(); ++index) {
+            ASSERT_EQ(contig->GetChild(index)->GetRecord()->GetSortOrder(), index) << k.name << ", read " << index;
+        }
+    }
+    Platform::ResetPlatformForTests();
+}
