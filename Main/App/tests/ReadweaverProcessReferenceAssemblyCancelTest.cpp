@@ -1,5 +1,5 @@
 // Assemble to Reference keeps answering (issue 73): a read made the reference with Project >
-// Reference Sequence, 1,500 unrelated reads beside it, everything selected and Assemble >
+// Reference Sequence, 3,000 unrelated reads beside it, everything selected and Assemble >
 // Assemble to Reference chosen; while the run compares each read with the reference, the scripts'
 // questions are answered at once, and Escape, pressed on the progress window as a person does,
 // stops the run within a second and leaves the project as it was: no contig, every read and the
@@ -19,8 +19,9 @@ class ReferenceAssemblyCancel : public ReadweaverToolProcess {};
 TEST_F(ReferenceAssemblyCancel, EscapeOnTheProgressWindowStopsTheRunAndChangesNothing)
 {
     std::mt19937 random(7375);
-    std::ofstream(folder_ / "reference.fasta") << ">reference\n" << RandomBases(random, 20000) << "\n";
-    constexpr int kUnrelated = 1500;
+    std::ofstream(folder_ / "reference.fasta") << ">reference\n" << RandomBases(random, 100000) << "\n";
+    // Long enough that a quiet machine is still comparing when Escape comes after the questions.
+    constexpr int kUnrelated = 3000;
     std::ofstream reads(folder_ / "unrelated.fasta");
     for (int r = 0; r < kUnrelated; ++r)
         reads << ">u" << r << "\n" << RandomBases(random, 600) << "\n";
