@@ -1195,15 +1195,17 @@ protected:
     }
     // The client started at once, for a request that waits on a question the case then answers:
     // its answer (as scriptClient gives it) in a file of its own, which the children started
-    // meanwhile (key presses, pictures; they share one output file) leave alone.
-    std::future<std::string> scriptClientLater(const fs::path& runtime, std::vector<std::string> words)
+    // meanwhile (key presses, pictures; they share one output file) leave alone. `limit` counts
+    // from the request: a case whose own steps come before the answer gives it room for them.
+    std::future<std::string> scriptClientLater(const fs::path& runtime, std::vector<std::string> words,
+                                               std::chrono::seconds limit = std::chrono::seconds(60))
     {
         const fs::path out = folder_ / ("client-" + std::to_string(++laterClients_) + ".txt");
         words.insert(words.begin(), {RW_SCRIPT_CLIENT, "-s", (runtime / "Readweaver.sock").string()});
-        return std::async(std::launch::async, [words, out] {
+        return std::async(std::launch::async, [words, out, limit] {
             Child child;
             start(child, words, environmentWith({}), out);
-            if (!child.wait(std::chrono::seconds(60)))
+            if (!child.wait(limit))
                 return std::string("no answer");
             std::string text = readFile(out);
             while (!text.empty() && text.back() == '\n')

@@ -60,7 +60,9 @@ TEST_F(ImportCancel, EscapeOnTheProgressWindowKeepsWholeFiles)
     std::vector<std::string> words{"open"};
     for (const fs::path& path : paths)
         words.push_back(path.string());
-    std::future<std::string> opened = scriptClientLater(runtime_, words);
+    // The request is answered once the import stops, after the case's own waits and questions (up
+    // to a minute for the window on a loaded machine): the client waits for all of them.
+    std::future<std::string> opened = scriptClientLater(runtime_, words, std::chrono::seconds(180));
     const std::string progress = shownWindowNamed("Importing", 60s);
     ASSERT_FALSE(progress.empty()) << "the progress window\n" << readFile(log_);
     screenshot("import-cancel-1.png");
