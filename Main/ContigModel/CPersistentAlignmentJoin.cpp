@@ -93,12 +93,20 @@ void InsertOneGapColumn(CPersistentAlignment& item, std::int32_t column)
 
 bool IsDefaultContigName(const char* text)
 {
+    // The counter is padded to four digits and keeps counting past them, so a project past its
+    // 9,999th contig names Contig[10000]: that is the program's own name too, not one a person gave.
     static const char kPattern[] = "Contig[****]";
-    for (std::size_t i = 0; text[i] != 0 && kPattern[i] != 0; ++i) {
-        if (kPattern[i] == '*') {
-            if (text[i] < '0' || text[i] > '9')
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const char* t = text;
+    for (const char* p = kPattern; *t != 0 && *p != 0; ++p) {
+        if (*p == '*') {
+            if (!isDigit(*t))
                 return true;
-        } else if (text[i] != kPattern[i]) {
+            ++t;
+            if (p[1] != '*')
+                while (isDigit(*t))
+                    ++t;
+        } else if (*t++ != *p) {
             return true;
         }
     }

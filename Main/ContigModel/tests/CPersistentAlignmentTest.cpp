@@ -427,12 +427,18 @@ TEST(ContigJoin, OverlapCandidatesKeepKeyAndArrivalOrder)
 
 TEST(ContigJoin, DefaultNamesAreRecognisedByTheirPattern)
 {
-    EXPECT_FALSE(IsDefaultContigName("Contig[0004]"));
-    EXPECT_TRUE(IsDefaultContigName("Contig[12]"));
-    EXPECT_FALSE(IsDefaultContigName("Contig[1234]x"));
-    EXPECT_FALSE(IsDefaultContigName("Cont"));
-    EXPECT_FALSE(IsDefaultContigName(""));
-    EXPECT_TRUE(IsDefaultContigName("My contig"));
+    // The answer is true for a name a person gave.
+    struct Row {
+        const char* name;
+        bool given;
+    };
+    for (const Row& row : {Row{"Contig[0004]", false}, Row{"Contig[12]", true}, Row{"Contig[1234]x", false},
+                           Row{"Cont", false}, Row{"", false}, Row{"My contig", true},
+                           // The counter past four digits still writes the program's own names.
+                           Row{"Contig[12345]", false}, Row{"Contig[1234567]", false}, Row{"Contig[12345", false},
+                           Row{"Contig[12345]b", false}, Row{"Contig[1234a]", true}, Row{"Contig[123a5]", true},
+                           Row{"Contig[0001)", true}, Row{"contig[0001]", true}})
+        EXPECT_EQ(IsDefaultContigName(row.name), row.given) << row.name;
 }
 
 // A run of joins with the project folder's numbering held, as the assembly joins, builds the same
@@ -593,6 +599,14 @@ TEST(ContigJoin, TheNameComesFromTheUserNamedOrLargerContig)
     EXPECT_EQ(joined->CountChildren(), 4);
     EXPECT_EQ(joined->GetData()->GetNotes(), "first\r-----\rsecond");
     EXPECT_EQ(root->CountChildren(), 1);
+
+    // A project past its 9,999th contig: the larger contig's number does not outrank a person's name.
+    Item late = ContigItem({{"ACGTACGTAC", 0}, {"ACGTACGTAC", 1}, {"ACGTACGTAC", 2}}, "Contig[12345]");
+    Item given = ContigItem({{"ACGTACGTAC", 0}, {"ACGTACGTAC", 1}}, "Plasmid");
+    root->AddChild(late.Get(), 100000, false);
+    root->AddChild(given.Get(), 100000, false);
+    Item joinedLate = Item::Adopt(root->JoinContigs(*late, 0, *given, 0));
+    EXPECT_EQ(joinedLate->GetName(), "Plasmid");
 
     Item longName = ContigItem({{"ACGT", 0}}, std::string(40, 'x'));
     Item small = ContigItem({{"ACGT", 0}}, "Contig[0001]");
