@@ -4,12 +4,21 @@
 
 #include "Main/ProjectRecords/CHXNeoDatabase.h"
 
+#include <cstdlib>
+
 inline CHXNeoDatabase* ScratchProjectDatabase()
 {
-    static CHXNeoDatabase* database = [] {
-        auto* made = new CHXNeoDatabase(3);
+    // Items of the tests may still hold records when the program ends, so the database itself is
+    // never destroyed; its scratch file in the temporary folder goes at exit all the same.
+    struct Scratch : CHXNeoDatabase {
+        using CHXNeoDatabase::CHXNeoDatabase;
+        using CHXNeoDatabase::ForgetUnsavedFile;
+    };
+    static Scratch* database = [] {
+        auto* made = new Scratch(3);
         made->Create();
         made->MakeCurrent();
+        std::atexit([] { database->ForgetUnsavedFile(); });
         return made;
     }();
     return database;
