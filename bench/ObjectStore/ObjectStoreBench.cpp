@@ -177,6 +177,24 @@
 // changed, beside the inner nodes of the three trees (3,200 of 592 bytes); a freed-block pool for
 // the nodes a purge frees by the thousand was tried (2 % fewer instructions at 10^5) and left: it
 // kept a megabyte resident beside the budget, peak memory 3.7 to 3.9 times SQLite's.
+// One run of either engine moved by a half from run to run here (SQLite's own CPU time for removing
+// and adding again at 10^5 went from 0.23 to 0.42 s between runs), more than any change of this
+// stop is worth: each engine now runs three times at each size, the two taking turns, and each
+// phase prints the median with the least and most of the turns' ratios. Making the key index leaves
+// denser in memory was measured and left: entries in a block of their own sized to the count (in
+// steps of four) made a leaf of 21 entries 264 bytes against the budget instead of 312, and at
+// 3x10^5 objects the store's run read 4 % fewer times (149,700 to 144,100 reads) but took longer
+// (by key 1.24 to 1.48 s, removing and adding again 2.17 to 2.39 s; at 10^6, 10.3 to 12.8 s before
+// and 14.2 to 14.9 s after): the entries a search compares lie apart from the leaf, a miss more at
+// every leaf, and the budget holds only a sixth more leaves. The index does not fit the budget in
+// any such form: its 10^6 entries are 8 MB as stored (ID and key, four bytes each) and 15 MB as
+// 47,000 leaves in memory; at 10^6 the budget then holds some 13,400 to 14,400 leaves of 312 bytes
+// (key index and free list) and 3,600 to 4,100 inner nodes of 592 bytes, counted during the phase.
+// A budget of 12 MiB took the phase from 12.6 s to 9.3 s, but the peak memory to 4.5 times
+// SQLite's. Halving a search's probes of the kept edges (the steps that put the key before a
+// child's first entry or beyond its last decided on those two compares) saved 0.5 % of the
+// instructions at 10^5 and was left too: a search's own overhead at each level, some 400
+// instructions, is spread over the steps it takes, not in the probes.
 #include "Main/ObjectStore/CException.h"
 #include "Main/ObjectStore/CNeoApp.h"
 #include "Main/ObjectStore/CNeoClass.h"
