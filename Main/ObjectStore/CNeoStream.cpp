@@ -7,6 +7,7 @@
 #include "Main/ObjectStore/NeoByteOrder.h"
 #include "Main/ObjectStore/NeoMemory.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cstdlib>
 #include <cstring>
@@ -207,10 +208,16 @@ NeoMark CNeoStream::ReadMark(NeoTag tag)
 
 void CNeoStream::WriteBits(const void* buffer, size_t count, NeoTag tag)
 {
+    // Reversed a piece at a time and written a chunk a piece, as ReadBits reads them in one: a
+    // chunk a byte made every object written out two writes into the file stream for its flags.
     const auto* bytes = static_cast<const unsigned char*>(buffer);
-    for (size_t i = 0; i < count; ++i) {
-        const unsigned char reversed = NeoReverseBits(bytes[i]);
-        WriteChunk(&reversed, 1, tag);
+    unsigned char reversed[64];
+    for (size_t done = 0; done < count;) {
+        const size_t take = std::min(count - done, sizeof reversed);
+        for (size_t i = 0; i < take; ++i)
+            reversed[i] = NeoReverseBits(bytes[done + i]);
+        WriteChunk(reversed, take, tag);
+        done += take;
     }
 }
 

@@ -112,7 +112,10 @@
 //                         [smallest count, default 1000: the counts run up from it by tens]
 // For profiling one phase: RW_BENCH_ENGINE=store (or sqlite) runs that engine alone, the other's
 // columns left at zero, and RW_BENCH_PHASES=6 stops each run after iterating (the last phase,
-// removing and adding again, takes longest). Neither is set by default.
+// removing and adding again, takes longest). Neither is set by default. RW_BENCH_REPEATS (default
+// 3) is how many times each engine runs at each size: the two take turns, each phase prints the
+// median of the runs' times and the least and most of the turns' ratios, and the peak memory is
+// the largest of the runs'.
 //
 //        ObjectStoreBench --check <store file> <count>
 // reads a store file a full run of <count> records left behind, read-only, and checks that it holds
@@ -174,6 +177,24 @@
 // changed, beside the inner nodes of the three trees (3,200 of 592 bytes); a freed-block pool for
 // the nodes a purge frees by the thousand was tried (2 % fewer instructions at 10^5) and left: it
 // kept a megabyte resident beside the budget, peak memory 3.7 to 3.9 times SQLite's.
+// One run of either engine moved by a half from run to run here (SQLite's own CPU time for removing
+// and adding again at 10^5 went from 0.23 to 0.42 s between runs), more than any change of this
+// stop is worth: each engine now runs three times at each size, the two taking turns, and each
+// phase prints the median with the least and most of the turns' ratios. Making the key index leaves
+// denser in memory was measured and left: entries in a block of their own sized to the count (in
+// steps of four) made a leaf of 21 entries 264 bytes against the budget instead of 312, and at
+// 3x10^5 objects the store's run read 4 % fewer times (149,700 to 144,100 reads) but took longer
+// (by key 1.24 to 1.48 s, removing and adding again 2.17 to 2.39 s; at 10^6, 10.3 to 12.8 s before
+// and 14.2 to 14.9 s after): the entries a search compares lie apart from the leaf, a miss more at
+// every leaf, and the budget holds only a sixth more leaves. The index does not fit the budget in
+// any such form: its 10^6 entries are 8 MB as stored (ID and key, four bytes each) and 15 MB as
+// 47,000 leaves in memory; at 10^6 the budget then holds some 13,400 to 14,400 leaves of 312 bytes
+// (key index and free list) and 3,600 to 4,100 inner nodes of 592 bytes, counted during the phase.
+// A budget of 12 MiB took the phase from 12.6 s to 9.3 s, but the peak memory to 4.5 times
+// SQLite's. Halving a search's probes of the kept edges (the steps that put the key before a
+// child's first entry or beyond its last decided on those two compares) saved 0.5 % of the
+// instructions at 10^5 and was left too: a search's own overhead at each level, some 400
+// instructions, is spread over the steps it takes, not in the probes.
 #include "Main/ObjectStore/CException.h"
 #include "Main/ObjectStore/CNeoApp.h"
 #include "Main/ObjectStore/CNeoClass.h"
@@ -214,6 +235,7 @@ constexpr int kBlobBytes = 64;
 
 int gPhase = 0;  // the phase under way, named when a run fails
 int gPhasesRun = 7;  // RW_BENCH_PHASES
+int gRepeats = 3;    // RW_BENCH_REPEATS
 
 const char* const kPhases[] = {"create", "commit", "reopen", "by ID", "by key", "iterate", "delete+re-add"};
 constexpr int kPhaseCount = 7;
@@ -669,6 +691,33 @@ Result InChild(bool store, int count, const std::string& folder)
     return result;
 }
 
+// Each phase's median over the runs (wall, CPU and resident memory each on its own), the peak
+// memory the largest of them (the goal holds for every run), the file's size the last run's.
+Result MedianOf(const std::vector<Result>& runs)
+{
+    Result median;
+    auto middle = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        const size_t n = values.size();
+        return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    };
+    for (int phase = 0; phase < kPhaseCount; ++phase) {
+        std::vector<double> wall, cpu, resident;
+        for (const Result& run : runs) {
+            wall.push_back(run.seconds[phase]);
+            cpu.push_back(run.cpuSeconds[phase]);
+            resident.push_back(static_cast<double>(run.residentKilobytes[phase]));
+        }
+        median.seconds[phase] = middle(wall);
+        median.cpuSeconds[phase] = middle(cpu);
+        median.residentKilobytes[phase] = static_cast<long>(middle(resident));
+    }
+    for (const Result& run : runs)
+        median.peakKilobytes = std::max(median.peakKilobytes, run.peakKilobytes);
+    median.fileBytes = runs.back().fileBytes;
+    return median;
+}
+
 // The goal at this size: each phase's wall time within SQLite's (ratio at most kTimeGoal) and the
 // peak memory within kMemoryGoal times SQLite's; the worst phase is named either way.
 constexpr double kTimeGoal = 1.0, kMemoryGoal = 4.0;
@@ -704,8 +753,11 @@ int main(int argc, char** argv)
     if (argc > 3)
         gBudgetBytes = static_cast<size_t>(std::atof(argv[3]) * 1048576.0);
     std::printf("store budget %zu bytes\n", gBudgetBytes);
-    std::printf("%-10s %-14s %10s %10s %6s %10s %10s %6s %9s %9s\n", "objects", "phase", "store s", "sqlite s",
-                "ratio", "store cpu", "sqlite cpu", "ratio", "store MB", "sqlite MB");
+    if (const char* repeats = std::getenv("RW_BENCH_REPEATS"))
+        gRepeats = std::clamp(std::atoi(repeats), 1, 99);
+    std::printf("%d runs of each engine at each size, medians\n", gRepeats);
+    std::printf("%-10s %-14s %10s %10s %6s %10s %10s %6s %9s %9s %s\n", "objects", "phase", "store s", "sqlite s",
+                "ratio", "store cpu", "sqlite cpu", "ratio", "store MB", "sqlite MB", "ratio each run");
     const int smallest = argc > 4 ? std::max(1, std::atoi(argv[4])) : 1000;
     const char* engine = std::getenv("RW_BENCH_ENGINE");
     const bool runStore = engine == nullptr || std::strcmp(engine, "sqlite") != 0;
@@ -713,16 +765,37 @@ int main(int argc, char** argv)
     if (const char* phases = std::getenv("RW_BENCH_PHASES"))
         gPhasesRun = std::clamp(std::atoi(phases), 6, kPhaseCount);
     for (int count = smallest; count <= largest; count *= 10) {
-        const Result store = runStore ? InChild(true, count, folder) : Result{};
-        const Result sqlite = runSqlite ? InChild(false, count, folder) : Result{};
+        // Each engine runs gRepeats times, the two taking turns (and turns at going first), and
+        // each phase reports the median: one run of either moved by a half from run to run on
+        // this shared machine, the disk's writes and syncs most of all.
+        std::vector<Result> stores, sqlites;
+        for (int repeat = 0; repeat < gRepeats; ++repeat) {
+            const bool storeFirst = repeat % 2 == 0;
+            if (runSqlite && !storeFirst)
+                sqlites.push_back(InChild(false, count, folder));
+            if (runStore)
+                stores.push_back(InChild(true, count, folder));
+            if (runSqlite && storeFirst)
+                sqlites.push_back(InChild(false, count, folder));
+        }
+        const Result store = runStore ? MedianOf(stores) : Result{};
+        const Result sqlite = runSqlite ? MedianOf(sqlites) : Result{};
         auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
-        for (int phase = 0; phase < kPhaseCount; ++phase)
-            std::printf("%-10d %-14s %10.4f %10.4f %6.2f %10.4f %10.4f %6.2f %9.1f %9.1f\n", count, kPhases[phase],
-                        store.seconds[phase], sqlite.seconds[phase], ratio(store.seconds[phase], sqlite.seconds[phase]),
-                        store.cpuSeconds[phase], sqlite.cpuSeconds[phase],
-                        ratio(store.cpuSeconds[phase], sqlite.cpuSeconds[phase]),
+        for (int phase = 0; phase < kPhaseCount; ++phase) {
+            // The ratio of each turn (a store run and the SQLite run beside it), least and most.
+            double least = 0, most = 0;
+            for (size_t turn = 0; turn < std::min(stores.size(), sqlites.size()); ++turn) {
+                const double r = ratio(stores[turn].seconds[phase], sqlites[turn].seconds[phase]);
+                least = turn == 0 ? r : std::min(least, r);
+                most = turn == 0 ? r : std::max(most, r);
+            }
+            std::printf("%-10d %-14s %10.4f %10.4f %6.2f %10.4f %10.4f %6.2f %9.1f %9.1f %6.2f-%.2f\n", count,
+                        kPhases[phase], store.seconds[phase], sqlite.seconds[phase],
+                        ratio(store.seconds[phase], sqlite.seconds[phase]), store.cpuSeconds[phase],
+                        sqlite.cpuSeconds[phase], ratio(store.cpuSeconds[phase], sqlite.cpuSeconds[phase]),
                         static_cast<double>(store.residentKilobytes[phase]) / 1024.0,
-                        static_cast<double>(sqlite.residentKilobytes[phase]) / 1024.0);
+                        static_cast<double>(sqlite.residentKilobytes[phase]) / 1024.0, least, most);
+        }
         std::printf("%-10d %-14s %12ld %12ld %8.2f\n", count, "peak RSS kB", store.peakKilobytes, sqlite.peakKilobytes,
                     static_cast<double>(store.peakKilobytes) / static_cast<double>(sqlite.peakKilobytes));
         std::printf("%-10d %-14s %12lld %12lld %8.2f\n", count, "file bytes", store.fileBytes, sqlite.fileBytes,

@@ -72,6 +72,48 @@ TEST(CNeoStreamTest, BitsAreStoredWithReversedBitOrder)
     EXPECT_EQ(back[1], 0x03);
 }
 
+// Bits go out reversed a piece at a time: runs shorter than a piece, exactly one, and across
+// pieces, each after a byte already in the stream and followed by another, read back whole.
+struct BitsCase {
+    const char* name;
+    size_t count;
+};
+
+class CNeoStreamBitsTest : public testing::TestWithParam<BitsCase> {};
+
+TEST_P(CNeoStreamBitsTest, EveryByteReversedInPlaceAndReadBack)
+{
+    const size_t count = GetParam().count;
+    Bytes bits(count), reversed(count);
+    for (size_t i = 0; i < count; ++i) {
+        bits[i] = static_cast<unsigned char>(i * 37 + 1);
+        unsigned char r = 0;
+        for (int b = 0; b < 8; ++b)
+            r = static_cast<unsigned char>(r | (((bits[i] >> b) & 1) << (7 - b)));
+        reversed[i] = r;
+    }
+    NeoMemoryStream stream;
+    stream.WriteChar('<');
+    stream.WriteBits(bits.data(), count);
+    stream.WriteChar('>');
+    Bytes expected{'<'};
+    expected.insert(expected.end(), reversed.begin(), reversed.end());
+    expected.push_back('>');
+    EXPECT_EQ(stream.fBytes, expected);
+
+    stream.SetMark(1);
+    Bytes back(count);
+    stream.ReadBits(back.data(), count);
+    EXPECT_EQ(back, bits);
+    EXPECT_EQ(stream.ReadChar(), '>');
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, CNeoStreamBitsTest,
+                         testing::Values(BitsCase{"none", 0}, BitsCase{"one", 1}, BitsCase{"flagsWord", 2},
+                                         BitsCase{"onePiece", 64}, BitsCase{"pieceAndOne", 65},
+                                         BitsCase{"threePieces", 150}),
+                         [](const testing::TestParamInfo<BitsCase>& info) { return std::string(info.param.name); });
+
 struct StringCase {
     const char* name;
     size_t storedLength;
