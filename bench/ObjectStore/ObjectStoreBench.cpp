@@ -178,8 +178,8 @@
 // the nodes a purge frees by the thousand was tried (2 % fewer instructions at 10^5) and left: it
 // kept a megabyte resident beside the budget, peak memory 3.7 to 3.9 times SQLite's.
 // One run of either engine moved by a half from run to run here (SQLite's own CPU time for removing
-// and adding again at 10^5 went from 0.23 to 0.42 s between runs), more than any change of this
-// stop is worth: each engine now runs three times at each size, the two taking turns, and each
+// and adding again at 10^5 went from 0.23 to 0.42 s between runs), more than a change to the store is
+// likely worth: each engine now runs three times at each size, the two taking turns, and each
 // phase prints the median with the least and most of the turns' ratios. Making the key index leaves
 // denser in memory was measured and left: entries in a block of their own sized to the count (in
 // steps of four) made a leaf of 21 entries 264 bytes against the budget instead of 312, and at
