@@ -2,7 +2,7 @@
 
 #include "Main/Application/CGelApp.h"
 #include "Main/Application/CProjectGelsDoc.h"
-#include "Main/Application/ImportBatchWait.h"
+#include "Main/Application/LongPassWait.h"
 #include "Main/Application/ProjectFiles.h"
 #include "Main/Application/ProjectViews/CFinderPane.h"
 #include "Main/Application/ProjectViews/CFinderView.h"
@@ -433,7 +433,7 @@ void ImportSequenceFilePaths(CProjectGelsDoc& doc, const std::vector<std::string
     // Traces are read and packed ahead on other processors while this loop stores them in order.
     const TracePrefetch prefetch(paths);
     // A cancel keeps the files stored before it; the file it stopped in left nothing.
-    ImportBatchWait wait;
+    LongPassWait wait;
     for (std::int32_t index = 0; index < count && !wait.Cancelled(); ++index) {
         const std::string& path = paths[std::size_t(index)];
         const std::string name = Path(path).fileName();
@@ -680,7 +680,7 @@ std::int16_t OpenFileByType(CGelApp& app, int mode, const FSSpec& file, std::int
         if (project->RemainingItemCapacity() >= wanted) {
             // A file of thousands of reads: the scripts and the windows are answered between its
             // reading and its storing, each a few tenths of a second.
-            (void)ImportBatchWait::Look();
+            (void)LongPassWait::Look();
             const std::vector<HXCounted<CPersistentAlignment>> children = TakeChildrenByName(*fileFolder);
             std::vector<CPersistentAlignment*> moved;
             moved.reserve(children.size());
@@ -705,7 +705,7 @@ void FinishFileBatch(CGelApp& app, HXCounted<CPersistentAlignment>& batchFolder)
     if (!batchFolder || !project || !project->GetRootFolder())
         return;
     const std::vector<HXCounted<CPersistentAlignment>> children = TakeChildrenByName(*batchFolder);
-    (void)ImportBatchWait::Look();
+    (void)LongPassWait::Look();
     MoveToTopLevel(children, *project->GetRootFolder());
     batchFolder = HXCounted<CPersistentAlignment>();
 }
@@ -737,7 +737,7 @@ std::int16_t OpenDocuments(CGelApp& app, const std::vector<FSSpec>& files)
     std::int16_t result = 0;
     const std::int32_t count = std::int32_t(files.size());
     const TracePrefetch prefetch(PathsOf(files));
-    ImportBatchWait wait;
+    LongPassWait wait;
     for (std::int32_t index = 0; index < count; ++index) {
         if (wait.Cancelled())
             break;
@@ -835,7 +835,7 @@ std::int16_t ReceiveDroppedFiles(CGelApp& app, const std::vector<FSSpec>& files)
     std::int16_t result = 0;
     const std::int32_t count = std::int32_t(files.size());
     const TracePrefetch prefetch(PathsOf(files));
-    ImportBatchWait wait;
+    LongPassWait wait;
     for (std::int32_t index = 0; index < count && !wait.Cancelled(); ++index) {
         bool fileReported = false;
         try {
@@ -1097,7 +1097,7 @@ void CProjectGelsDoc::ImportFolder()
     bool lineWritten = false;
     std::int16_t lastFailure = 0;
     std::int32_t percent = 0, threshold = 0;
-    ImportBatchWait wait;
+    LongPassWait wait;
     for (std::int32_t index = 0; index < count; ++index) {
         const FolderCandidate& candidate = candidates[std::size_t(index)];
         CursorAnimator::Spin();
