@@ -198,8 +198,11 @@ std::vector<std::string> PathsOf(const std::vector<FSSpec>& files)
 {
     std::vector<std::string> paths;
     paths.reserve(files.size());
-    for (const FSSpec& file : files)
+    for (const FSSpec& file : files) {
+        // Inside an import's wait the scripts are answered while thousands of paths are found.
+        (void)LongPassWait::Look();
         paths.push_back(PathOfSpec(file));
+    }
     return paths;
 }
 
@@ -250,13 +253,14 @@ std::vector<HXCounted<CPersistentAlignment>> ChildrenOf(CPersistentAlignment& co
 // program from answering for a second and a half.
 std::vector<HXCounted<CPersistentAlignment>> TakeChildrenByName(CPersistentAlignment& container)
 {
-    std::vector<HXCounted<CPersistentAlignment>> children = ChildrenOf(container);
+    const std::vector<HXCounted<CPersistentAlignment>> children = ChildrenOf(container);
     for (const HXCounted<CPersistentAlignment>& item : children)
         container.RemoveChild(item.Get(), false, false);
-    std::stable_sort(children.begin(), children.end(), [](const auto& a, const auto& b) {
-        return CPersistentAlignment::CompareNames(*a, *b) < 0;
-    });
-    return children;
+    std::vector<HXCounted<CPersistentAlignment>> sorted;
+    sorted.reserve(children.size());
+    for (const std::size_t place : CPersistentAlignment::SortedPlaces(children, &CPersistentAlignment::CompareNames))
+        sorted.push_back(children[place]);
+    return sorted;
 }
 
 } // namespace
@@ -736,8 +740,8 @@ std::int16_t OpenDocuments(CGelApp& app, const std::vector<FSSpec>& files)
     bool reported = false;
     std::int16_t result = 0;
     const std::int32_t count = std::int32_t(files.size());
-    const TracePrefetch prefetch(PathsOf(files));
     LongPassWait wait;
+    const TracePrefetch prefetch(PathsOf(files));
     for (std::int32_t index = 0; index < count; ++index) {
         if (wait.Cancelled())
             break;
@@ -834,8 +838,8 @@ std::int16_t ReceiveDroppedFiles(CGelApp& app, const std::vector<FSSpec>& files)
     bool reported = false;
     std::int16_t result = 0;
     const std::int32_t count = std::int32_t(files.size());
-    const TracePrefetch prefetch(PathsOf(files));
     LongPassWait wait;
+    const TracePrefetch prefetch(PathsOf(files));
     for (std::int32_t index = 0; index < count && !wait.Cancelled(); ++index) {
         bool fileReported = false;
         try {
