@@ -5,7 +5,8 @@
 // a multiple of three reads, fewer than all, the first file's whole. Before, the questions waited
 // for the end of the import, Escape counted as the failure of one file and the import went on
 // with the next, and the progress notice was a new window for every file it named. A request
-// naming 10,000 files shows its progress window at once.
+// naming 10,000 files, over the socket or made from the program's arguments, shows its progress
+// window at once.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include <iomanip>
@@ -114,21 +115,55 @@ TEST_F(ImportCancel, EscapeOnTheProgressWindowKeepsWholeFiles)
     expectCleanExit();
 }
 
-// A folder's worth of files dropped on the program comes in as one request naming them all. With
-// 6,000 files, nothing came in within a minute and no progress window showed: the sender built
-// the request's file list by appends that each read and wrote the whole list again, more than a
-// minute of its time before it sent anything (issue 73). 10,000 files, so that the old sender's
+// A folder's worth of files given to the program comes in as one open request naming them all:
+// sent over the socket by another program (rwscript), or made by the program itself from the files
+// it is started with. With 6,000 files, nothing came in within a minute and no progress window
+// showed: the request's file list was built by appends that each read and wrote the whole list
+// again, more than a minute before anything was sent (issue 73). 10,000 files, so that the old
 // minutes stand well clear of the minute a loaded machine may need; the import is stopped once the
 // window shows, and keeps what it read.
-TEST_F(ImportCancel, TenThousandFilesInOneRequestShowTheImportAtOnce)
-{
-    constexpr int kManyFiles = 10000;
-    const std::vector<fs::path> paths = writeFiles(folder_ / "folder", kManyFiles, 1, 100);
-    ASSERT_NO_FATAL_FAILURE(launchForTools("import-many"));
-    ASSERT_EQ(client({"count", "fragments"}), "0");
+enum class ManyFilesRoad { OverTheSocket, OnTheCommandLine };
 
-    const auto sent = std::chrono::steady_clock::now();
-    std::future<std::string> opened = openLater(paths);
+class ImportManyFiles : public ImportCancel, public testing::WithParamInterface<ManyFilesRoad> {
+protected:
+    static constexpr int kManyFiles = 10000;
+
+    // The program started as a person starts it on the files: with them as its arguments, no
+    // project named, its socket at hand for the questions.
+    void launchOnFiles(const std::vector<fs::path>& paths)
+    {
+        runtime_ = privateRuntime();
+        fs::create_directories(folder_ / "config");
+        fs::create_directories(folder_ / "documents");
+        fs::create_directories(folder_ / "tmp");
+        std::ofstream(folder_ / "config" / "user-dirs.dirs")
+            << "XDG_DOCUMENTS_DIR=\"" << (folder_ / "documents").string() << "\"\n";
+        std::vector<std::string> arguments{programFile_.string()};
+        for (const fs::path& path : paths)
+            arguments.push_back(path.string());
+        start(program_, arguments,
+              environmentWith({"RW_SCREEN_TRACE=1", "XDG_CONFIG_HOME=" + (folder_ / "config").string(),
+                               "TMPDIR=" + (folder_ / "tmp").string(), "XDG_RUNTIME_DIR=" + runtime_.string(),
+                               "XDG_DATA_HOME=" + (folder_ / "data").string(),
+                               "RW_SCREENSHOT=" + screenshotPath("import-many").string(),
+                               "CORVANT_LOG=" + companionLog().string()}),
+              log_);
+    }
+};
+
+TEST_P(ImportManyFiles, TenThousandFilesShowTheImportAtOnce)
+{
+    const std::vector<fs::path> paths = writeFiles(folder_ / "folder", kManyFiles, 1, 100);
+    std::future<std::string> opened;
+    auto sent = std::chrono::steady_clock::now();
+    if (GetParam() == ManyFilesRoad::OverTheSocket) {
+        ASSERT_NO_FATAL_FAILURE(launchForTools("import-many"));
+        ASSERT_EQ(client({"count", "fragments"}), "0");
+        sent = std::chrono::steady_clock::now();
+        opened = openLater(paths);
+    } else {
+        launchOnFiles(paths);
+    }
     const std::string progress = shownWindowNamed("Importing", 60s);
     ASSERT_FALSE(progress.empty()) << "no progress window within a minute of the request naming " << kManyFiles
                                    << " files\n" << readFile(log_);
@@ -140,11 +175,12 @@ TEST_F(ImportCancel, TenThousandFilesInOneRequestShowTheImportAtOnce)
     xdotool({"windowactivate", "--sync", progress});
     xdotool({"key", "Escape"});
     ASSERT_TRUE(windowGone("Importing")) << readFile(log_);
-    EXPECT_EQ(opened.get(), "");
+    if (opened.valid())
+        EXPECT_EQ(opened.get(), "");
     // Files came in, in name order from the first, and not all of them.
     const std::string kept = client({"count", "fragments"});
     ASSERT_TRUE(!kept.empty() && std::all_of(kept.begin(), kept.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
-        << kept;
+        << kept << "\n" << readFile(log_);
     std::cout << "reads kept: " << kept << " of " << kManyFiles << "\n";
     EXPECT_GT(std::stoi(kept), 0);
     EXPECT_LT(std::stoi(kept), kManyFiles);
@@ -152,5 +188,11 @@ TEST_F(ImportCancel, TenThousandFilesInOneRequestShowTheImportAtOnce)
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
 }
+
+INSTANTIATE_TEST_SUITE_P(Roads, ImportManyFiles,
+                         testing::Values(ManyFilesRoad::OverTheSocket, ManyFilesRoad::OnTheCommandLine),
+                         [](const testing::TestParamInfo<ManyFilesRoad>& info) {
+                             return info.param == ManyFilesRoad::OverTheSocket ? "OverTheSocket" : "OnTheCommandLine";
+                         });
 
 } // namespace
