@@ -175,8 +175,9 @@ TEST_P(ImportManyFiles, TenThousandFilesShowTheImportAtOnce)
     xdotool({"windowactivate", "--sync", progress});
     xdotool({"key", "Escape"});
     ASSERT_TRUE(windowGone("Importing")) << readFile(log_);
-    if (opened.valid())
+    if (opened.valid()) {
         EXPECT_EQ(opened.get(), "");
+    }
     // Files came in, in name order from the first, and not all of them.
     const std::string kept = client({"count", "fragments"});
     ASSERT_TRUE(!kept.empty() && std::all_of(kept.begin(), kept.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
