@@ -753,9 +753,10 @@ OSErr AECountItems(const AEDescList* list, long* count)
 namespace {
 
 // The list this thread last appended to, as that append left it. A list built by appending one
-// item after another (every sender of a file list) was parsed and written whole for each item, so
-// that naming 6,000 files took the sender over a minute before it sent anything (issue 73). A list
-// that is still the one this thread wrote is appended to in place; any other is checked whole first.
+// item after another (every sender of a file list) was parsed and written whole for each item: the
+// time grew with the square of the files, and naming 6,000 took the tests' build over a minute (a
+// release build 3 s, 10,000 files 7 s) before anything was sent (issue 73). A list that is still the
+// one this thread wrote is appended to in place; any other is checked whole first.
 struct AppendedList {
     Handle handle = nullptr;
     Size size = -1;

@@ -119,9 +119,9 @@ TEST_F(ImportCancel, EscapeOnTheProgressWindowKeepsWholeFiles)
 // sent over the socket by another program (rwscript), or made by the program itself from the files
 // it is started with. With 6,000 files, nothing came in within a minute and no progress window
 // showed: the request's file list was built by appends that each read and wrote the whole list
-// again, more than a minute before anything was sent (issue 73). 10,000 files, so that the old
-// minutes stand well clear of the minute a loaded machine may need; the import is stopped once the
-// window shows, and keeps what it read.
+// again, more than a minute of this build's time before anything was sent (issue 73). 10,000 files,
+// so that the old minutes stand well clear of the minute a loaded machine may need; the import is
+// stopped once the window shows, and keeps what it read.
 enum class ManyFilesRoad { OverTheSocket, OnTheCommandLine };
 
 class ImportManyFiles : public ImportCancel, public testing::WithParamInterface<ManyFilesRoad> {
