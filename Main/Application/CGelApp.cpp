@@ -11,6 +11,7 @@
 
 #include "Main/Application/ContigEditorLink.h"
 #include "Main/Application/FileFormatPreferenceMirror.h"
+#include "Main/Application/LongPassWait.h"
 #include "Main/Assembly/AssemblyProject.h"
 #include "Main/Assembly/CParameterMgr.h"
 #include "Main/Assembly/ParameterDialogs.h"
@@ -86,6 +87,7 @@
 
 #include <algorithm>
 #include <string>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -694,7 +696,11 @@ OSErr ReadEventFileList(const AppleEvent* event, std::vector<FSSpec>& specs)
         return err;
     long count = 0;
     AECountItems(&files, &count);
+    specs.reserve(specs.size() + std::size_t(std::max(count, 0L)));
     for (long index = 1; index <= count; ++index) {
+        // Naming each of 20,000 files took the main thread a quarter of a second before the
+        // import began: inside an import's wait, the scripts are answered meanwhile (issue 73).
+        (void)LongPassWait::Look();
         FSSpec spec{};
         AEKeyword keyword;
         DescType type;
@@ -711,6 +717,11 @@ OSErr ReadEventFileList(const AppleEvent* event, std::vector<FSSpec>& specs)
 
 void CGelApp::OpenOrPrintDocuments(const AppleEvent* event, bool print)
 {
+    // An open request's list is read inside its import's wait: the scripts are answered while
+    // thousands of files are named.
+    std::optional<LongPassWait> wait;
+    if (!print)
+        wait.emplace();
     std::vector<FSSpec> specs;
     if (OSErr err = ReadEventFileList(event, specs))
         throw CException(err);

@@ -2,7 +2,7 @@
 
 #include "Main/Application/CGelApp.h"
 #include "Main/Application/CProjectGelsDoc.h"
-#include "Main/Application/ImportBatchWait.h"
+#include "Main/Application/LongPassWait.h"
 #include "Main/Application/ProjectFiles.h"
 #include "Main/Application/ProjectViews/CFinderPane.h"
 #include "Main/Application/ProjectViews/CFinderView.h"
@@ -198,8 +198,11 @@ std::vector<std::string> PathsOf(const std::vector<FSSpec>& files)
 {
     std::vector<std::string> paths;
     paths.reserve(files.size());
-    for (const FSSpec& file : files)
+    for (const FSSpec& file : files) {
+        // Inside an import's wait the scripts are answered while thousands of paths are found.
+        (void)LongPassWait::Look();
         paths.push_back(PathOfSpec(file));
+    }
     return paths;
 }
 
@@ -250,13 +253,14 @@ std::vector<HXCounted<CPersistentAlignment>> ChildrenOf(CPersistentAlignment& co
 // program from answering for a second and a half.
 std::vector<HXCounted<CPersistentAlignment>> TakeChildrenByName(CPersistentAlignment& container)
 {
-    std::vector<HXCounted<CPersistentAlignment>> children = ChildrenOf(container);
+    const std::vector<HXCounted<CPersistentAlignment>> children = ChildrenOf(container);
     for (const HXCounted<CPersistentAlignment>& item : children)
         container.RemoveChild(item.Get(), false, false);
-    std::stable_sort(children.begin(), children.end(), [](const auto& a, const auto& b) {
-        return CPersistentAlignment::CompareNames(*a, *b) < 0;
-    });
-    return children;
+    std::vector<HXCounted<CPersistentAlignment>> sorted;
+    sorted.reserve(children.size());
+    for (const std::size_t place : CPersistentAlignment::SortedPlaces(children, &CPersistentAlignment::CompareNames))
+        sorted.push_back(children[place]);
+    return sorted;
 }
 
 } // namespace
@@ -433,7 +437,7 @@ void ImportSequenceFilePaths(CProjectGelsDoc& doc, const std::vector<std::string
     // Traces are read and packed ahead on other processors while this loop stores them in order.
     const TracePrefetch prefetch(paths);
     // A cancel keeps the files stored before it; the file it stopped in left nothing.
-    ImportBatchWait wait;
+    LongPassWait wait;
     for (std::int32_t index = 0; index < count && !wait.Cancelled(); ++index) {
         const std::string& path = paths[std::size_t(index)];
         const std::string name = Path(path).fileName();
@@ -680,7 +684,7 @@ std::int16_t OpenFileByType(CGelApp& app, int mode, const FSSpec& file, std::int
         if (project->RemainingItemCapacity() >= wanted) {
             // A file of thousands of reads: the scripts and the windows are answered between its
             // reading and its storing, each a few tenths of a second.
-            (void)ImportBatchWait::Look();
+            (void)LongPassWait::Look();
             const std::vector<HXCounted<CPersistentAlignment>> children = TakeChildrenByName(*fileFolder);
             std::vector<CPersistentAlignment*> moved;
             moved.reserve(children.size());
@@ -705,7 +709,7 @@ void FinishFileBatch(CGelApp& app, HXCounted<CPersistentAlignment>& batchFolder)
     if (!batchFolder || !project || !project->GetRootFolder())
         return;
     const std::vector<HXCounted<CPersistentAlignment>> children = TakeChildrenByName(*batchFolder);
-    (void)ImportBatchWait::Look();
+    (void)LongPassWait::Look();
     MoveToTopLevel(children, *project->GetRootFolder());
     batchFolder = HXCounted<CPersistentAlignment>();
 }
@@ -736,8 +740,8 @@ std::int16_t OpenDocuments(CGelApp& app, const std::vector<FSSpec>& files)
     bool reported = false;
     std::int16_t result = 0;
     const std::int32_t count = std::int32_t(files.size());
+    LongPassWait wait;
     const TracePrefetch prefetch(PathsOf(files));
-    ImportBatchWait wait;
     for (std::int32_t index = 0; index < count; ++index) {
         if (wait.Cancelled())
             break;
@@ -834,8 +838,8 @@ std::int16_t ReceiveDroppedFiles(CGelApp& app, const std::vector<FSSpec>& files)
     bool reported = false;
     std::int16_t result = 0;
     const std::int32_t count = std::int32_t(files.size());
+    LongPassWait wait;
     const TracePrefetch prefetch(PathsOf(files));
-    ImportBatchWait wait;
     for (std::int32_t index = 0; index < count && !wait.Cancelled(); ++index) {
         bool fileReported = false;
         try {
@@ -1097,7 +1101,7 @@ void CProjectGelsDoc::ImportFolder()
     bool lineWritten = false;
     std::int16_t lastFailure = 0;
     std::int32_t percent = 0, threshold = 0;
-    ImportBatchWait wait;
+    LongPassWait wait;
     for (std::int32_t index = 0; index < count; ++index) {
         const FolderCandidate& candidate = candidates[std::size_t(index)];
         CursorAnimator::Spin();

@@ -3,6 +3,7 @@
 #include "Main/Application/CGelApp.h"
 #include "Main/Application/CProjectGelsDoc.h"
 #include "Main/Application/DocumentEvents.h"
+#include "Main/Application/LongPassWait.h"
 #include "Main/Application/ProjectFiles.h"
 #include "Main/Application/ProjectImports.h"
 #include "Main/Application/ProjectViews/CFinderPane.h"
@@ -54,6 +55,7 @@
 #include <stdexcept>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -1525,6 +1527,11 @@ void CAE_Application::HandleEvent(const AppleEvent* event, AppleEvent* reply, AE
         return;
     case kAEOpenDocuments:
     case kAEPrintDocuments: {
+        // An open request's list is read inside its import's wait: the scripts are answered while
+        // thousands of files are named.
+        std::optional<LongPassWait> wait;
+        if (eventID == kAEOpenDocuments)
+            wait.emplace();
         // A scripted open without a file list opens nothing.
         std::vector<FSSpec> specs;
         if (ReadEventFileList(event, specs) != noErr)

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_set>
 
 namespace {
 
@@ -303,7 +304,7 @@ void CPersistentAlignment::AppendChildren(const std::vector<CPersistentAlignment
 {
     for (CPersistentAlignment* item : items)
         AppendChild(item, false, false);
-    fData->RenumberChildren();
+    fData->RenumberAppendedChildren();
 }
 
 void CPersistentAlignment::ReverseChildOrder()
@@ -507,6 +508,22 @@ void CPersistentAlignment::SelectChildren(std::int32_t index, bool select)
             if (found != fSelectedChildren.end())
                 fSelectedChildren.erase(found);
         }
+    }
+}
+
+void CPersistentAlignment::SelectChildrenAt(const std::vector<std::int32_t>& indexes)
+{
+    std::unordered_set<const CPersistentAlignment*> selected;
+    selected.reserve(fSelectedChildren.size() + indexes.size());
+    for (const HXCounted<CPersistentAlignment>& child : fSelectedChildren)
+        selected.insert(child.Get());
+    for (const std::int32_t index : indexes) {
+        CPersistentAlignment* child = GetChild(index);
+        if (!child)
+            continue;
+        child->fSelectionStamp = ++gSelectionCounter;
+        if (selected.insert(child).second)
+            fSelectedChildren.push_back(HXCounted<CPersistentAlignment>::Share(child));
     }
 }
 

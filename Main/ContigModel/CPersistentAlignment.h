@@ -153,13 +153,19 @@ public:
     std::vector<HXCounted<CPersistentAlignment>> CopyChildList();
     void UpdatePlacement(CPersistentAlignment& item);
 
-    // AppendChild for each item (no notice, no renumbering), then one RenumberChildren.
+    // AppendChild for each item (no notice, no renumbering), then the appended items numbered. The
+    // children before them keep their numbers: numbering them all again at every append made a
+    // batch of 20,000 files, appended a file at a time, spend a third of its import there (issue 73).
     void AppendChildren(const std::vector<CPersistentAlignment*>& items);
     // In memory only, without saving or notices: the window that shows the order redraws itself.
     void ReverseChildOrder();
     void MoveChildEntry(std::int32_t from, std::int32_t to);
 
     void SelectChildren(std::int32_t index, bool select);
+    // SelectChildren(index, true) for each of the places in turn, the selection searched once for
+    // all of them: searched for each, selecting the 20,000 items of one import took a tenth of a
+    // second in which the program answered nothing (issue 73).
+    void SelectChildrenAt(const std::vector<std::int32_t>& indexes);
     // Every child, in child order, without new selection stamps.
     void SelectAllChildren();
     void ClearSelection() { fSelectedChildren.clear(); }
@@ -453,6 +459,12 @@ public:
     // icon view uses it: sorted through SortChildren, a folder of tens of thousands of items has
     // the children behind every one it moves renumbered.
     void ReorderChildren(Comparison comparison);
+    // The places of `items` (0, 1, 2 ...) in the order a stable sort with the comparison gives.
+    // By names, each name is read once: read at every comparison, the names of the 20,000 files of
+    // one open request cost the sorts at its end (the batch taken by name, the project window's
+    // list) a third of a second in which the program answered nothing (issue 73).
+    static std::vector<std::size_t> SortedPlaces(const std::vector<HXCounted<CPersistentAlignment>>& items,
+                                                 Comparison comparison);
     // Keys 1-7: modification dates, names, offsets, selection stamps, display lengths, strands,
     // assemble-by-name handles.
     void SortChildrenBy(std::int32_t key, bool renumber);

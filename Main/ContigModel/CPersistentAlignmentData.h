@@ -111,6 +111,9 @@ public:
     virtual void MoveChild(std::int32_t from, std::int32_t to);
     // Every child's order index set to its place (1, 2, 3 ...).
     virtual void RenumberChildren();
+    // The same for the children behind the leading ones known to carry their place: after appends,
+    // the appended ones.
+    void RenumberAppendedChildren() { RenumberChangedChildren(); }
     // Puts the data of the listed items at positions 1, 2, 3 ... of the children, in the list's
     // order (items that are not children here, and a second listing of one, are passed over; the
     // children not listed follow in their order), then renumbers. Used after a sort done on a copy

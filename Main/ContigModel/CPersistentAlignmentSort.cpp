@@ -15,6 +15,7 @@
 #include "Platform/TextUtils.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 
@@ -250,11 +251,7 @@ void CPersistentAlignment::SortChildren(Comparison comparison, bool notify, bool
         }
     // Sorting the places rather than the items gives the same comparisons in the same sequence,
     // and leaves each item's place before the sort at hand for the moves below.
-    std::vector<std::size_t> order(children.size());
-    for (std::size_t place = 0; place < order.size(); ++place)
-        order[place] = place;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t x, std::size_t y) { return comparison(*children[x], *children[y]) < 0; });
+    const std::vector<std::size_t> order = SortedPlaces(children, comparison);
     if (renumber) {
         // Each item moves to the front of the items not yet placed, which keep their first order
         // behind the placed ones: its place now is the target plus the unplaced items that stood
@@ -300,17 +297,39 @@ void CPersistentAlignment::SortChildren(Comparison comparison, bool notify, bool
     }
 }
 
+std::vector<std::size_t> CPersistentAlignment::SortedPlaces(const std::vector<HXCounted<CPersistentAlignment>>& items,
+                                                            Comparison comparison)
+{
+    std::vector<std::size_t> order(items.size());
+    for (std::size_t place = 0; place < order.size(); ++place)
+        order[place] = place;
+    if (comparison == &CPersistentAlignment::CompareNames) {
+        // CompareNames on the names read up front: the same texts in the same comparison, so the
+        // order and its ties stay as they were (two places never hold the same item).
+        std::vector<std::array<unsigned char, 256>> names(items.size());
+        for (std::size_t place = 0; place < items.size(); ++place) {
+            names[place].fill(0);
+            items[place]->GetRecord()->GetName(255, names[place].data());
+        }
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
+            return CompareString(names[x].data(), names[y].data(), nullptr) < 0;
+        });
+        return order;
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t x, std::size_t y) { return comparison(*items[x], *items[y]) < 0; });
+    return order;
+}
+
 void CPersistentAlignment::ReorderChildren(Comparison comparison)
 {
     if (CountChildren() < 2)
         return;
-    std::vector<HXCounted<CPersistentAlignment>> children = CopyChildList();
-    std::stable_sort(children.begin(), children.end(),
-                     [&](const auto& a, const auto& b) { return comparison(*a, *b) < 0; });
+    const std::vector<HXCounted<CPersistentAlignment>> children = CopyChildList();
     std::vector<CPersistentAlignment*> order;
     order.reserve(children.size());
-    for (const auto& child : children)
-        order.push_back(child.Get());
+    for (const std::size_t place : SortedPlaces(children, comparison))
+        order.push_back(children[place].Get());
     if (fData->ReorderChildren(order)) {
         fData->SetModified(2);
         fData->ForgetNumberingReference();

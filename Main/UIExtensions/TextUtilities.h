@@ -108,7 +108,7 @@ bool UserRequestedCancel();
 // Escape or Command-period waiting in the queue, which is looked at no more than every 10 ticks,
 // whatever look is installed; a cancel key found is taken from the queue.
 bool UserPressedCancelKey();
-// What a long pass of the main thread installs while it runs (Main/Application/ImportBatchWait.h:
+// What a long pass of the main thread installs while it runs (Main/Application/LongPassWait.h:
 // a batch of imports, a variance table's comparison): every loop that asks UserRequestedCancel
 // then also answers the scripts and lets the windows paint, a few times a second, and the look
 // answers true once the person has cancelled. Answers the look it replaces.

@@ -8,6 +8,7 @@
 #include "Platform/PlatformReset.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -205,8 +206,14 @@ OSErr makeDesc(DescType type, const std::string& payload, AEDesc* result)
     return noErr;
 }
 
+// Counts every change of a descriptor's bytes in place (a new descriptor gets a handle never given
+// out before). The list caches below trust what they remember of a list only while this has not
+// moved; after any change anywhere they check the list's bytes again.
+std::atomic<std::uint64_t> gInPlaceWrites{0};
+
 OSErr replacePayload(AEDesc* desc, const std::string& payload)
 {
+    ++gInPlaceWrites;
     if (!desc->dataHandle) {
         desc->dataHandle = NewHandle(0);
         if (!desc->dataHandle)
@@ -745,6 +752,48 @@ OSErr AECountItems(const AEDescList* list, long* count)
 
 namespace {
 
+// The list this thread last appended to, as that append left it. A list built by appending one
+// item after another (every sender of a file list) was parsed and written whole for each item: the
+// time grew with the square of the files, and naming 6,000 took the tests' build over a minute (a
+// release build 3 s, 10,000 files 7 s) before anything was sent (issue 73). A list that is still the
+// one this thread wrote is appended to in place; any other is checked whole first.
+struct AppendedList {
+    Handle handle = nullptr;
+    Size size = -1;
+    std::uint64_t writes = 0; // gInPlaceWrites as the append left it
+};
+
+thread_local AppendedList gLastAppended;
+
+// Appends the item to the list's bytes without reading the items before it: count, then
+// type, size and payload at the end. False when the list is not the one the last append left.
+bool appendInPlace(AEDescList* list, DescType type, const std::string& payload, OSErr* error)
+{
+    Handle h = list->dataHandle;
+    if (!h || h != gLastAppended.handle || gInPlaceWrites != gLastAppended.writes || !IsValidHandle(h) || !*h
+        || GetHandleSize(h) != gLastAppended.size || gLastAppended.size < 4)
+        return false;
+    const auto* head = reinterpret_cast<const unsigned char*>(*h);
+    const UInt32 count = (UInt32(head[0]) << 24) | (UInt32(head[1]) << 16) | (UInt32(head[2]) << 8) | head[3];
+    if (count == std::numeric_limits<UInt32>::max() || payload.size() > std::numeric_limits<UInt32>::max())
+        return false;
+    std::string tail;
+    putU32(tail, type);
+    putU32(tail, UInt32(payload.size()));
+    tail += payload;
+    ++gInPlaceWrites;
+    // PtrAndHand grows the block by half again at least, so the list is copied a few times in all
+    // rather than once per item.
+    if ((*error = PtrAndHand(tail.data(), h, long(tail.size()))) != noErr)
+        return true;
+    std::string counted;
+    putU32(counted, count + 1);
+    std::memcpy(*h, counted.data(), counted.size());
+    gLastAppended.size = GetHandleSize(h);
+    gLastAppended.writes = gInPlaceWrites;
+    return true;
+}
+
 OSErr putNth(AEDescList* list, long index, DescType type, const std::string& payload)
 {
     if (!list)
@@ -753,6 +802,11 @@ OSErr putNth(AEDescList* list, long index, DescType type, const std::string& pay
         return errAEWrongDataType;
     if (!validPayload(type, payload, 0))
         return errAECorruptData;
+    if (index == 0) {
+        OSErr error = noErr;
+        if (appendInPlace(list, type, payload, &error))
+            return error;
+    }
     Composite c;
     if (!parseComposite(typeAEList, payloadOf(list), &c))
         return errAECorruptData;
@@ -762,15 +816,22 @@ OSErr putNth(AEDescList* list, long index, DescType type, const std::string& pay
         c.items.push_back(Item{0, type, payload});
     else
         c.items[std::size_t(index - 1)] = Item{0, type, payload};
-    return replacePayload(list, writeComposite(typeAEList, c));
+    const OSErr error = replacePayload(list, writeComposite(typeAEList, c));
+    if (error == noErr)
+        gLastAppended = AppendedList{list->dataHandle, GetHandleSize(list->dataHandle), gInPlaceWrites};
+    return error;
 }
 
 // The list this thread last read an item of, parsed. A caller walking a list by index (every
 // handler of a file list) parsed and copied the whole list once for each item, which made reading
-// the 2,000 files of one open request take a quarter of a second of the program's main thread
-//. The parse is used again only while the list's bytes are the same bytes.
+// the 2,000 files of one open request take a quarter of a second of the program's main thread.
+// The parse is used again only while the list's bytes are the same bytes: the same live handle
+// with no descriptor changed since, or else bytes compared equal. Comparing alone still cost a
+// pass over the whole list for each item, seconds for 20,000 files (issue 73).
 struct ParsedList {
     DescType type = typeNull;
+    Handle handle = nullptr;
+    std::uint64_t writes = 0; // gInPlaceWrites when the bytes were last known the same
     std::string payload;
     bool wellFormed = false;
     Composite parsed;
@@ -781,14 +842,24 @@ const ParsedList& parsedList(const AEDescList* list)
     thread_local ParsedList last;
     const char* data = nullptr;
     std::size_t size = 0;
-    if (list->dataHandle && *list->dataHandle && IsValidHandle(list->dataHandle)) {
+    const bool live = list->dataHandle && *list->dataHandle && IsValidHandle(list->dataHandle);
+    if (live) {
         data = *list->dataHandle;
         size = std::size_t(GetHandleSize(list->dataHandle));
     }
-    if (last.type == list->descriptorType && last.payload.size() == size
-        && (size == 0 || std::memcmp(last.payload.data(), data, size) == 0))
-        return last;
+    const std::uint64_t writes = gInPlaceWrites;
+    if (last.type == list->descriptorType && last.payload.size() == size) {
+        if (live && last.handle == list->dataHandle && last.writes == writes)
+            return last;
+        if (size == 0 || std::memcmp(last.payload.data(), data, size) == 0) {
+            last.handle = live ? list->dataHandle : nullptr;
+            last.writes = writes;
+            return last;
+        }
+    }
     last.type = list->descriptorType;
+    last.handle = live ? list->dataHandle : nullptr;
+    last.writes = writes;
     last.payload.assign(data ? data : "", size);
     last.parsed.items.clear();
     last.wellFormed = parseComposite(last.type, last.payload, &last.parsed);

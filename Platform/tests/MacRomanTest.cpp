@@ -41,6 +41,20 @@ TEST(MacRoman, EveryByteRoundTrips)
     }
 }
 
+// Plain ASCII (every byte below 0x80, NUL included) is itself in both forms, as are the texts
+// where one letter beyond it, or a decomposed accent, comes last or first.
+TEST(MacRoman, AsciiIsItselfBesideOtherLetters)
+{
+    std::string ascii;
+    for (int b = 0; b < 0x80; ++b)
+        ascii.push_back(static_cast<char>(b));
+    EXPECT_EQ(UTF8ToMacRoman(ascii), ascii);
+    EXPECT_EQ(UTF8ToMacRomanExact(ascii), ascii);
+    EXPECT_EQ(UTF8ToMacRoman(ascii + "\xC3\xA9"), ascii + "\x8E");
+    EXPECT_EQ(UTF8ToMacRoman("\xC3\xA9" + ascii), "\x8E" + ascii);
+    EXPECT_EQ(UTF8ToMacRomanExact("reads-00001e\xCC\x81.fasta"), std::string("reads-00001\x8E.fasta"));
+}
+
 TEST(MacRoman, UnmappableAndMalformed)
 {
     struct {

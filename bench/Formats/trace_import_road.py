@@ -21,11 +21,15 @@ Biopython parses them as "fasta"). With --probe another client asks "count fragm
 over during the import (bench/Screen/responsiveness.py) and the largest wait for an answer is
 printed. With --paint the program runs on the X server of DISPLAY (run the script under
 scripts/with-xvfb.sh) instead of unseen, and the middle of its project window is uncovered every
-tenth of a second during the import: the largest time it stayed unpainted is printed.
+tenth of a second during the import: the largest time it stayed unpainted is printed. With
+--escape SECONDS (and --paint) openbox runs on that display as in the process tests, and SECONDS
+after the "Importing" window shows, the window is activated and Escape pressed on it as a person
+does: the times from the key to the window gone and to the request's answer are printed, with the
+fragments kept (fewer than the files, whole files only).
 
   usage: taskset -c 4-7 bench/Formats/trace_import_road.py --program build-rel/applications/Readweaver/Readweaver
                          --client build-rel/tools/rwscript [--count 1000] [--runs 3] [--road open|print]
-                         [--kind abi|fasta] [--probe] [--paint]
+                         [--kind abi|fasta] [--probe] [--paint [--escape SECONDS]]
 """
 import argparse
 import gzip
@@ -35,6 +39,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Screen"))
@@ -148,8 +153,30 @@ def run_program(args, paths, home, save):
         if args.paint:
             probes.append(("paint gaps during the import", responsiveness.PaintProbe("Untitled Project").start()))
         sent = time.monotonic()
-        request(args.road, *paths, timeout=600)
+        if args.escape is None:
+            request(args.road, *paths, timeout=600)
+            escape_line = None
+        else:
+            answered = []
+            sender = threading.Thread(target=lambda: answered.append(request(args.road, *paths, timeout=600)))
+            sender.start()
+            window = wait_for_window("Importing", 60)
+            if not window:
+                sys.exit("no Importing window within a minute of the request:\n" + open(log_path).read()[-2000:])
+            shown = time.monotonic() - sent
+            time.sleep(args.escape)
+            subprocess.run(["xdotool", "windowactivate", "--sync", window], capture_output=True, timeout=30)
+            pressed = time.monotonic()
+            subprocess.run(["xdotool", "key", "Escape"], check=True, timeout=30)
+            if not wait_for_window("Importing", 60, gone=True):
+                sys.exit("the Importing window stayed a minute after Escape")
+            gone = time.monotonic() - pressed
+            sender.join(timeout=600)
+            escape_line = (f"     request to the Importing window {1000 * shown:.0f} ms; Escape to the window gone "
+                           f"{1000 * gone:.0f} ms, to the request's answer {1000 * (time.monotonic() - pressed):.0f} ms")
         wall = time.monotonic() - sent
+        if escape_line:
+            print(escape_line)
         for name, probe in probes:
             print("     " + responsiveness.summary(name, probe.stop()))
         cpu = cpu_seconds(program.pid) - cpu
@@ -167,6 +194,21 @@ def run_program(args, paths, home, save):
             program.kill()
             program.wait()
     return wall, cpu, peak_mb, before_mb, stored
+
+
+def wait_for_window(title, seconds, gone=False):
+    """The shown window named `title` once the X server shows it (or, with `gone`, "gone" once it
+    no longer does), within `seconds`; empty when that did not come."""
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"], capture_output=True,
+                               text=True).stdout.split()
+        if gone and not found:
+            return "gone"
+        if found and not gone:
+            return found[0]
+        time.sleep(0.02)
+    return ""
 
 
 def run_biopython(paths, kind):
@@ -188,11 +230,30 @@ def main():
                                                             "largest wait")
     parser.add_argument("--paint", action="store_true", help="run on DISPLAY and print the largest time the project "
                                                             "window stayed unpainted during the import")
+    parser.add_argument("--escape", type=float, help="with --paint: press Escape on the Importing window this many "
+                                                     "seconds after it shows, and print how soon the import stopped")
     parser.add_argument("--save", help="export the project of the first run to this file")
     parser.add_argument("--folder", default="/tmp/rw-trace-import-copies",
                         help="where the copies are made (emptied first, removed after)")
     args = parser.parse_args()
     args.program, args.client = os.path.abspath(args.program), os.path.abspath(args.client)
+    window_manager = None
+    if args.escape is not None:
+        if not args.paint:
+            parser.error("--escape needs --paint (a display to press the key on)")
+        # Activating the progress window needs a window manager, as in the process tests.
+        window_manager = subprocess.Popen([os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                                        "scripts", "openbox-session.sh")],
+                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        return measure(args)
+    finally:
+        if window_manager:
+            window_manager.terminate()
+            window_manager.wait()
+
+
+def measure(args):
 
     with tempfile.TemporaryDirectory(prefix="rw-trace-import-") as home:
         # The items keep their file's path: one folder for every run, so that projects compare.

@@ -4,7 +4,9 @@
 // The project keeps the files read whole before the stop, and nothing of the file the stop came in:
 // a multiple of three reads, fewer than all, the first file's whole. Before, the questions waited
 // for the end of the import, Escape counted as the failure of one file and the import went on
-// with the next, and the progress notice was a new window for every file it named.
+// with the next, and the progress notice was a new window for every file it named. A request
+// naming 10,000 files, over the socket or made from the program's arguments, shows its progress
+// window at once.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include <iomanip>
@@ -21,21 +23,33 @@ protected:
     static constexpr int kFiles = 3000;
     static constexpr int kReadsPerFile = 3;
 
-    // kFiles FASTA files of kReadsPerFile random reads, in one folder; their paths in name order.
-    std::vector<fs::path> writeFiles(const fs::path& folder)
+    // `files` FASTA files of `readsPerFile` random reads of `length` bases, in one folder; their
+    // paths in name order.
+    std::vector<fs::path> writeFiles(const fs::path& folder, int files = kFiles, int readsPerFile = kReadsPerFile,
+                                     std::size_t length = 400)
     {
         fs::create_directories(folder);
         std::mt19937 random(7374);
         std::vector<fs::path> paths;
-        for (int file = 0; file < kFiles; ++file) {
+        for (int file = 0; file < files; ++file) {
             std::ostringstream name;
             name << "reads-" << std::setw(5) << std::setfill('0') << file << ".fasta";
             paths.push_back(folder / name.str());
             std::ofstream out(paths.back());
-            for (int read = 0; read < kReadsPerFile; ++read)
-                out << ">f" << file << "r" << read << "\n" << RandomBases(random, 400) << "\n";
+            for (int read = 0; read < readsPerFile; ++read)
+                out << ">f" << file << "r" << read << "\n" << RandomBases(random, length) << "\n";
         }
         return paths;
+    }
+    // The open-documents request naming every path, as rwscript sends it; answered once the import ends.
+    std::future<std::string> openLater(const std::vector<fs::path>& paths)
+    {
+        std::vector<std::string> words{"open"};
+        for (const fs::path& path : paths)
+            words.push_back(path.string());
+        // The request is answered once the import stops, after the case's own waits and questions (up
+        // to a minute for the window on a loaded machine): the client waits for all of them.
+        return scriptClientLater(runtime_, words, std::chrono::seconds(180));
     }
     std::chrono::milliseconds timedQuestion(const std::string& wanted)
     {
@@ -57,12 +71,7 @@ TEST_F(ImportCancel, EscapeOnTheProgressWindowKeepsWholeFiles)
         idle = std::max(idle, timedQuestion("0"));
     ASSERT_EQ(client({"count", "fragments"}), "0");
 
-    std::vector<std::string> words{"open"};
-    for (const fs::path& path : paths)
-        words.push_back(path.string());
-    // The request is answered once the import stops, after the case's own waits and questions (up
-    // to a minute for the window on a loaded machine): the client waits for all of them.
-    std::future<std::string> opened = scriptClientLater(runtime_, words, std::chrono::seconds(180));
+    std::future<std::string> opened = openLater(paths);
     const std::string progress = shownWindowNamed("Importing", 60s);
     ASSERT_FALSE(progress.empty()) << "the progress window\n" << readFile(log_);
     screenshot("import-cancel-1.png");
@@ -105,5 +114,86 @@ TEST_F(ImportCancel, EscapeOnTheProgressWindowKeepsWholeFiles)
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
 }
+
+// A folder's worth of files given to the program comes in as one open request naming them all:
+// sent over the socket by another program (rwscript), or made by the program itself from the files
+// it is started with. With 6,000 files, nothing came in within a minute and no progress window
+// showed: the request's file list was built by appends that each read and wrote the whole list
+// again, more than a minute of this build's time before anything was sent (issue 73). 10,000 files,
+// so that the old minutes stand well clear of the minute a loaded machine may need; the import is
+// stopped once the window shows, and keeps what it read.
+enum class ManyFilesRoad { OverTheSocket, OnTheCommandLine };
+
+class ImportManyFiles : public ImportCancel, public testing::WithParamInterface<ManyFilesRoad> {
+protected:
+    static constexpr int kManyFiles = 10000;
+
+    // The program started as a person starts it on the files: with them as its arguments, no
+    // project named, its socket at hand for the questions.
+    void launchOnFiles(const std::vector<fs::path>& paths)
+    {
+        runtime_ = privateRuntime();
+        fs::create_directories(folder_ / "config");
+        fs::create_directories(folder_ / "documents");
+        fs::create_directories(folder_ / "tmp");
+        std::ofstream(folder_ / "config" / "user-dirs.dirs")
+            << "XDG_DOCUMENTS_DIR=\"" << (folder_ / "documents").string() << "\"\n";
+        std::vector<std::string> arguments{programFile_.string()};
+        for (const fs::path& path : paths)
+            arguments.push_back(path.string());
+        start(program_, arguments,
+              environmentWith({"RW_SCREEN_TRACE=1", "XDG_CONFIG_HOME=" + (folder_ / "config").string(),
+                               "TMPDIR=" + (folder_ / "tmp").string(), "XDG_RUNTIME_DIR=" + runtime_.string(),
+                               "XDG_DATA_HOME=" + (folder_ / "data").string(),
+                               "RW_SCREENSHOT=" + screenshotPath("import-many").string(),
+                               "CORVANT_LOG=" + companionLog().string()}),
+              log_);
+    }
+};
+
+TEST_P(ImportManyFiles, TenThousandFilesShowTheImportAtOnce)
+{
+    const std::vector<fs::path> paths = writeFiles(folder_ / "folder", kManyFiles, 1, 100);
+    std::future<std::string> opened;
+    auto sent = std::chrono::steady_clock::now();
+    if (GetParam() == ManyFilesRoad::OverTheSocket) {
+        ASSERT_NO_FATAL_FAILURE(launchForTools("import-many"));
+        ASSERT_EQ(client({"count", "fragments"}), "0");
+        sent = std::chrono::steady_clock::now();
+        opened = openLater(paths);
+    } else {
+        launchOnFiles(paths);
+    }
+    const std::string progress = shownWindowNamed("Importing", 60s);
+    ASSERT_FALSE(progress.empty()) << "no progress window within a minute of the request naming " << kManyFiles
+                                   << " files\n" << readFile(log_);
+    std::cout << "request to the progress window: "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent).count()
+              << " ms\n";
+    screenshot("import-many-1.png");
+
+    xdotool({"windowactivate", "--sync", progress});
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(windowGone("Importing")) << readFile(log_);
+    if (opened.valid()) {
+        EXPECT_EQ(opened.get(), "");
+    }
+    // Files came in, in name order from the first, and not all of them.
+    const std::string kept = client({"count", "fragments"});
+    ASSERT_TRUE(!kept.empty() && std::all_of(kept.begin(), kept.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
+        << kept << "\n" << readFile(log_);
+    std::cout << "reads kept: " << kept << " of " << kManyFiles << "\n";
+    EXPECT_GT(std::stoi(kept), 0);
+    EXPECT_LT(std::stoi(kept), kManyFiles);
+    EXPECT_EQ(client({"get", "name", "fragment", "1"}), "f0r0");
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, ImportManyFiles,
+                         testing::Values(ManyFilesRoad::OverTheSocket, ManyFilesRoad::OnTheCommandLine),
+                         [](const testing::TestParamInfo<ManyFilesRoad>& info) {
+                             return info.param == ManyFilesRoad::OverTheSocket ? "OverTheSocket" : "OnTheCommandLine";
+                         });
 
 } // namespace

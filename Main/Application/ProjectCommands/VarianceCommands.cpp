@@ -4,7 +4,7 @@
 #include "Main/Application/ProjectCommands/ProjectWindowCommands.h"
 
 #include "Main/Application/CProjectGelsDoc.h"
-#include "Main/Application/ImportBatchWait.h"
+#include "Main/Application/LongPassWait.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/Framework/CApplication.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
@@ -26,7 +26,7 @@ bool OpenTable(CProjectGelsDoc& document, std::int32_t kind, const CAlignmentLis
     // A contig of thousands of reads is compared for seconds: meanwhile the scripts are answered,
     // the windows paint, and Escape on the progress notice stops the comparison (nothing of the
     // project changes; no table opens).
-    ImportBatchWait wait;
+    LongPassWait wait;
     return manager.OpenTable(kind, items, translated, false);
 }
 

@@ -19,6 +19,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <string>
 #include <vector>
 
@@ -174,7 +175,10 @@ bool CFinderView::SelectItemsUndrawn(const std::vector<CPersistentAlignment*>& i
     for (std::int32_t index = 1; index <= container->CountChildren(); ++index)
         if (CPersistentAlignment* child = container->GetChild(index))
             places.emplace(child, index);
-    bool changed = false;
+    // Each place once, in the items' order: an item listed again (or through its open parent) was
+    // selected by its first listing already.
+    std::vector<std::int32_t> chosen;
+    std::unordered_set<const CPersistentAlignment*> taken;
     for (CPersistentAlignment* item : items) {
         if (!item)
             continue;
@@ -182,12 +186,11 @@ bool CFinderView::SelectItemsUndrawn(const std::vector<CPersistentAlignment*>& i
             item = parent;
         if (item->GetParent() != container || IsSelected(*item) || !item->IsEnabled())
             continue;
-        if (const auto place = places.find(item); place != places.end()) {
-            container->SelectChildren(place->second, true);
-            changed = true;
-        }
+        if (const auto place = places.find(item); place != places.end() && taken.insert(item).second)
+            chosen.push_back(place->second);
     }
-    return changed;
+    container->SelectChildrenAt(chosen);
+    return !chosen.empty();
 }
 
 void CFinderView::SelectItem(CPersistentAlignment* item, bool select)

@@ -10,8 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 #include <random>
+#include <string>
+#include <vector>
 
 using namespace ContigTest;
 
@@ -245,6 +248,46 @@ TEST(ProjectItem, ChildSelectionStampsGrowAndNoticesSkipTheSender)
     EXPECT_EQ(folder->GetChild(0), nullptr);
     EXPECT_EQ(folder->GetChild(3), nullptr);
     EXPECT_EQ(a->GetParent(), folder.Get());
+}
+
+// Selecting many places at once gives what selecting them one after the other gives (issue 73:
+// one search of the selection for all of them): the same selection in the same order, new stamps
+// in the places' order, places listed twice, already selected or out of range included.
+TEST(ProjectItem, SelectingPlacesAtOnceIsSelectingThemInTurn)
+{
+    Item folders[2] = {NewItem(1), NewItem(1)};
+    std::vector<Item> held;
+    for (Item& folder : folders)
+        for (int child = 0; child < 12; ++child) {
+            held.push_back(FragmentItem("ACGT", 0, "r" + std::to_string(child)));
+            folder->AppendChild(held.back().Get(), false, true);
+        }
+    const std::vector<std::int32_t> places = {5, 2, 9, 2, 12, 0, 13, 7, 5, 1};
+    for (Item& folder : folders) {
+        folder->SelectChildren(9, true);
+        folder->SelectChildren(3, true);
+    }
+    for (const std::int32_t place : places)
+        folders[0]->SelectChildren(place, true);
+    folders[1]->SelectChildrenAt(places);
+    const auto selection = [](CPersistentAlignment& folder) {
+        std::vector<std::string> names;
+        for (const Item& item : folder.CopySelection())
+            names.push_back(item->GetName());
+        return names;
+    };
+    EXPECT_EQ(selection(*folders[1]), selection(*folders[0]));
+    // The stamps in the same order among the children.
+    const auto byStamp = [](CPersistentAlignment& folder) {
+        std::vector<Item> children = folder.CopyChildList();
+        std::stable_sort(children.begin(), children.end(),
+                         [](const Item& a, const Item& b) { return a->GetSelectionStamp() < b->GetSelectionStamp(); });
+        std::vector<std::string> names;
+        for (const Item& child : children)
+            names.push_back(child->GetName() + (child->GetSelectionStamp() > 0 ? "+" : ""));
+        return names;
+    };
+    EXPECT_EQ(byStamp(*folders[1]), byStamp(*folders[0]));
 }
 
 // The selected-children list as the commands read it: its entries by index, membership, deep

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -419,3 +420,75 @@ TEST(ItemSort, ASortLeavesEveryOrderIndexAtItsPlace)
     }
     Platform::ResetPlatformForTests();
 }
+
+// By names the sort reads each name once (issue 73: the names of 20,000 items were read at every
+// comparison): the order must be the plain sort's, ties kept in their first order, whatever the
+// names hold (equal names, case, digits, letters beyond ASCII, an empty name).
+TEST(ItemSort, ByNamesReadOnceTheOrderIsThePlainSorts)
+{
+    Platform::ResetPlatformForTests();
+    const std::vector<std::string> stems = {"read10", "read9", "Read9", "read9", "", "caf\x8E", "cafe", "b", "B", "a b",
+                                            "zz", "read-1", "read_1", "x\xA7"};
+    Item folder = Item::Adopt(new CPersistentAlignment(nullptr, 1, false));
+    for (int copy = 0; copy < 3; ++copy)
+        for (std::size_t at = 0; at < stems.size(); ++at)
+            folder->AppendChild(SortFragmentItem("ACGT", 0, stems[(at * 5 + std::size_t(copy)) % stems.size()]).Get(),
+                                false, true);
+    const std::vector<Item> children = folder->CopyChildList();
+    std::vector<CPersistentAlignment*> expected;
+    for (const Item& child : children)
+        expected.push_back(child.Get());
+    std::stable_sort(expected.begin(), expected.end(), [](CPersistentAlignment* x, CPersistentAlignment* y) {
+        return CPersistentAlignment::CompareNames(*x, *y) < 0;
+    });
+
+    std::vector<CPersistentAlignment*> placed;
+    for (const std::size_t place : CPersistentAlignment::SortedPlaces(children, &CPersistentAlignment::CompareNames))
+        placed.push_back(children[place].Get());
+    EXPECT_EQ(placed, expected);
+
+    folder->SortChildren(&CPersistentAlignment::CompareNames, false, true);
+    std::vector<CPersistentAlignment*> sorted;
+    for (std::int32_t index = 1; index <= folder->CountChildren(); ++index) {
+        sorted.push_back(folder->GetChild(index));
+        EXPECT_EQ(folder->GetChild(index)->GetRecord()->GetSortOrder(), index);
+    }
+    EXPECT_EQ(sorted, expected);
+    Platform::ResetPlatformForTests();
+}
+
+// A folder appended to numbers only the appended children (issue 73: every child was numbered
+// again at each of 20,000 appends). Whatever came before, removals, moves, sorts, appends one
+// at a time or in batches, every child's stored order index is its place after each append.
+TEST(ItemSort, AppendsLeaveEveryOrderIndexAtItsPlace)
+{
+    Platform::ResetPlatformForTests();
+    std::mt19937 random(73);
+    Item folder = Item::Adopt(new CPersistentAlignment(nullptr, 1, false));
+    std::vector<Item> held;
+    int made = 0;
+    for (int step = 0; step < 300; ++step) {
+        const std::int32_t count = folder->CountChildren();
+        const unsigned operation = random() % 6;
+        if (operation == 0 && count > 0) {
+            folder->RemoveChild(folder->GetChild(1 + std::int32_t(random() % unsigned(count))), false, false);
+        } else if (operation == 1 && count > 1) {
+            folder->MoveChild(1 + std::int32_t(random() % unsigned(count)), 1 + std::int32_t(random() % unsigned(count)));
+        } else if (operation == 2 && count > 1) {
+            folder->SortChildren(&CPersistentAlignment::CompareNames, false, random() % 2 == 0);
+        } else {
+            std::vector<CPersistentAlignment*> batch;
+            for (unsigned k = 1 + random() % 4; k > 0; --k) {
+                held.push_back(SortFragmentItem("ACGT", 0, "n" + std::to_string(random() % 50)));
+                // Items from elsewhere bring order indexes of their own.
+                held.back()->GetRecord()->SetSortOrder(1000 + made++);
+                batch.push_back(held.back().Get());
+            }
+            folder->AppendChildren(batch);
+            for (std::int32_t index = 1; index <= folder->CountChildren(); ++index)
+                ASSERT_EQ(folder->GetChild(index)->GetRecord()->GetSortOrder(), index) << "step " << step << ", child " << index;
+        }
+    }
+    Platform::ResetPlatformForTests();
+}
+

@@ -66,9 +66,10 @@ bool UserNoticeWindowExists();
 // it per line or record, writers per item; what was read so far is dropped by the import driver.
 // While an import poll is installed, it is asked instead of the cancel keys alone.
 void ThrowIfImportCancelled();
-// What a batch of imports installs while it runs (Main/Application/ImportBatchWait.h): asked from
-// the readers' checks, it answers the scripts and lets the windows paint between two records, and
-// answers true once the person has cancelled. Answers the poll it replaces.
+// What a long pass of the main thread installs while it runs (Main/Application/LongPassWait.h: a
+// batch of imports): asked from the readers' checks, it answers the scripts and lets the windows
+// paint between two records, and answers true once the person has cancelled. Answers the poll it
+// replaces.
 using ImportCancelPoll = bool (*)();
 ImportCancelPoll SetImportCancelPoll(ImportCancelPoll poll);
 // A block for one item of a file: the file heading (an empty line, thirty asterisks, "File:  "

@@ -137,20 +137,28 @@ struct TracePrefetch::State {
             changed.wait(lock, [&] { return stopping || (claimed < paths.size() && claimed < taken + kFilesAhead); });
             if (stopping)
                 return;
-            const std::size_t index = claimed++;
-            slots[index] = Slot::Reading;
-            lock.unlock();
-            std::unique_ptr<PrefetchedTrace> trace;
-            try {
-                trace = ReadAhead(paths[index], bytes);
-            } catch (...) {
-                trace = nullptr; // the import reads the file itself and reports what goes wrong
-            }
-            lock.lock();
-            traces[index] = std::move(trace);
-            slots[index] = Slot::Done;
-            changed.notify_all();
+            ReadNextFile(bytes, lock);
         }
+    }
+
+    // Claims the next file, reads and packs it with the lock released, and stores what came of it:
+    // its slot goes Reading -> Done, with a trace or without one. `lock` holds `mutex` on entry and
+    // on return. A worker and the import (while it waits for a worker) read ahead the same way.
+    void ReadNextFile(std::vector<std::uint8_t>& bytes, std::unique_lock<std::mutex>& lock)
+    {
+        const std::size_t index = claimed++;
+        slots[index] = Slot::Reading;
+        lock.unlock();
+        std::unique_ptr<PrefetchedTrace> trace;
+        try {
+            trace = ReadAhead(paths[index], bytes);
+        } catch (...) {
+            trace = nullptr; // the import reads the file itself and reports what goes wrong
+        }
+        lock.lock();
+        traces[index] = std::move(trace);
+        slots[index] = Slot::Done;
+        changed.notify_all();
     }
 
     std::unique_ptr<PrefetchedTrace> Take(const std::string& path)
@@ -182,19 +190,7 @@ struct TracePrefetch::State {
         // only waited left its processor idle for a third of a batch.
         while (slots[index] != Slot::Done) {
             if (claimed < paths.size() && claimed < taken + kFilesAhead) {
-                const std::size_t later = claimed++;
-                slots[later] = Slot::Reading;
-                lock.unlock();
-                std::unique_ptr<PrefetchedTrace> trace;
-                try {
-                    trace = ReadAhead(paths[later], mainThreadBytes);
-                } catch (...) {
-                    trace = nullptr; // the import reads the file itself and reports what goes wrong
-                }
-                lock.lock();
-                traces[later] = std::move(trace);
-                slots[later] = Slot::Done;
-                changed.notify_all();
+                ReadNextFile(mainThreadBytes, lock);
                 continue;
             }
             changed.wait(lock, [&] {

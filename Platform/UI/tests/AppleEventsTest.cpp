@@ -155,6 +155,86 @@ TEST(AEDescriptors, ItemsReadByIndexFollowEveryChangeOfTheList)
     AEDisposeDesc(&second);
 }
 
+// Appending to a list writes the new item in place while the list is the one the last append
+// left (issue 73: each append read and wrote the whole list, minutes for a sender naming 10,000
+// files). Random appends, replacements, deletions and copies on two lists at once, each checked
+// against a plain vector after every step: an in-place append must never land on a list whose
+// bytes another step changed, nor a read be answered from an old parse.
+TEST(AEDescriptors, ListsBuiltByAppendsKeepEveryItemThroughOtherChanges)
+{
+    Platform::ResetPlatformForTests();
+    struct ModelList {
+        AEDescList list{typeNull, nullptr};
+        std::vector<SInt32> items;
+    };
+    ModelList lists[2];
+    for (ModelList& model : lists)
+        ASSERT_EQ(AECreateList(nullptr, 0, false, &model.list), noErr);
+    std::mt19937 random(73);
+    SInt32 next = 0;
+    const auto check = [](const ModelList& model, int step) {
+        long count = -1;
+        ASSERT_EQ(AECountItems(&model.list, &count), noErr);
+        ASSERT_EQ(count, long(model.items.size())) << "step " << step;
+        for (long index = 1; index <= count; ++index) {
+            SInt32 value = -1;
+            AEKeyword key;
+            DescType type;
+            Size size;
+            ASSERT_EQ(AEGetNthPtr(&model.list, index, typeSInt32, &key, &type, &value, sizeof value, &size), noErr);
+            ASSERT_EQ(value, model.items[std::size_t(index - 1)]) << "step " << step << ", item " << index;
+        }
+    };
+    for (int step = 0; step < 600; ++step) {
+        ModelList& model = lists[random() % 2];
+        const long count = long(model.items.size());
+        const unsigned operation = random() % 10;
+        if (operation < 5 || count == 0) {
+            // Appended as senders do (index 0), or by naming the place after the last.
+            const SInt32 value = next++;
+            ASSERT_EQ(AEPutPtr(&model.list, operation % 2 ? 0 : count + 1, typeSInt32, &value, sizeof value), noErr);
+            model.items.push_back(value);
+        } else if (operation < 7) {
+            const long index = 1 + long(random() % std::size_t(count));
+            const SInt32 value = next++;
+            ASSERT_EQ(AEPutPtr(&model.list, index, typeSInt32, &value, sizeof value), noErr);
+            model.items[std::size_t(index - 1)] = value;
+        } else if (operation < 8) {
+            const long index = 1 + long(random() % std::size_t(count));
+            ASSERT_EQ(AEDeleteItem(&model.list, index), noErr);
+            model.items.erase(model.items.begin() + (index - 1));
+        } else if (operation < 9) {
+            // The list given up for a copy of itself: appends go on on the copy.
+            AEDescList copy{typeNull, nullptr};
+            ASSERT_EQ(AEDuplicateDesc(&model.list, &copy), noErr);
+            AEDisposeDesc(&model.list);
+            model.list = copy;
+        } else {
+            // The same bytes made again from outside, as a received event's list is.
+            std::vector<char> bytes(std::size_t(AEGetDescDataSize(&model.list)));
+            ASSERT_EQ(AEGetDescData(&model.list, bytes.data(), Size(bytes.size())), noErr);
+            AEDescList made{typeNull, nullptr};
+            ASSERT_EQ(AECreateDesc(typeAEList, bytes.data(), Size(bytes.size()), &made), noErr);
+            AEDisposeDesc(&model.list);
+            model.list = made;
+        }
+        ASSERT_NO_FATAL_FAILURE(check(lists[0], step));
+        ASSERT_NO_FATAL_FAILURE(check(lists[1], step));
+    }
+    // Flattened and read back whole, an appended list is what it holds.
+    for (ModelList& model : lists) {
+        std::vector<char> flat(std::size_t(AESizeOfFlattenedDesc(&model.list)));
+        Size written = 0;
+        ASSERT_EQ(AEFlattenDesc(&model.list, flat.data(), Size(flat.size()), &written), noErr);
+        AEDescList back{typeNull, nullptr};
+        ASSERT_EQ(AEUnflattenDesc(flat.data(), written, &back), noErr);
+        AEDisposeDesc(&model.list);
+        model.list = back;
+        ASSERT_NO_FATAL_FAILURE(check(model, -1));
+        AEDisposeDesc(&model.list);
+    }
+}
+
 TEST(AEDescriptors, ListsRecordsAndPointsFromLists)
 {
     Platform::ResetPlatformForTests();

@@ -1,4 +1,6 @@
-#include "Main/Application/ImportBatchWait.h"
+// The one look of the main thread's long passes (see LongPassWait.h), installed for the readers'
+// cancel checks and for every other cancel check of the pass.
+#include "Main/Application/LongPassWait.h"
 
 #include "Main/Assembly/AssemblyCancel.h"
 #include "Main/FileFormats/Formats/FormatItems.h"
@@ -8,7 +10,7 @@
 
 namespace {
 
-struct ImportBatchState {
+struct LongPassState {
     int depth = 0;
     bool cancelled = false;
     std::chrono::steady_clock::time_point lastLook{};
@@ -16,17 +18,17 @@ struct ImportBatchState {
     UserCancelLook outerLook = nullptr;
 };
 
-ImportBatchState& TheImportBatchState()
+LongPassState& TheLongPassState()
 {
-    static ImportBatchState state;
+    static LongPassState state;
     return state;
 }
 
 // The readers' check (ThrowIfImportCancelled) asks this once per record or line, every other
 // cancel check of the pass (UserRequestedCancel: a comparison's, per batch of columns) as often.
-bool PollImportBatch()
+bool PollLongPass()
 {
-    ImportBatchState& state = TheImportBatchState();
+    LongPassState& state = TheLongPassState();
     if (state.cancelled)
         return true;
     const auto now = std::chrono::steady_clock::now();
@@ -43,20 +45,20 @@ bool PollImportBatch()
 
 } // namespace
 
-ImportBatchWait::ImportBatchWait()
+LongPassWait::LongPassWait()
 {
-    ImportBatchState& state = TheImportBatchState();
+    LongPassState& state = TheLongPassState();
     if (state.depth++ > 0)
         return;
     state.cancelled = false;
     state.lastLook = std::chrono::steady_clock::now();
-    state.outerPoll = SetImportCancelPoll(PollImportBatch);
-    state.outerLook = SetUserCancelLook(PollImportBatch);
+    state.outerPoll = SetImportCancelPoll(PollLongPass);
+    state.outerLook = SetUserCancelLook(PollLongPass);
 }
 
-ImportBatchWait::~ImportBatchWait()
+LongPassWait::~LongPassWait()
 {
-    ImportBatchState& state = TheImportBatchState();
+    LongPassState& state = TheLongPassState();
     if (--state.depth > 0)
         return;
     (void)SetImportCancelPoll(state.outerPoll);
@@ -64,6 +66,6 @@ ImportBatchWait::~ImportBatchWait()
     state.cancelled = false;
 }
 
-bool ImportBatchWait::Cancelled() { return PollImportBatch(); }
+bool LongPassWait::Cancelled() { return PollLongPass(); }
 
-bool ImportBatchWait::Look() { return TheImportBatchState().depth > 0 && PollImportBatch(); }
+bool LongPassWait::Look() { return TheLongPassState().depth > 0 && PollLongPass(); }
