@@ -151,7 +151,7 @@ std::int32_t GuaranteedWordLengthForScore(std::int32_t minimumOverlap, std::int3
 }
 
 SharedWordPairs::SharedWordPairs(const std::vector<const std::vector<std::uint8_t>*>& sequences, std::size_t listed,
-                                 std::int32_t wordLength)
+                                 std::int32_t wordLength, bool keepSharedKeys)
     : fPartners(sequences.size())
 {
     wordLength = std::clamp(wordLength, 1, kSharedWordLength);
@@ -189,34 +189,96 @@ SharedWordPairs::SharedWordPairs(const std::vector<const std::vector<std::uint8_
                 rangesOfItem[filled[std::uint32_t(entries[e])]++] = std::uint32_t(r);
     }
 
-    // The partners of each item: the later items of every range it is in, each once.
+    // The partners of each item: the later items of every range it is in, each once; with
+    // `keepSharedKeys`, the keys of the ranges each partner shares too, as long as they are
+    // kKeptKeys at most (more are mostly true overlaps and repeats, compared in any case).
+    const std::size_t rows = std::min(items, listed);
+    constexpr std::uint32_t kNotKept = std::uint32_t(kKeptKeys) + 1;
+    if (keepSharedKeys) {
+        fKeyStarts.resize(rows);
+        fKeys.resize(rows);
+    }
     std::vector<std::uint32_t> seenBy(items, std::uint32_t(-1));
-    for (std::size_t i = 0; i < std::min(items, listed); ++i) {
+    std::vector<std::uint32_t> slotOf(keepSharedKeys ? items : 0); // by partner: its place in the order met
+    std::vector<std::uint32_t> slotCounts;                         // by slot: keys met, kNotKept for too many
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> met;      // slot, key
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> bySlot;   // partner, slot
+    std::vector<std::uint32_t> slotStarts;
+    for (std::size_t i = 0; i < rows; ++i) {
         std::vector<std::uint32_t>& partners = fPartners[i];
         if (everyPair[i]) {
             for (std::size_t other = i + 1; other < items; ++other)
                 partners.push_back(std::uint32_t(other));
             fPairCount += partners.size();
+            if (keepSharedKeys)
+                fKeyStarts[i].assign(partners.size() + 1, 0);
             continue;
         }
-        for (std::size_t other = i + 1; other < items; ++other)
-            if (everyPair[other]) {
-                seenBy[other] = std::uint32_t(i);
-                partners.push_back(std::uint32_t(other));
+        slotCounts.clear();
+        met.clear();
+        const auto meet = [&](std::uint32_t other, std::uint32_t keyCount) {
+            seenBy[other] = std::uint32_t(i);
+            if (keepSharedKeys) {
+                slotOf[other] = std::uint32_t(partners.size());
+                slotCounts.push_back(keyCount);
             }
+            partners.push_back(other);
+        };
+        // A partner of too many spellings has not all its words listed: its keys are not known.
+        for (std::size_t other = i + 1; other < items; ++other)
+            if (everyPair[other])
+                meet(std::uint32_t(other), kNotKept);
         for (std::uint32_t w = wordsOfItem[i]; w < wordsOfItem[i + 1]; ++w) {
             const std::uint32_t r = rangesOfItem[w];
+            const std::uint32_t key = std::uint32_t(entries[rangeStart[r]] >> 32);
             for (std::uint32_t e = rangeStart[r + 1]; e-- > rangeStart[r];) {
                 const std::uint32_t other = std::uint32_t(entries[e]);
                 if (other <= i)
                     break;
-                if (seenBy[other] != i) {
-                    seenBy[other] = std::uint32_t(i);
-                    partners.push_back(other);
+                if (seenBy[other] != i)
+                    meet(other, 0);
+                if (keepSharedKeys) {
+                    const std::uint32_t slot = slotOf[other];
+                    if (slotCounts[slot] < kNotKept && ++slotCounts[slot] < kNotKept)
+                        met.emplace_back(slot, key);
                 }
             }
         }
-        std::sort(partners.begin(), partners.end());
+        if (!keepSharedKeys) {
+            std::sort(partners.begin(), partners.end());
+            fPairCount += partners.size();
+            continue;
+        }
+        // The keys kept, by slot (a count of each slot's keys places them), then the partners
+        // ascending, each with its slot's keys.
+        slotStarts.assign(slotCounts.size() + 1, 0);
+        for (const auto& [slot, key] : met)
+            if (slotCounts[slot] < kNotKept)
+                ++slotStarts[slot + 1];
+        for (std::size_t slot = 0; slot < slotCounts.size(); ++slot)
+            slotStarts[slot + 1] += slotStarts[slot];
+        std::vector<std::uint32_t> keysBySlot(slotStarts.back());
+        {
+            std::vector<std::uint32_t> at(slotStarts.begin(), slotStarts.end() - 1);
+            for (const auto& [slot, key] : met)
+                if (slotCounts[slot] < kNotKept)
+                    keysBySlot[at[slot]++] = key;
+        }
+        bySlot.clear();
+        for (std::uint32_t slot = 0; slot < partners.size(); ++slot)
+            bySlot.emplace_back(partners[slot], slot);
+        std::sort(bySlot.begin(), bySlot.end());
+        std::vector<std::uint32_t>& starts = fKeyStarts[i];
+        std::vector<std::uint32_t>& keys = fKeys[i];
+        starts.assign(1, 0);
+        keys.reserve(keysBySlot.size());
+        for (std::size_t n = 0; n < bySlot.size(); ++n) {
+            const auto [partner, slot] = bySlot[n];
+            partners[n] = partner;
+            keys.insert(keys.end(), keysBySlot.begin() + std::ptrdiff_t(slotStarts[slot]),
+                        keysBySlot.begin() + std::ptrdiff_t(slotStarts[slot + 1]));
+            starts.push_back(std::uint32_t(keys.size()));
+        }
         fPairCount += partners.size();
     }
 }
@@ -362,10 +424,59 @@ bool ScoreRuleOut::RulesOut(const FirstWords& table, const ItemWordKeys& second)
         i = endA;
         j = endB;
     }
+    return RuledOutOnDiagonals(forward, reverse, length1, length2);
+}
+
+bool ScoreRuleOut::RuledOutOnDiagonals(std::vector<std::int64_t>& forward, std::vector<std::int64_t>& reverse,
+                                       std::int32_t length1, std::int32_t length2) const
+{
     for (std::vector<std::int64_t>* diagonals : {&forward, &reverse}) {
         std::sort(diagonals->begin(), diagonals->end());
         if (!StrandRuledOut(*diagonals, length1, length2))
             return false;
     }
     return true;
+}
+
+bool ScoreRuleOut::RulesOutOnKeys(const ItemWordKeys& first, const ItemWordKeys& second, const std::uint32_t* keys,
+                                  std::size_t count) const
+{
+    if (!fUsable || !first.usable || !second.usable)
+        return false;
+    const std::int32_t length1 = first.length;
+    const std::int32_t length2 = second.length;
+    if (std::min(length1, length2) > fLongest)
+        return false;
+    thread_local std::vector<std::int64_t> forward;
+    thread_local std::vector<std::int64_t> reverse;
+    forward.clear();
+    reverse.clear();
+    // As RulesOut: the same runs, so the same limit on their number (which the total passes in
+    // whichever order the keys come).
+    const std::size_t mostRuns = 8 * (std::size_t(length1) + std::size_t(length2)) + 1024;
+    const std::vector<std::uint64_t>& a = first.keys;
+    const std::vector<std::uint64_t>& b = second.keys;
+    const auto wordsOf = [](const std::vector<std::uint64_t>& words, std::uint64_t key) {
+        const auto from = std::lower_bound(words.begin(), words.end(), key << 32);
+        auto to = from;
+        while (to != words.end() && (*to >> 32) == key)
+            ++to;
+        return std::make_pair(from, to);
+    };
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::uint64_t key = keys[k];
+        const auto [fromA, toA] = wordsOf(a, key);
+        const auto [fromB, toB] = wordsOf(b, key);
+        if (forward.size() + std::size_t(toA - fromA) * std::size_t(toB - fromB) > mostRuns)
+            return false;
+        for (auto x = fromA; x != toA; ++x) {
+            const std::int64_t p = std::int64_t(std::uint32_t(*x));
+            for (auto y = fromB; y != toB; ++y) {
+                const std::int64_t q = std::int64_t(std::uint32_t(*y));
+                forward.push_back(p - q);
+                reverse.push_back(p - (std::int64_t(length2) - fWordLength - q));
+            }
+        }
+    }
+    return RuledOutOnDiagonals(forward, reverse, length1, length2);
 }
