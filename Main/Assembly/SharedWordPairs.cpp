@@ -394,6 +394,49 @@ bool ScoreRuleOut::RulesOut(const FirstWords& table, const ItemWordKeys& second)
     const std::size_t mostRuns = 8 * (std::size_t(length1) + std::size_t(length2)) + 1024;
     const std::vector<std::uint64_t>& a = first.keys;
     const std::vector<std::uint64_t>& b = second.keys;
+    const auto addRuns = [&](std::size_t i, std::size_t endA, std::size_t j, std::size_t endB) {
+        if (forward.size() + (endA - i) * (endB - j) > mostRuns)
+            return false;
+        for (std::size_t x = i; x < endA; ++x) {
+            const std::int64_t p = std::int64_t(std::uint32_t(a[x]));
+            for (std::size_t y = j; y < endB; ++y) {
+                const std::int64_t q = std::int64_t(std::uint32_t(b[y]));
+                forward.push_back(p - q);
+                reverse.push_back(p - (std::int64_t(length2) - fWordLength - q));
+            }
+        }
+        return true;
+    };
+    // A second item many times the first's length (a contig against a read) is not walked: the
+    // first's words are found in it by galloping searches, which both run in order. The runs are
+    // those of the walk below, met in another order, which neither their limit (on their total)
+    // nor the strands' tests (on them sorted) see.
+    if (b.size() > 8 * a.size()) {
+        std::size_t j = 0;
+        for (std::size_t i = 0; i < a.size();) {
+            const std::uint64_t key = a[i] >> 32;
+            std::size_t endA = i + 1;
+            while (endA < a.size() && (a[endA] >> 32) == key)
+                ++endA;
+            // b[.. j) is below the key, and so is b[.. high) until high reaches the key.
+            std::size_t high = j;
+            for (std::size_t step = 1; high < b.size() && (b[high] >> 32) < key; step *= 2) {
+                j = high + 1;
+                high += step;
+            }
+            const auto from = b.begin() + std::ptrdiff_t(j);
+            const auto to = b.begin() + std::ptrdiff_t(std::min(high, b.size()));
+            j = std::size_t(std::lower_bound(from, to, key << 32) - b.begin());
+            std::size_t endB = j;
+            while (endB < b.size() && (b[endB] >> 32) == key)
+                ++endB;
+            if (!addRuns(i, endA, j, endB))
+                return false;
+            i = endA;
+            j = endB;
+        }
+        return RuledOutOnDiagonals(forward, reverse, length1, length2);
+    }
     // Most of the second item's words are not the first's: one look at the first's bit table
     // passes them over, and only the others are looked up in its keys, which both run in order.
     std::size_t i = 0;
@@ -411,16 +454,8 @@ bool ScoreRuleOut::RulesOut(const FirstWords& table, const ItemWordKeys& second)
         std::size_t endA = i;
         while (endA < a.size() && (a[endA] >> 32) == key)
             ++endA;
-        if (forward.size() + (endA - i) * (endB - j) > mostRuns)
+        if (!addRuns(i, endA, j, endB))
             return false;
-        for (std::size_t x = i; x < endA; ++x) {
-            const std::int64_t p = std::int64_t(std::uint32_t(a[x]));
-            for (std::size_t y = j; y < endB; ++y) {
-                const std::int64_t q = std::int64_t(std::uint32_t(b[y]));
-                forward.push_back(p - q);
-                reverse.push_back(p - (std::int64_t(length2) - fWordLength - q));
-            }
-        }
         i = endA;
         j = endB;
     }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 #include <string>
 #include <utility>
@@ -444,47 +445,72 @@ TEST(SharedWordPairs, KeptKeysAreTheWordsBothItemsHold)
     EXPECT_GT(notKept, 20u);
 }
 
-// The rule-out on a pair's kept keys answers as the walk of the second item's words, at each staged
-// score, on reads and on contig-long items of a genome (pairs that share a word by chance, a
-// repeat, or a true overlap with a few shared words left by the errors).
-TEST(ScoreRuleOut, OnKeptKeysAnswersAsTheWalk)
+// The rule-out answers alike on a pair's kept keys, on every key both items hold (found apart from
+// the rule-out, the reference), and by its own walk of the words, at each staged score: on reads
+// and on contig-long items of a genome, several times a read's length (the walk then searches the
+// contig for the read's words), for pairs that share a word by chance, a repeat or a true overlap.
+TEST(ScoreRuleOut, OnKeptKeysAndByTheWalkAnswersAlike)
 {
-    const std::string genome = SampleReference().substr(0, 12000);
+    // Random bases with a 300-base repeat in four places, and a few words met by chance.
+    std::string genome = RandomBases(20000, 61);
+    const std::string repeat = RandomBases(300, 62);
+    for (const std::size_t at : {1000, 6000, 11500, 17000})
+        genome.replace(at, repeat.size(), repeat);
     std::vector<std::string> letters;
-    for (const SimulatedRead& read : SimulateReads(genome, 6.0, 4.0, 51))
+    for (const SimulatedRead& read : SimulateReads(genome, 5.0, 4.0, 51))
         letters.push_back(read.bases);
-    // Contig-long items: their pairs with the reads share words by chance more often.
-    for (std::size_t start = 0; start + 3000 <= genome.size(); start += 2500)
-        letters.push_back(genome.substr(start, 3000));
+    const std::size_t reads = letters.size();
+    for (std::size_t start = 0; start + 8000 <= genome.size(); start += 4000)
+        letters.push_back(genome.substr(start, 8000));
     struct Stage {
         std::int32_t wordLength;
         std::int32_t score;
     } stages[] = {{16, 9978}, {14, 9975}, {12, 9970}, {11, 9970}};
     for (const Stage& stage : stages) {
         const ListedItems items(letters, stage.wordLength);
+        std::vector<std::vector<std::uint32_t>> distinct;
+        for (const ItemWordKeys& words : items.words) {
+            std::vector<std::uint32_t> keys;
+            for (const std::uint64_t entry : words.keys)
+                keys.push_back(std::uint32_t(entry >> 32));
+            keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+            distinct.push_back(std::move(keys));
+        }
         const SharedWordPairs pairs(items.sequences, std::size_t(-1), stage.wordLength, true);
-        const ScoreRuleOut ruleOut(stage.wordLength, stage.score, 20, 3000);
+        const ScoreRuleOut ruleOut(stage.wordLength, stage.score, 20, 8000);
         ASSERT_TRUE(ruleOut.IsUsable()) << stage.score;
         std::size_t ruledOut = 0;
         std::size_t kept = 0;
+        std::size_t searched = 0; // pairs of a read and a contig-long item
+        std::size_t tried = 0;
         for (std::size_t i = 0; i < letters.size(); ++i) {
             ScoreRuleOut::FirstWords table;
             ruleOut.SetFirst(items.words[i], table);
             const auto& partners = pairs.PartnersAfter(i);
             for (std::size_t n = 0; n < partners.size(); ++n) {
+                const std::size_t j = partners[n];
+                std::vector<std::uint32_t> both;
+                std::set_intersection(distinct[i].begin(), distinct[i].end(), distinct[j].begin(), distinct[j].end(),
+                                      std::back_inserter(both));
+                const bool reference = ruleOut.RulesOutOnKeys(items.words[i], items.words[j], both.data(), both.size());
+                ++tried;
+                ruledOut += reference;
+                searched += i < reads && j >= reads;
+                EXPECT_EQ(ruleOut.RulesOut(table, items.words[j]), reference)
+                    << stage.wordLength << "-base words at " << stage.score << ": " << i << " and " << j;
                 const std::uint32_t* keys = nullptr;
                 std::size_t count = 0;
                 if (!pairs.SharedKeysOf(i, n, keys, count))
                     continue;
                 ++kept;
-                const bool walked = ruleOut.RulesOut(table, items.words[partners[n]]);
-                EXPECT_EQ(ruleOut.RulesOutOnKeys(items.words[i], items.words[partners[n]], keys, count), walked)
-                    << stage.wordLength << "-base words at " << stage.score << ": " << i << " and " << partners[n];
-                ruledOut += walked;
+                EXPECT_EQ(ruleOut.RulesOutOnKeys(items.words[i], items.words[j], keys, count), reference)
+                    << stage.wordLength << "-base words at " << stage.score << ": " << i << " and " << j;
             }
         }
         EXPECT_GT(ruledOut, 10u) << stage.score;
-        EXPECT_LT(ruledOut, kept) << stage.score;
+        EXPECT_LT(ruledOut, tried) << stage.score;
+        EXPECT_GT(kept, 10u) << stage.score;
+        EXPECT_GT(searched, 20u) << stage.score;
     }
 }
 
