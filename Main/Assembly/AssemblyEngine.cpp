@@ -624,8 +624,10 @@ bool CompareMembers(DirtyPass& pass, const std::vector<std::uint32_t>& members, 
                     complements.push_back(&preparedOf(x).complement);
                 }
                 if (wordLength > 0) {
-                    // A staged join's rule-out looks its pairs' shared words up by their keys.
-                    candidates = std::make_unique<SharedWordPairs>(sequences, listed, wordLength, floor > 0);
+                    // A staged join's rule-out looks its pairs' shared words up by their keys. The
+                    // workers wait meanwhile: the lists are made on as many threads.
+                    candidates = std::make_unique<SharedWordPairs>(sequences, listed, wordLength, floor > 0,
+                                                                   GetAssemblyThreads());
                 } else {
                     PhaseTimer timer(&AssemblyPhaseTimes::index);
                     passWords = std::make_unique<PassWordIndex>(sequences, complements);

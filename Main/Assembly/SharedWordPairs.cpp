@@ -1,7 +1,10 @@
 #include "Main/Assembly/SharedWordPairs.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <exception>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -119,6 +122,35 @@ std::int64_t FewestRuns(std::int64_t n, std::int32_t wordLength, std::int32_t sc
         lost = std::max(lost, (wordLength + 1) * gaps + wordLength * ((units - 13 * gaps) / 7));
     return n - (wordLength - 1) - lost;
 }
+
+// Calls work(t) for t from 0 to count - 1, each on a thread of its own (the caller's for the last),
+// and returns when all have ended; the first failure of any is thrown again here.
+template <typename Work> void OnThreads(std::size_t count, Work&& work)
+{
+    std::vector<std::exception_ptr> failures(count);
+    std::vector<std::thread> threads;
+    const auto run = [&](std::size_t t) {
+        try {
+            work(t);
+        } catch (...) {
+            failures[t] = std::current_exception();
+        }
+    };
+    for (std::size_t t = 0; t + 1 < count; ++t) {
+        try {
+            threads.emplace_back(run, t);
+        } catch (...) {
+            run(t); // no thread to be had: on this one
+        }
+    }
+    if (count > 0)
+        run(count - 1);
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
+}
 } // namespace
 
 std::int32_t GuaranteedWordLength(std::int32_t minimumOverlap, std::int32_t minMatchPercentage, std::int32_t longest)
@@ -151,23 +183,74 @@ std::int32_t GuaranteedWordLengthForScore(std::int32_t minimumOverlap, std::int3
 }
 
 SharedWordPairs::SharedWordPairs(const std::vector<const std::vector<std::uint8_t>*>& sequences, std::size_t listed,
-                                 std::int32_t wordLength, bool keepSharedKeys)
+                                 std::int32_t wordLength, bool keepSharedKeys, unsigned threads)
     : fPartners(sequences.size())
 {
     wordLength = std::clamp(wordLength, 1, kSharedWordLength);
     const std::size_t items = sequences.size();
-    std::vector<std::uint64_t> entries;
+    // Each thread lists the words of a run of items; the runs are joined in order, which is the
+    // order one thread lists them in.
+    const std::size_t runs = std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(items, 1));
+    std::vector<std::size_t> runStarts(runs + 1);
     {
         std::size_t bases = 0;
         for (const auto* sequence : sequences)
             bases += sequence->size();
-        entries.reserve(bases);
+        // Runs of about equal bases: a pass holds contigs of every length.
+        std::size_t run = 0;
+        std::size_t sum = 0;
+        for (std::size_t i = 0; i < items; ++i) {
+            while (run + 1 < runs && sum >= bases / runs * (run + 1))
+                runStarts[++run] = i;
+            sum += sequences[i]->size();
+        }
+        while (run + 1 < runs)
+            runStarts[++run] = items;
+        runStarts[runs] = items;
     }
     std::vector<std::uint8_t> everyPair(items, 0);
-    for (std::size_t i = 0; i < items; ++i)
-        everyPair[i] = !AppendWords(*sequences[i], wordLength, std::uint32_t(i), entries);
-    std::sort(entries.begin(), entries.end());
-    entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
+    std::vector<std::vector<std::uint64_t>> runEntries(runs);
+    OnThreads(runs, [&](std::size_t run) {
+        std::vector<std::uint64_t>& out = runEntries[run];
+        std::size_t bases = 0;
+        for (std::size_t i = runStarts[run]; i < runStarts[run + 1]; ++i)
+            bases += sequences[i]->size();
+        out.reserve(bases);
+        for (std::size_t i = runStarts[run]; i < runStarts[run + 1]; ++i)
+            everyPair[i] = !AppendWords(*sequences[i], wordLength, std::uint32_t(i), out);
+        // Each run sorted on its own thread; the sorted runs are merged below.
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+    });
+    std::vector<std::uint64_t> entries;
+    {
+        std::size_t total = 0;
+        for (const auto& run : runEntries)
+            total += run.size();
+        entries.reserve(total);
+        std::vector<std::size_t> bounds{0};
+        for (auto& run : runEntries) {
+            entries.insert(entries.end(), run.begin(), run.end());
+            std::vector<std::uint64_t>().swap(run);
+            bounds.push_back(entries.size());
+        }
+        // Sorted runs merged two by two, the merges of a round on threads of their own. The runs
+        // hold different items, so no entry is in two of them.
+        while (bounds.size() > 2) {
+            std::vector<std::size_t> next{0};
+            const std::size_t merges = (bounds.size() - 1) / 2;
+            OnThreads(merges, [&](std::size_t m) {
+                std::inplace_merge(entries.begin() + std::ptrdiff_t(bounds[2 * m]),
+                                   entries.begin() + std::ptrdiff_t(bounds[2 * m + 1]),
+                                   entries.begin() + std::ptrdiff_t(bounds[2 * m + 2]));
+            });
+            for (std::size_t m = 0; m < merges; ++m)
+                next.push_back(bounds[2 * m + 2]);
+            if ((bounds.size() - 1) % 2 == 1)
+                next.push_back(bounds.back());
+            bounds.swap(next);
+        }
+    }
 
     // Each item's words, as the ranges of `entries` that hold them (one range a distinct word):
     // the items of a range are ascending.
@@ -198,89 +281,99 @@ SharedWordPairs::SharedWordPairs(const std::vector<const std::vector<std::uint8_
         fKeyStarts.resize(rows);
         fKeys.resize(rows);
     }
-    std::vector<std::uint32_t> seenBy(items, std::uint32_t(-1));
-    std::vector<std::uint32_t> slotOf(keepSharedKeys ? items : 0); // by partner: its place in the order met
-    std::vector<std::uint32_t> slotCounts;                         // by slot: keys met, kNotKept for too many
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> met;      // slot, key
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> bySlot;   // partner, slot
-    std::vector<std::uint32_t> slotStarts;
-    for (std::size_t i = 0; i < rows; ++i) {
-        std::vector<std::uint32_t>& partners = fPartners[i];
-        if (everyPair[i]) {
-            for (std::size_t other = i + 1; other < items; ++other)
-                partners.push_back(std::uint32_t(other));
-            fPairCount += partners.size();
-            if (keepSharedKeys)
-                fKeyStarts[i].assign(partners.size() + 1, 0);
-            continue;
-        }
-        slotCounts.clear();
-        met.clear();
-        const auto meet = [&](std::uint32_t other, std::uint32_t keyCount) {
-            seenBy[other] = std::uint32_t(i);
-            if (keepSharedKeys) {
-                slotOf[other] = std::uint32_t(partners.size());
-                slotCounts.push_back(keyCount);
-            }
-            partners.push_back(other);
-        };
-        // A partner of too many spellings has not all its words listed: its keys are not known.
-        for (std::size_t other = i + 1; other < items; ++other)
-            if (everyPair[other])
-                meet(std::uint32_t(other), kNotKept);
-        for (std::uint32_t w = wordsOfItem[i]; w < wordsOfItem[i + 1]; ++w) {
-            const std::uint32_t r = rangesOfItem[w];
-            const std::uint32_t key = std::uint32_t(entries[rangeStart[r]] >> 32);
-            for (std::uint32_t e = rangeStart[r + 1]; e-- > rangeStart[r];) {
-                const std::uint32_t other = std::uint32_t(entries[e]);
-                if (other <= i)
-                    break;
-                if (seenBy[other] != i)
-                    meet(other, 0);
-                if (keepSharedKeys) {
-                    const std::uint32_t slot = slotOf[other];
-                    if (slotCounts[slot] < kNotKept && ++slotCounts[slot] < kNotKept)
-                        met.emplace_back(slot, key);
+    // The rows go to the threads a block at a time; each thread has its own scratch lists.
+    constexpr std::size_t kRowsATime = 16;
+    std::atomic<std::size_t> nextRows{0};
+    std::atomic<std::size_t> pairCount{0};
+    OnThreads(std::min(runs, (rows + kRowsATime - 1) / kRowsATime), [&](std::size_t) {
+        std::vector<std::uint32_t> seenBy(items, std::uint32_t(-1));
+        std::vector<std::uint32_t> slotOf(keepSharedKeys ? items : 0); // by partner: its place in the order met
+        std::vector<std::uint32_t> slotCounts;                         // by slot: keys met, kNotKept for too many
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> met;      // slot, key
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> bySlot;   // partner, slot
+        std::vector<std::uint32_t> slotStarts;
+        std::size_t threadPairs = 0;
+        for (std::size_t block; (block = nextRows.fetch_add(kRowsATime)) < rows;)
+            for (std::size_t i = block; i < std::min(rows, block + kRowsATime); ++i) {
+                std::vector<std::uint32_t>& partners = fPartners[i];
+                if (everyPair[i]) {
+                    for (std::size_t other = i + 1; other < items; ++other)
+                        partners.push_back(std::uint32_t(other));
+                    threadPairs += partners.size();
+                    if (keepSharedKeys)
+                        fKeyStarts[i].assign(partners.size() + 1, 0);
+                    continue;
                 }
+                slotCounts.clear();
+                met.clear();
+                const auto meet = [&](std::uint32_t other, std::uint32_t keyCount) {
+                    seenBy[other] = std::uint32_t(i);
+                    if (keepSharedKeys) {
+                        slotOf[other] = std::uint32_t(partners.size());
+                        slotCounts.push_back(keyCount);
+                    }
+                    partners.push_back(other);
+                };
+                // A partner of too many spellings has not all its words listed: its keys are not known.
+                for (std::size_t other = i + 1; other < items; ++other)
+                    if (everyPair[other])
+                        meet(std::uint32_t(other), kNotKept);
+                for (std::uint32_t w = wordsOfItem[i]; w < wordsOfItem[i + 1]; ++w) {
+                    const std::uint32_t r = rangesOfItem[w];
+                    const std::uint32_t key = std::uint32_t(entries[rangeStart[r]] >> 32);
+                    for (std::uint32_t e = rangeStart[r + 1]; e-- > rangeStart[r];) {
+                        const std::uint32_t other = std::uint32_t(entries[e]);
+                        if (other <= i)
+                            break;
+                        if (seenBy[other] != i)
+                            meet(other, 0);
+                        if (keepSharedKeys) {
+                            const std::uint32_t slot = slotOf[other];
+                            if (slotCounts[slot] < kNotKept && ++slotCounts[slot] < kNotKept)
+                                met.emplace_back(slot, key);
+                        }
+                    }
+                }
+                if (!keepSharedKeys) {
+                    std::sort(partners.begin(), partners.end());
+                    threadPairs += partners.size();
+                    continue;
+                }
+                // The keys kept, by slot (a count of each slot's keys places them), then the partners
+                // ascending, each with its slot's keys.
+                slotStarts.assign(slotCounts.size() + 1, 0);
+                for (const auto& [slot, key] : met)
+                    if (slotCounts[slot] < kNotKept)
+                        ++slotStarts[slot + 1];
+                for (std::size_t slot = 0; slot < slotCounts.size(); ++slot)
+                    slotStarts[slot + 1] += slotStarts[slot];
+                std::vector<std::uint32_t> keysBySlot(slotStarts.back());
+                {
+                    std::vector<std::uint32_t> at(slotStarts.begin(), slotStarts.end() - 1);
+                    for (const auto& [slot, key] : met)
+                        if (slotCounts[slot] < kNotKept)
+                            keysBySlot[at[slot]++] = key;
+                }
+                bySlot.clear();
+                for (std::uint32_t slot = 0; slot < partners.size(); ++slot)
+                    bySlot.emplace_back(partners[slot], slot);
+                std::sort(bySlot.begin(), bySlot.end());
+                std::vector<std::uint32_t>& starts = fKeyStarts[i];
+                std::vector<std::uint32_t>& keys = fKeys[i];
+                starts.assign(1, 0);
+                keys.reserve(keysBySlot.size());
+                for (std::size_t n = 0; n < bySlot.size(); ++n) {
+                    const auto [partner, slot] = bySlot[n];
+                    partners[n] = partner;
+                    keys.insert(keys.end(), keysBySlot.begin() + std::ptrdiff_t(slotStarts[slot]),
+                                keysBySlot.begin() + std::ptrdiff_t(slotStarts[slot + 1]));
+                    starts.push_back(std::uint32_t(keys.size()));
+                }
+                threadPairs += partners.size();
             }
-        }
-        if (!keepSharedKeys) {
-            std::sort(partners.begin(), partners.end());
-            fPairCount += partners.size();
-            continue;
-        }
-        // The keys kept, by slot (a count of each slot's keys places them), then the partners
-        // ascending, each with its slot's keys.
-        slotStarts.assign(slotCounts.size() + 1, 0);
-        for (const auto& [slot, key] : met)
-            if (slotCounts[slot] < kNotKept)
-                ++slotStarts[slot + 1];
-        for (std::size_t slot = 0; slot < slotCounts.size(); ++slot)
-            slotStarts[slot + 1] += slotStarts[slot];
-        std::vector<std::uint32_t> keysBySlot(slotStarts.back());
-        {
-            std::vector<std::uint32_t> at(slotStarts.begin(), slotStarts.end() - 1);
-            for (const auto& [slot, key] : met)
-                if (slotCounts[slot] < kNotKept)
-                    keysBySlot[at[slot]++] = key;
-        }
-        bySlot.clear();
-        for (std::uint32_t slot = 0; slot < partners.size(); ++slot)
-            bySlot.emplace_back(partners[slot], slot);
-        std::sort(bySlot.begin(), bySlot.end());
-        std::vector<std::uint32_t>& starts = fKeyStarts[i];
-        std::vector<std::uint32_t>& keys = fKeys[i];
-        starts.assign(1, 0);
-        keys.reserve(keysBySlot.size());
-        for (std::size_t n = 0; n < bySlot.size(); ++n) {
-            const auto [partner, slot] = bySlot[n];
-            partners[n] = partner;
-            keys.insert(keys.end(), keysBySlot.begin() + std::ptrdiff_t(slotStarts[slot]),
-                        keysBySlot.begin() + std::ptrdiff_t(slotStarts[slot + 1]));
-            starts.push_back(std::uint32_t(keys.size()));
-        }
-        fPairCount += partners.size();
-    }
+        pairCount += threadPairs;
+    });
+    fPairCount = pairCount;
 }
 
 ItemWordKeys WordKeysOf(const std::vector<std::uint8_t>& bases, const std::vector<std::uint8_t>& complement,

@@ -94,10 +94,11 @@ public:
     // `sequences` holds each item's base codes, in any orientation; partners are listed for the
     // first `listed` items (all by default), the only ones a pass compares as first items.
     // With `keepSharedKeys`, the keys of the words each pair shares are kept as well, for pairs that
-    // share at most kKeptKeys of them.
+    // share at most kKeptKeys of them. The words are listed and the partners found on `threads`
+    // threads; the lists are the same for any number.
     explicit SharedWordPairs(const std::vector<const std::vector<std::uint8_t>*>& sequences,
                              std::size_t listed = std::size_t(-1), std::int32_t wordLength = kSharedWordLength,
-                             bool keepSharedKeys = false);
+                             bool keepSharedKeys = false, unsigned threads = 1);
 
     // The items after `item` (higher indices) that share a word with it, or whatever they share
     // when one has a word of too many spellings; ascending, and empty for an item past those

@@ -445,6 +445,52 @@ TEST(SharedWordPairs, KeptKeysAreTheWordsBothItemsHold)
     EXPECT_GT(notKept, 20u);
 }
 
+// The lists made on several threads (the words listed and sorted in runs of items, the partners
+// found a block of items at a time) are those made on one, with and without the kept keys, for all
+// items listed or only the first ones; an item of too many spellings among them.
+TEST(SharedWordPairs, SameListsOnAnyNumberOfThreads)
+{
+    std::vector<std::string> letters;
+    for (const SimulatedRead& read : SimulateReads(RandomBases(12000, 71), 6.0, 3.0, 72))
+        letters.push_back(read.bases);
+    letters[5].replace(100, 9, "NTTNAANGG");
+    const ListedItems items(letters, 12);
+    struct Case {
+        const char* name;
+        unsigned threads;
+        std::size_t listed;
+        bool keys;
+    } cases[] = {
+        {"two threads", 2, std::size_t(-1), false},      {"three threads, keys kept", 3, std::size_t(-1), true},
+        {"four threads, half listed", 4, letters.size() / 2, true},
+        {"seven threads, keys kept", 7, std::size_t(-1), true}, {"more threads than items", 400, 10, true},
+    };
+    for (const Case& c : cases) {
+        const SharedWordPairs one(items.sequences, c.listed, 12, c.keys, 1);
+        const SharedWordPairs many(items.sequences, c.listed, 12, c.keys, c.threads);
+        EXPECT_EQ(many.PairCount(), one.PairCount()) << c.name;
+        std::size_t keptPairs = 0;
+        for (std::size_t i = 0; i < letters.size(); ++i) {
+            ASSERT_EQ(many.PartnersAfter(i), one.PartnersAfter(i)) << c.name << ": " << i;
+            for (std::size_t n = 0; n < one.PartnersAfter(i).size(); ++n) {
+                const std::uint32_t* keysOne = nullptr;
+                const std::uint32_t* keysMany = nullptr;
+                std::size_t countOne = 0;
+                std::size_t countMany = 0;
+                const bool keptOne = one.SharedKeysOf(i, n, keysOne, countOne);
+                ASSERT_EQ(many.SharedKeysOf(i, n, keysMany, countMany), keptOne) << c.name << ": " << i;
+                if (!keptOne)
+                    continue;
+                ++keptPairs;
+                EXPECT_EQ(std::vector<std::uint32_t>(keysMany, keysMany + countMany),
+                          std::vector<std::uint32_t>(keysOne, keysOne + countOne))
+                    << c.name << ": " << i;
+            }
+        }
+        EXPECT_EQ(keptPairs > 0, c.keys) << c.name;
+    }
+}
+
 // The rule-out answers alike on a pair's kept keys, on every key both items hold (found apart from
 // the rule-out, the reference), and by its own walk of the words, at each staged score: on reads
 // and on contig-long items of a genome, several times a read's length (the walk then searches the
