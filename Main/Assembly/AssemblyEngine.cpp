@@ -624,7 +624,10 @@ bool CompareMembers(DirtyPass& pass, const std::vector<std::uint32_t>& members, 
                     complements.push_back(&preparedOf(x).complement);
                 }
                 if (wordLength > 0) {
-                    candidates = std::make_unique<SharedWordPairs>(sequences, listed, wordLength);
+                    // A staged join's rule-out looks its pairs' shared words up by their keys. The
+                    // workers wait meanwhile: the lists are made on as many threads.
+                    candidates = std::make_unique<SharedWordPairs>(sequences, listed, wordLength, floor > 0,
+                                                                   GetAssemblyThreads());
                 } else {
                     PhaseTimer timer(&AssemblyPhaseTimes::index);
                     passWords = std::make_unique<PassWordIndex>(sequences, complements);
@@ -688,6 +691,7 @@ bool CompareMembers(DirtyPass& pass, const std::vector<std::uint32_t>& members, 
         thread_local std::vector<std::uint32_t> everyPartner;
         thread_local std::vector<std::size_t> taskStarts;
         thread_local std::vector<std::uint32_t> todo;
+        thread_local std::vector<std::uint32_t> todoPlace; // each one's place among the listed partners
         // Set for each first item; its keys are the stage's, so it starts afresh with the stage.
         ScoreRuleOut::FirstWords firstTable;
         for (std::size_t x; !stop && (x = nextRow++) < rows;) {
@@ -703,9 +707,12 @@ bool CompareMembers(DirtyPass& pass, const std::vector<std::uint32_t>& members, 
             const std::vector<std::uint32_t>& listedPartners = candidates ? candidates->PartnersAfter(x) : everyPartner;
             // The pairs an earlier stage compared are not compared again.
             todo.clear();
-            for (const std::uint32_t partner : listedPartners)
-                if (!pass.Compared(members[x], members[partner]))
-                    todo.push_back(partner);
+            todoPlace.clear();
+            for (std::size_t n = 0; n < listedPartners.size(); ++n)
+                if (!pass.Compared(members[x], members[listedPartners[n]])) {
+                    todo.push_back(listedPartners[n]);
+                    todoPlace.push_back(std::uint32_t(n));
+                }
             const std::vector<std::uint32_t>& partners = todo;
             const std::size_t pairs = partners.size();
             const auto fail = [&](std::size_t n) {
@@ -722,8 +729,21 @@ bool CompareMembers(DirtyPass& pass, const std::vector<std::uint32_t>& members, 
                     taskStarts.push_back(n);
             taskStarts.push_back(pairs);
             const std::size_t tasks = taskStarts.size() - 1;
-            if (ruleOut && pairs > 0)
-                ruleOut->SetFirst(memberWords[x], firstTable);
+            // The rule-out looks up the keys a pair shares where the pairs' listing kept them (most
+            // pairs, which share a word or two by chance); only the others walk the second item's
+            // words against the first's, whose table is then set.
+            bool tableSet = false;
+            const auto ruledOut = [&](std::size_t n) {
+                const std::uint32_t* keys = nullptr;
+                std::size_t keyCount = 0;
+                if (candidates->SharedKeysOf(x, todoPlace[n], keys, keyCount))
+                    return ruleOut->RulesOutOnKeys(memberWords[x], memberWords[partners[n]], keys, keyCount);
+                if (!tableSet) {
+                    ruleOut->SetFirst(memberWords[x], firstTable);
+                    tableSet = true;
+                }
+                return ruleOut->RulesOut(firstTable, memberWords[partners[n]]);
+            };
             PassWordIndex::FirstWords firstWords;
             if (passWords && pairs > 0)
                 firstWords = PassWordIndex::WordsOfFirst(f.bases.data(), std::int32_t(f.bases.size()));
@@ -758,7 +778,7 @@ bool CompareMembers(DirtyPass& pass, const std::vector<std::uint32_t>& members, 
                         strands[0] = &counts.forward[slot];
                         strands[1] = &counts.reverse[slot];
                     }
-                    if (ruleOut && ruleOut->RulesOut(firstTable, memberWords[partners[n]]))
+                    if (ruleOut && ruledOut(n))
                         continue;
                     PairFinding finding;
                     try {

@@ -1,7 +1,10 @@
 #include "Main/Assembly/SharedWordPairs.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <exception>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -119,6 +122,35 @@ std::int64_t FewestRuns(std::int64_t n, std::int32_t wordLength, std::int32_t sc
         lost = std::max(lost, (wordLength + 1) * gaps + wordLength * ((units - 13 * gaps) / 7));
     return n - (wordLength - 1) - lost;
 }
+
+// Calls work(t) for t from 0 to count - 1, each on a thread of its own (the caller's for the last),
+// and returns when all have ended; the first failure of any is thrown again here.
+template <typename Work> void OnThreads(std::size_t count, Work&& work)
+{
+    std::vector<std::exception_ptr> failures(count);
+    std::vector<std::thread> threads;
+    const auto run = [&](std::size_t t) {
+        try {
+            work(t);
+        } catch (...) {
+            failures[t] = std::current_exception();
+        }
+    };
+    for (std::size_t t = 0; t + 1 < count; ++t) {
+        try {
+            threads.emplace_back(run, t);
+        } catch (...) {
+            run(t); // no thread to be had: on this one
+        }
+    }
+    if (count > 0)
+        run(count - 1);
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
+}
 } // namespace
 
 std::int32_t GuaranteedWordLength(std::int32_t minimumOverlap, std::int32_t minMatchPercentage, std::int32_t longest)
@@ -151,23 +183,74 @@ std::int32_t GuaranteedWordLengthForScore(std::int32_t minimumOverlap, std::int3
 }
 
 SharedWordPairs::SharedWordPairs(const std::vector<const std::vector<std::uint8_t>*>& sequences, std::size_t listed,
-                                 std::int32_t wordLength)
+                                 std::int32_t wordLength, bool keepSharedKeys, unsigned threads)
     : fPartners(sequences.size())
 {
     wordLength = std::clamp(wordLength, 1, kSharedWordLength);
     const std::size_t items = sequences.size();
-    std::vector<std::uint64_t> entries;
+    // Each thread lists the words of a run of items; the runs are joined in order, which is the
+    // order one thread lists them in.
+    const std::size_t runs = std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(items, 1));
+    std::vector<std::size_t> runStarts(runs + 1);
     {
         std::size_t bases = 0;
         for (const auto* sequence : sequences)
             bases += sequence->size();
-        entries.reserve(bases);
+        // Runs of about equal bases: a pass holds contigs of every length.
+        std::size_t run = 0;
+        std::size_t sum = 0;
+        for (std::size_t i = 0; i < items; ++i) {
+            while (run + 1 < runs && sum >= bases / runs * (run + 1))
+                runStarts[++run] = i;
+            sum += sequences[i]->size();
+        }
+        while (run + 1 < runs)
+            runStarts[++run] = items;
+        runStarts[runs] = items;
     }
     std::vector<std::uint8_t> everyPair(items, 0);
-    for (std::size_t i = 0; i < items; ++i)
-        everyPair[i] = !AppendWords(*sequences[i], wordLength, std::uint32_t(i), entries);
-    std::sort(entries.begin(), entries.end());
-    entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
+    std::vector<std::vector<std::uint64_t>> runEntries(runs);
+    OnThreads(runs, [&](std::size_t run) {
+        std::vector<std::uint64_t>& out = runEntries[run];
+        std::size_t bases = 0;
+        for (std::size_t i = runStarts[run]; i < runStarts[run + 1]; ++i)
+            bases += sequences[i]->size();
+        out.reserve(bases);
+        for (std::size_t i = runStarts[run]; i < runStarts[run + 1]; ++i)
+            everyPair[i] = !AppendWords(*sequences[i], wordLength, std::uint32_t(i), out);
+        // Each run sorted on its own thread; the sorted runs are merged below.
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+    });
+    std::vector<std::uint64_t> entries;
+    {
+        std::size_t total = 0;
+        for (const auto& run : runEntries)
+            total += run.size();
+        entries.reserve(total);
+        std::vector<std::size_t> bounds{0};
+        for (auto& run : runEntries) {
+            entries.insert(entries.end(), run.begin(), run.end());
+            std::vector<std::uint64_t>().swap(run);
+            bounds.push_back(entries.size());
+        }
+        // Sorted runs merged two by two, the merges of a round on threads of their own. The runs
+        // hold different items, so no entry is in two of them.
+        while (bounds.size() > 2) {
+            std::vector<std::size_t> next{0};
+            const std::size_t merges = (bounds.size() - 1) / 2;
+            OnThreads(merges, [&](std::size_t m) {
+                std::inplace_merge(entries.begin() + std::ptrdiff_t(bounds[2 * m]),
+                                   entries.begin() + std::ptrdiff_t(bounds[2 * m + 1]),
+                                   entries.begin() + std::ptrdiff_t(bounds[2 * m + 2]));
+            });
+            for (std::size_t m = 0; m < merges; ++m)
+                next.push_back(bounds[2 * m + 2]);
+            if ((bounds.size() - 1) % 2 == 1)
+                next.push_back(bounds.back());
+            bounds.swap(next);
+        }
+    }
 
     // Each item's words, as the ranges of `entries` that hold them (one range a distinct word):
     // the items of a range are ascending.
@@ -189,36 +272,108 @@ SharedWordPairs::SharedWordPairs(const std::vector<const std::vector<std::uint8_
                 rangesOfItem[filled[std::uint32_t(entries[e])]++] = std::uint32_t(r);
     }
 
-    // The partners of each item: the later items of every range it is in, each once.
-    std::vector<std::uint32_t> seenBy(items, std::uint32_t(-1));
-    for (std::size_t i = 0; i < std::min(items, listed); ++i) {
-        std::vector<std::uint32_t>& partners = fPartners[i];
-        if (everyPair[i]) {
-            for (std::size_t other = i + 1; other < items; ++other)
-                partners.push_back(std::uint32_t(other));
-            fPairCount += partners.size();
-            continue;
-        }
-        for (std::size_t other = i + 1; other < items; ++other)
-            if (everyPair[other]) {
-                seenBy[other] = std::uint32_t(i);
-                partners.push_back(std::uint32_t(other));
-            }
-        for (std::uint32_t w = wordsOfItem[i]; w < wordsOfItem[i + 1]; ++w) {
-            const std::uint32_t r = rangesOfItem[w];
-            for (std::uint32_t e = rangeStart[r + 1]; e-- > rangeStart[r];) {
-                const std::uint32_t other = std::uint32_t(entries[e]);
-                if (other <= i)
-                    break;
-                if (seenBy[other] != i) {
-                    seenBy[other] = std::uint32_t(i);
-                    partners.push_back(other);
-                }
-            }
-        }
-        std::sort(partners.begin(), partners.end());
-        fPairCount += partners.size();
+    // The partners of each item: the later items of every range it is in, each once; with
+    // `keepSharedKeys`, the keys of the ranges each partner shares too, as long as they are
+    // kKeptKeys at most (more are mostly true overlaps and repeats, compared in any case).
+    const std::size_t rows = std::min(items, listed);
+    constexpr std::uint32_t kNotKept = std::uint32_t(kKeptKeys) + 1;
+    if (keepSharedKeys) {
+        fKeyStarts.resize(rows);
+        fKeys.resize(rows);
     }
+    // The rows go to the threads a block at a time; each thread has its own scratch lists.
+    constexpr std::size_t kRowsATime = 16;
+    std::atomic<std::size_t> nextRows{0};
+    std::atomic<std::size_t> pairCount{0};
+    OnThreads(std::min(runs, (rows + kRowsATime - 1) / kRowsATime), [&](std::size_t) {
+        std::vector<std::uint32_t> seenBy(items, std::uint32_t(-1));
+        std::vector<std::uint32_t> slotOf(keepSharedKeys ? items : 0); // by partner: its place in the order met
+        std::vector<std::uint32_t> slotCounts;                         // by slot: keys met, kNotKept for too many
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> met;      // slot, key
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> bySlot;   // partner, slot
+        std::vector<std::uint32_t> slotStarts;
+        std::size_t threadPairs = 0;
+        for (std::size_t block; (block = nextRows.fetch_add(kRowsATime)) < rows;)
+            for (std::size_t i = block; i < std::min(rows, block + kRowsATime); ++i) {
+                std::vector<std::uint32_t>& partners = fPartners[i];
+                if (everyPair[i]) {
+                    for (std::size_t other = i + 1; other < items; ++other)
+                        partners.push_back(std::uint32_t(other));
+                    threadPairs += partners.size();
+                    if (keepSharedKeys)
+                        fKeyStarts[i].assign(partners.size() + 1, 0);
+                    continue;
+                }
+                slotCounts.clear();
+                met.clear();
+                const auto meet = [&](std::uint32_t other, std::uint32_t keyCount) {
+                    seenBy[other] = std::uint32_t(i);
+                    if (keepSharedKeys) {
+                        slotOf[other] = std::uint32_t(partners.size());
+                        slotCounts.push_back(keyCount);
+                    }
+                    partners.push_back(other);
+                };
+                // A partner of too many spellings has not all its words listed: its keys are not known.
+                for (std::size_t other = i + 1; other < items; ++other)
+                    if (everyPair[other])
+                        meet(std::uint32_t(other), kNotKept);
+                for (std::uint32_t w = wordsOfItem[i]; w < wordsOfItem[i + 1]; ++w) {
+                    const std::uint32_t r = rangesOfItem[w];
+                    const std::uint32_t key = std::uint32_t(entries[rangeStart[r]] >> 32);
+                    for (std::uint32_t e = rangeStart[r + 1]; e-- > rangeStart[r];) {
+                        const std::uint32_t other = std::uint32_t(entries[e]);
+                        if (other <= i)
+                            break;
+                        if (seenBy[other] != i)
+                            meet(other, 0);
+                        if (keepSharedKeys) {
+                            const std::uint32_t slot = slotOf[other];
+                            if (slotCounts[slot] < kNotKept && ++slotCounts[slot] < kNotKept)
+                                met.emplace_back(slot, key);
+                        }
+                    }
+                }
+                if (!keepSharedKeys) {
+                    std::sort(partners.begin(), partners.end());
+                    threadPairs += partners.size();
+                    continue;
+                }
+                // The keys kept, by slot (a count of each slot's keys places them), then the partners
+                // ascending, each with its slot's keys.
+                slotStarts.assign(slotCounts.size() + 1, 0);
+                for (const auto& [slot, key] : met)
+                    if (slotCounts[slot] < kNotKept)
+                        ++slotStarts[slot + 1];
+                for (std::size_t slot = 0; slot < slotCounts.size(); ++slot)
+                    slotStarts[slot + 1] += slotStarts[slot];
+                std::vector<std::uint32_t> keysBySlot(slotStarts.back());
+                {
+                    std::vector<std::uint32_t> at(slotStarts.begin(), slotStarts.end() - 1);
+                    for (const auto& [slot, key] : met)
+                        if (slotCounts[slot] < kNotKept)
+                            keysBySlot[at[slot]++] = key;
+                }
+                bySlot.clear();
+                for (std::uint32_t slot = 0; slot < partners.size(); ++slot)
+                    bySlot.emplace_back(partners[slot], slot);
+                std::sort(bySlot.begin(), bySlot.end());
+                std::vector<std::uint32_t>& starts = fKeyStarts[i];
+                std::vector<std::uint32_t>& keys = fKeys[i];
+                starts.assign(1, 0);
+                keys.reserve(keysBySlot.size());
+                for (std::size_t n = 0; n < bySlot.size(); ++n) {
+                    const auto [partner, slot] = bySlot[n];
+                    partners[n] = partner;
+                    keys.insert(keys.end(), keysBySlot.begin() + std::ptrdiff_t(slotStarts[slot]),
+                                keysBySlot.begin() + std::ptrdiff_t(slotStarts[slot + 1]));
+                    starts.push_back(std::uint32_t(keys.size()));
+                }
+                threadPairs += partners.size();
+            }
+        pairCount += threadPairs;
+    });
+    fPairCount = pairCount;
 }
 
 ItemWordKeys WordKeysOf(const std::vector<std::uint8_t>& bases, const std::vector<std::uint8_t>& complement,
@@ -332,6 +487,49 @@ bool ScoreRuleOut::RulesOut(const FirstWords& table, const ItemWordKeys& second)
     const std::size_t mostRuns = 8 * (std::size_t(length1) + std::size_t(length2)) + 1024;
     const std::vector<std::uint64_t>& a = first.keys;
     const std::vector<std::uint64_t>& b = second.keys;
+    const auto addRuns = [&](std::size_t i, std::size_t endA, std::size_t j, std::size_t endB) {
+        if (forward.size() + (endA - i) * (endB - j) > mostRuns)
+            return false;
+        for (std::size_t x = i; x < endA; ++x) {
+            const std::int64_t p = std::int64_t(std::uint32_t(a[x]));
+            for (std::size_t y = j; y < endB; ++y) {
+                const std::int64_t q = std::int64_t(std::uint32_t(b[y]));
+                forward.push_back(p - q);
+                reverse.push_back(p - (std::int64_t(length2) - fWordLength - q));
+            }
+        }
+        return true;
+    };
+    // A second item many times the first's length (a contig against a read) is not walked: the
+    // first's words are found in it by galloping searches, which both run in order. The runs are
+    // those of the walk below, met in another order, which neither their limit (on their total)
+    // nor the strands' tests (on them sorted) see.
+    if (b.size() > 8 * a.size()) {
+        std::size_t j = 0;
+        for (std::size_t i = 0; i < a.size();) {
+            const std::uint64_t key = a[i] >> 32;
+            std::size_t endA = i + 1;
+            while (endA < a.size() && (a[endA] >> 32) == key)
+                ++endA;
+            // b[.. j) is below the key, and so is b[.. high) until high reaches the key.
+            std::size_t high = j;
+            for (std::size_t step = 1; high < b.size() && (b[high] >> 32) < key; step *= 2) {
+                j = high + 1;
+                high += step;
+            }
+            const auto from = b.begin() + std::ptrdiff_t(j);
+            const auto to = b.begin() + std::ptrdiff_t(std::min(high, b.size()));
+            j = std::size_t(std::lower_bound(from, to, key << 32) - b.begin());
+            std::size_t endB = j;
+            while (endB < b.size() && (b[endB] >> 32) == key)
+                ++endB;
+            if (!addRuns(i, endA, j, endB))
+                return false;
+            i = endA;
+            j = endB;
+        }
+        return RuledOutOnDiagonals(forward, reverse, length1, length2);
+    }
     // Most of the second item's words are not the first's: one look at the first's bit table
     // passes them over, and only the others are looked up in its keys, which both run in order.
     std::size_t i = 0;
@@ -349,23 +547,64 @@ bool ScoreRuleOut::RulesOut(const FirstWords& table, const ItemWordKeys& second)
         std::size_t endA = i;
         while (endA < a.size() && (a[endA] >> 32) == key)
             ++endA;
-        if (forward.size() + (endA - i) * (endB - j) > mostRuns)
+        if (!addRuns(i, endA, j, endB))
             return false;
-        for (std::size_t x = i; x < endA; ++x) {
-            const std::int64_t p = std::int64_t(std::uint32_t(a[x]));
-            for (std::size_t y = j; y < endB; ++y) {
-                const std::int64_t q = std::int64_t(std::uint32_t(b[y]));
-                forward.push_back(p - q);
-                reverse.push_back(p - (std::int64_t(length2) - fWordLength - q));
-            }
-        }
         i = endA;
         j = endB;
     }
+    return RuledOutOnDiagonals(forward, reverse, length1, length2);
+}
+
+bool ScoreRuleOut::RuledOutOnDiagonals(std::vector<std::int64_t>& forward, std::vector<std::int64_t>& reverse,
+                                       std::int32_t length1, std::int32_t length2) const
+{
     for (std::vector<std::int64_t>* diagonals : {&forward, &reverse}) {
         std::sort(diagonals->begin(), diagonals->end());
         if (!StrandRuledOut(*diagonals, length1, length2))
             return false;
     }
     return true;
+}
+
+bool ScoreRuleOut::RulesOutOnKeys(const ItemWordKeys& first, const ItemWordKeys& second, const std::uint32_t* keys,
+                                  std::size_t count) const
+{
+    if (!fUsable || !first.usable || !second.usable)
+        return false;
+    const std::int32_t length1 = first.length;
+    const std::int32_t length2 = second.length;
+    if (std::min(length1, length2) > fLongest)
+        return false;
+    thread_local std::vector<std::int64_t> forward;
+    thread_local std::vector<std::int64_t> reverse;
+    forward.clear();
+    reverse.clear();
+    // As RulesOut: the same runs, so the same limit on their number (which the total passes in
+    // whichever order the keys come).
+    const std::size_t mostRuns = 8 * (std::size_t(length1) + std::size_t(length2)) + 1024;
+    const std::vector<std::uint64_t>& a = first.keys;
+    const std::vector<std::uint64_t>& b = second.keys;
+    const auto wordsOf = [](const std::vector<std::uint64_t>& words, std::uint64_t key) {
+        const auto from = std::lower_bound(words.begin(), words.end(), key << 32);
+        auto to = from;
+        while (to != words.end() && (*to >> 32) == key)
+            ++to;
+        return std::make_pair(from, to);
+    };
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::uint64_t key = keys[k];
+        const auto [fromA, toA] = wordsOf(a, key);
+        const auto [fromB, toB] = wordsOf(b, key);
+        if (forward.size() + std::size_t(toA - fromA) * std::size_t(toB - fromB) > mostRuns)
+            return false;
+        for (auto x = fromA; x != toA; ++x) {
+            const std::int64_t p = std::int64_t(std::uint32_t(*x));
+            for (auto y = fromB; y != toB; ++y) {
+                const std::int64_t q = std::int64_t(std::uint32_t(*y));
+                forward.push_back(p - q);
+                reverse.push_back(p - (std::int64_t(length2) - fWordLength - q));
+            }
+        }
+    }
+    return RuledOutOnDiagonals(forward, reverse, length1, length2);
 }

@@ -68,9 +68,19 @@ public:
     };
     void SetFirst(const ItemWordKeys& first, FirstWords& table) const;
     bool RulesOut(const FirstWords& first, const ItemWordKeys& second) const;
+    // The same answer for a pair whose shared keys are known to be exactly `keys` (`count` of them,
+    // each once, in any order; SharedWordPairs::SharedKeysOf): each key's words are looked up in
+    // both items, instead of a walk of every word of the second. Most pairs of the lower scores'
+    // stages share a word or two by chance, and the walk of every word of their second items (of a
+    // contig, thousands) cost a sixth of a 28,000-read assembly, growing with the square of the reads.
+    bool RulesOutOnKeys(const ItemWordKeys& first, const ItemWordKeys& second, const std::uint32_t* keys,
+                        std::size_t count) const;
 
 private:
     bool StrandRuledOut(const std::vector<std::int64_t>& diagonals, std::int32_t length1, std::int32_t length2) const;
+    // Both strands' runs (sorted here) rule the pair out.
+    bool RuledOutOnDiagonals(std::vector<std::int64_t>& forward, std::vector<std::int64_t>& reverse,
+                             std::int32_t length1, std::int32_t length2) const;
     std::int32_t fWordLength;
     std::int32_t fScore;
     std::int32_t fMinimumOverlap;
@@ -83,8 +93,12 @@ class SharedWordPairs {
 public:
     // `sequences` holds each item's base codes, in any orientation; partners are listed for the
     // first `listed` items (all by default), the only ones a pass compares as first items.
+    // With `keepSharedKeys`, the keys of the words each pair shares are kept as well, for pairs that
+    // share at most kKeptKeys of them. The words are listed and the partners found on `threads`
+    // threads; the lists are the same for any number.
     explicit SharedWordPairs(const std::vector<const std::vector<std::uint8_t>*>& sequences,
-                             std::size_t listed = std::size_t(-1), std::int32_t wordLength = kSharedWordLength);
+                             std::size_t listed = std::size_t(-1), std::int32_t wordLength = kSharedWordLength,
+                             bool keepSharedKeys = false, unsigned threads = 1);
 
     // The items after `item` (higher indices) that share a word with it, or whatever they share
     // when one has a word of too many spellings; ascending, and empty for an item past those
@@ -92,7 +106,25 @@ public:
     const std::vector<std::uint32_t>& PartnersAfter(std::size_t item) const { return fPartners[item]; }
     std::size_t PairCount() const { return fPairCount; }
 
+    // The keys of the distinct words (as WordKeysOf lists them) that `item` shares with its n-th
+    // partner after it, each once, in no order: false when they were not kept (no
+    // `keepSharedKeys`, more than kKeptKeys of them, or a partner listed for a word of too many
+    // spellings, whose words are not all listed).
+    static constexpr std::size_t kKeptKeys = 32;
+    bool SharedKeysOf(std::size_t item, std::size_t n, const std::uint32_t*& keys, std::size_t& count) const
+    {
+        if (item >= fKeyStarts.size() || n + 1 >= fKeyStarts[item].size())
+            return false;
+        keys = fKeys[item].data() + fKeyStarts[item][n];
+        count = fKeyStarts[item][n + 1] - fKeyStarts[item][n];
+        return count > 0;
+    }
+
 private:
     std::vector<std::vector<std::uint32_t>> fPartners;
+    // By item: where each partner's shared keys begin in fKeys and, one more, where the last one's
+    // end. Every partner met by a word shares one at least: none kept means not kept.
+    std::vector<std::vector<std::uint32_t>> fKeyStarts;
+    std::vector<std::vector<std::uint32_t>> fKeys;
     std::size_t fPairCount = 0;
 };

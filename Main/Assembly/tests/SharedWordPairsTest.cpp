@@ -9,8 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 using namespace AssemblyTest;
 
@@ -325,6 +329,237 @@ std::string WithMismatches(std::string bases, std::size_t from, std::size_t leng
     }
     return bases;
 }
+// The distinct keys two items' words share, from their own word lists: the count the kept keys
+// are checked against.
+std::vector<std::uint32_t> KeysBothHold(const ItemWordKeys& a, const ItemWordKeys& b)
+{
+    std::set<std::uint32_t> first;
+    for (const std::uint64_t entry : a.keys)
+        first.insert(std::uint32_t(entry >> 32));
+    std::set<std::uint32_t> both;
+    for (const std::uint64_t entry : b.keys)
+        if (first.count(std::uint32_t(entry >> 32)))
+            both.insert(std::uint32_t(entry >> 32));
+    return {both.begin(), both.end()};
+}
+
+// The reverse complement code for code, ambiguity codes too (A 1 and T 8, C 2 and G 4 swapped), as
+// the pass's complements are.
+std::vector<std::uint8_t> ComplementCodes(const std::vector<std::uint8_t>& codes)
+{
+    std::vector<std::uint8_t> complement;
+    for (auto code = codes.rbegin(); code != codes.rend(); ++code) {
+        const std::uint8_t set = *code & 0x0F;
+        complement.push_back(std::uint8_t((*code & 0xF0) | (set & 1) << 3 | (set & 2) << 1 | (set & 4) >> 1 | (set & 8) >> 3));
+    }
+    return complement;
+}
+
+struct ListedItems {
+    std::vector<std::vector<std::uint8_t>> codes;
+    std::vector<ItemWordKeys> words;
+    std::vector<const std::vector<std::uint8_t>*> sequences;
+    ListedItems(const std::vector<std::string>& items, std::int32_t wordLength)
+    {
+        for (const std::string& letters : items) {
+            codes.push_back(Codes(letters));
+            words.push_back(WordKeysOf(codes.back(), ComplementCodes(codes.back()), wordLength));
+            EXPECT_TRUE(words.back().usable || letters.find('N') != std::string::npos);
+        }
+        for (const auto& item : codes)
+            sequences.push_back(&item);
+    }
+};
+
+// Each pair's kept keys are the keys of the words both items hold, each once; a pair that shares
+// more, or whose item has a word of too many spellings, has none kept.
+TEST(SharedWordPairs, KeptKeysAreTheWordsBothItemsHold)
+{
+    const std::string word = RandomBases(kSharedWordLength, 41);
+    const std::string repeat = RandomBases(40, 42);
+    const std::string x = RandomBases(300, 43);
+    const std::string a = RandomBases(200, 44);
+    const std::string b = RandomBases(200, 45);
+    std::string withCode = word;
+    withCode[8] = word[8] == 'A' || word[8] == 'G' ? 'R' : 'Y';
+    std::string manyNs = x + word;
+    manyNs[20] = manyNs[24] = manyNs[28] = 'N';
+    struct Case {
+        const char* name;
+        std::vector<std::string> items;
+        std::int32_t expectedKeys; // of the pair (0, 1); -1: not kept
+    } cases[] = {
+        {"one word in common", {a + word, word + b}, 1},
+        {"the word on the other strand", {a + word, b + ReverseComplement(word)}, 1},
+        {"the word twice in one item", {a + word + x + word, word + b}, 1},
+        {"an ambiguity code: each spelling's words", {a + withCode, word + b}, 1},
+        {"a 40-base repeat inside both", {a + repeat + b, x.substr(0, 50) + repeat + x.substr(50, 50)}, 25},
+        {"a true overlap of 300 bases: too many to keep", {a + x, x + b}, -1},
+        {"a partner of too many spellings", {word + b, manyNs}, -1},
+    };
+    for (const Case& c : cases) {
+        const ListedItems items(c.items, kSharedWordLength);
+        const SharedWordPairs pairs(items.sequences, std::size_t(-1), kSharedWordLength, true);
+        ASSERT_EQ(pairs.PartnersAfter(0), std::vector<std::uint32_t>{1}) << c.name;
+        const std::uint32_t* keys = nullptr;
+        std::size_t count = 0;
+        const bool kept = pairs.SharedKeysOf(0, 0, keys, count);
+        EXPECT_EQ(kept ? std::int32_t(count) : -1, c.expectedKeys) << c.name;
+        if (kept) {
+            std::vector<std::uint32_t> listed(keys, keys + count);
+            std::sort(listed.begin(), listed.end());
+            EXPECT_EQ(listed, KeysBothHold(items.words[0], items.words[1])) << c.name;
+        }
+    }
+
+    // Many reads of a genome, every pair against the independent count, and the same partners as
+    // without the keys.
+    const std::vector<SimulatedRead> reads = SimulateReads(SampleReference().substr(0, 8000), 8.0, 3.0, 47);
+    std::vector<std::string> letters;
+    for (const SimulatedRead& read : reads)
+        letters.push_back(read.bases);
+    const ListedItems items(letters, 12);
+    const SharedWordPairs withKeys(items.sequences, std::size_t(-1), 12, true);
+    const SharedWordPairs without(items.sequences, std::size_t(-1), 12);
+    std::size_t kept = 0;
+    std::size_t notKept = 0;
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+        const auto& partners = withKeys.PartnersAfter(i);
+        ASSERT_EQ(partners, without.PartnersAfter(i)) << i;
+        for (std::size_t n = 0; n < partners.size(); ++n) {
+            const std::vector<std::uint32_t> both = KeysBothHold(items.words[i], items.words[partners[n]]);
+            const std::uint32_t* keys = nullptr;
+            std::size_t count = 0;
+            if (!withKeys.SharedKeysOf(i, n, keys, count)) {
+                ++notKept;
+                EXPECT_GT(both.size(), SharedWordPairs::kKeptKeys) << i << " and " << partners[n];
+                continue;
+            }
+            ++kept;
+            std::vector<std::uint32_t> listed(keys, keys + count);
+            std::sort(listed.begin(), listed.end());
+            EXPECT_EQ(listed, both) << i << " and " << partners[n];
+        }
+    }
+    EXPECT_GT(kept, 100u);
+    EXPECT_GT(notKept, 20u);
+}
+
+// The lists made on several threads (the words listed and sorted in runs of items, the partners
+// found a block of items at a time) are those made on one, with and without the kept keys, for all
+// items listed or only the first ones; an item of too many spellings among them.
+TEST(SharedWordPairs, SameListsOnAnyNumberOfThreads)
+{
+    std::vector<std::string> letters;
+    for (const SimulatedRead& read : SimulateReads(RandomBases(12000, 71), 6.0, 3.0, 72))
+        letters.push_back(read.bases);
+    letters[5].replace(100, 9, "NTTNAANGG");
+    const ListedItems items(letters, 12);
+    struct Case {
+        const char* name;
+        unsigned threads;
+        std::size_t listed;
+        bool keys;
+    } cases[] = {
+        {"two threads", 2, std::size_t(-1), false},      {"three threads, keys kept", 3, std::size_t(-1), true},
+        {"four threads, half listed", 4, letters.size() / 2, true},
+        {"seven threads, keys kept", 7, std::size_t(-1), true}, {"more threads than items", 400, 10, true},
+    };
+    for (const Case& c : cases) {
+        const SharedWordPairs one(items.sequences, c.listed, 12, c.keys, 1);
+        const SharedWordPairs many(items.sequences, c.listed, 12, c.keys, c.threads);
+        EXPECT_EQ(many.PairCount(), one.PairCount()) << c.name;
+        std::size_t keptPairs = 0;
+        for (std::size_t i = 0; i < letters.size(); ++i) {
+            ASSERT_EQ(many.PartnersAfter(i), one.PartnersAfter(i)) << c.name << ": " << i;
+            for (std::size_t n = 0; n < one.PartnersAfter(i).size(); ++n) {
+                const std::uint32_t* keysOne = nullptr;
+                const std::uint32_t* keysMany = nullptr;
+                std::size_t countOne = 0;
+                std::size_t countMany = 0;
+                const bool keptOne = one.SharedKeysOf(i, n, keysOne, countOne);
+                ASSERT_EQ(many.SharedKeysOf(i, n, keysMany, countMany), keptOne) << c.name << ": " << i;
+                if (!keptOne)
+                    continue;
+                ++keptPairs;
+                EXPECT_EQ(std::vector<std::uint32_t>(keysMany, keysMany + countMany),
+                          std::vector<std::uint32_t>(keysOne, keysOne + countOne))
+                    << c.name << ": " << i;
+            }
+        }
+        EXPECT_EQ(keptPairs > 0, c.keys) << c.name;
+    }
+}
+
+// The rule-out answers alike on a pair's kept keys, on every key both items hold (found apart from
+// the rule-out, the reference), and by its own walk of the words, at each staged score: on reads
+// and on contig-long items of a genome, several times a read's length (the walk then searches the
+// contig for the read's words), for pairs that share a word by chance, a repeat or a true overlap.
+TEST(ScoreRuleOut, OnKeptKeysAndByTheWalkAnswersAlike)
+{
+    // Random bases with a 300-base repeat in four places, and a few words met by chance.
+    std::string genome = RandomBases(20000, 61);
+    const std::string repeat = RandomBases(300, 62);
+    for (const std::size_t at : {1000, 6000, 11500, 17000})
+        genome.replace(at, repeat.size(), repeat);
+    std::vector<std::string> letters;
+    for (const SimulatedRead& read : SimulateReads(genome, 5.0, 4.0, 51))
+        letters.push_back(read.bases);
+    const std::size_t reads = letters.size();
+    for (std::size_t start = 0; start + 8000 <= genome.size(); start += 4000)
+        letters.push_back(genome.substr(start, 8000));
+    struct Stage {
+        std::int32_t wordLength;
+        std::int32_t score;
+    } stages[] = {{16, 9978}, {14, 9975}, {12, 9970}, {11, 9970}};
+    for (const Stage& stage : stages) {
+        const ListedItems items(letters, stage.wordLength);
+        std::vector<std::vector<std::uint32_t>> distinct;
+        for (const ItemWordKeys& words : items.words) {
+            std::vector<std::uint32_t> keys;
+            for (const std::uint64_t entry : words.keys)
+                keys.push_back(std::uint32_t(entry >> 32));
+            keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+            distinct.push_back(std::move(keys));
+        }
+        const SharedWordPairs pairs(items.sequences, std::size_t(-1), stage.wordLength, true);
+        const ScoreRuleOut ruleOut(stage.wordLength, stage.score, 20, 8000);
+        ASSERT_TRUE(ruleOut.IsUsable()) << stage.score;
+        std::size_t ruledOut = 0;
+        std::size_t kept = 0;
+        std::size_t searched = 0; // pairs of a read and a contig-long item
+        std::size_t tried = 0;
+        for (std::size_t i = 0; i < letters.size(); ++i) {
+            ScoreRuleOut::FirstWords table;
+            ruleOut.SetFirst(items.words[i], table);
+            const auto& partners = pairs.PartnersAfter(i);
+            for (std::size_t n = 0; n < partners.size(); ++n) {
+                const std::size_t j = partners[n];
+                std::vector<std::uint32_t> both;
+                std::set_intersection(distinct[i].begin(), distinct[i].end(), distinct[j].begin(), distinct[j].end(),
+                                      std::back_inserter(both));
+                const bool reference = ruleOut.RulesOutOnKeys(items.words[i], items.words[j], both.data(), both.size());
+                ++tried;
+                ruledOut += reference;
+                searched += i < reads && j >= reads;
+                EXPECT_EQ(ruleOut.RulesOut(table, items.words[j]), reference)
+                    << stage.wordLength << "-base words at " << stage.score << ": " << i << " and " << j;
+                const std::uint32_t* keys = nullptr;
+                std::size_t count = 0;
+                if (!pairs.SharedKeysOf(i, n, keys, count))
+                    continue;
+                ++kept;
+                EXPECT_EQ(ruleOut.RulesOutOnKeys(items.words[i], items.words[j], keys, count), reference)
+                    << stage.wordLength << "-base words at " << stage.score << ": " << i << " and " << j;
+            }
+        }
+        EXPECT_GT(ruledOut, 10u) << stage.score;
+        EXPECT_LT(ruledOut, tried) << stage.score;
+        EXPECT_GT(kept, 10u) << stage.score;
+        EXPECT_GT(searched, 20u) << stage.score;
+    }
+}
+
 } // namespace
 
 // A pair is ruled out of a stage only when the comparison itself gives it no overlap at the stage's
