@@ -168,11 +168,18 @@ TEST_F(ReadweaverVarianceGrid, EscapeDuringAReviewedRefreshCancelsQuietly)
     ASSERT_NO_FATAL_FAILURE(startReview());
     ASSERT_TRUE(activate(windowNamed(kTable), kTable));
 
-    // Refresh, and Escape right behind the click; then until the program has dealt with both.
+    // Refresh, and Escape pressed while its wait notice shows with the keyboard in the table, where
+    // the click left it (put there past the window manager, which used to hand it to the notice a
+    // moment after it showed): Qt dropped that key as one of a window the notice held, and the
+    // refresh ran to its end. Then until the program has dealt with both.
     auto [rx, ry] = contentPoint(log_, kTable, 119, 14);
     pointerTo(rx, ry);
+    const int notices = occurrences(log_, "shown \"\"");
+    xdotool({"click", "1"});
+    ASSERT_TRUE(waitForMore(log_, "shown \"\"", notices)) << "no wait notice\n" << readFile(log_);
     const std::size_t mark = logMark(log_);
-    xdotool({"click", "1", "key", "Escape"});
+    xdotool({"windowfocus", "--sync", windowNamed(kTable)});
+    xdotool({"key", "Escape"});
     EXPECT_TRUE(programTookInput(log_, mark, "key down in \"", {}, 60s));
     screenshot("variance-cancel-1.png");
     EXPECT_EQ(eventually({"get", "name", "fragment", "40", "of", "contig", "1"}, "read-40", 10s), "read-40")
