@@ -67,8 +67,9 @@ TEST_F(ReadweaverContigFeatureChange, TheRowsFollowAFeatureChangedInTheFeatureEd
         ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "waited 20 s for the Feature Editor or its question\n" << said;
         std::this_thread::sleep_for(kLookPeriod);
     }
-    if (said.find(editorShown) == std::string::npos)
+    if (said.find(editorShown) == std::string::npos) {
         ASSERT_NO_FATAL_FAILURE(answerAlertWith("Return"));
+    }
     ASSERT_TRUE(waitForText(log_, editorShown)) << readFile(log_);
     ASSERT_TRUE(activate(shownWindowNamed(dialog), dialog));
     ASSERT_TRUE(clickAndReceived(dialog, kNewLeft, kNewTop));
