@@ -149,16 +149,17 @@ TEST_F(ReadweaverVarianceGrid, EscapeWhileReviewStartsLeavesTheTableUnreviewed)
     xdotool({"windowactivate", "--sync", windowNamed(kTable)});
     auto [bx, by] = contentPoint(log_, kTable, 32, 15);
     pointerTo(bx, by);
-    // Escape once the comparison's wait notice is up, so that it reaches the comparison itself.
-    const int shownBefore = occurrences(log_, "shown \"\"");
-    xdotool({"click", "1"});
-    ASSERT_TRUE(waitForMore(log_, "shown \"\"", shownBefore)) << "no wait notice\n" << readFile(log_);
-    xdotool({"key", "Escape"});
+    // Escape right behind the click, in the table: the comparison finds it among the queued keys
+    // whenever it came. (Sent once the wait notice was up, it came after the end of a comparison
+    // this fast on a loaded machine, and the review started.)
+    const std::size_t mark = logMark(log_);
+    xdotool({"click", "1", "key", "Escape"});
+    EXPECT_TRUE(programTookInput(log_, mark, "key down in \"", {}, 60s));
     EXPECT_EQ(eventually({"get", "name", "fragment", "40", "of", "contig", "1"}, "read-40", 20s), "read-40")
         << "the program did not survive the cancel\n"
         << readFile(log_);
     EXPECT_FALSE(windowNamed(kTable).empty()) << readFile(log_);
-    EXPECT_TRUE(shownWindowNamed("Contig[0001]", 10s).empty()) << "the cancelled start still opened the review editor";
+    EXPECT_TRUE(shownWindowNamed("Contig[0001]", 10s).empty()) << "the cancelled start still opened the review editor\n" << readFile(log_);
     quit();
 }
 
