@@ -149,12 +149,18 @@ TEST_F(ReadweaverVarianceGrid, EscapeWhileReviewStartsLeavesTheTableUnreviewed)
     xdotool({"windowactivate", "--sync", windowNamed(kTable)});
     auto [bx, by] = contentPoint(log_, kTable, 32, 15);
     pointerTo(bx, by);
-    // Escape right behind the click, in the table: the comparison finds it among the queued keys
-    // whenever it came. (Sent once the wait notice was up, it came after the end of a comparison
-    // this fast on a loaded machine, and the review started.)
-    const std::size_t mark = logMark(log_);
-    xdotool({"click", "1", "key", "Escape"});
-    EXPECT_TRUE(programTookInput(log_, mark, "key down in \"", {}, 60s));
+    // The box pressed, Escape once the program has the press, and the box let go: the comparison
+    // that the release starts finds Escape among the queued keys at its first look. (Sent once the
+    // wait notice was up, or right behind the click, Escape came after the end of a comparison this
+    // fast on a loaded machine, and the review started.)
+    const std::size_t pressed = logMark(log_);
+    xdotool({"mousedown", "1"});
+    ASSERT_TRUE(programGotInput(log_, pressed, "mouse down at ", std::string(" in \"") + kTable + "\""));
+    const std::size_t typed = logMark(log_);
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(programGotInput(log_, typed, "key down in \"", {}));
+    xdotool({"mouseup", "1"});
+    EXPECT_TRUE(programTookInput(log_, typed, "mouse up in \"", {}, 60s));
     EXPECT_EQ(eventually({"get", "name", "fragment", "40", "of", "contig", "1"}, "read-40", 20s), "read-40")
         << "the program did not survive the cancel\n"
         << readFile(log_);
