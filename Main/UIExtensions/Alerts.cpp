@@ -10,6 +10,7 @@
 #include "Platform/Resources.h"
 #include "Platform/UI/ColorPicker.h"
 #include "Platform/UI/Quickdraw.h"
+#include "Platform/UI/WindowModality.h"
 #include "Platform/UI/Windows.h"
 
 #include <algorithm>
@@ -306,6 +307,10 @@ void OpenWaitNotice(std::int16_t dlogId)
     gWaitNotice = GetNewDialog(dlogId, nullptr, reinterpret_cast<WindowPtr>(-1));
     if (!gWaitNotice)
         return;
+    // The work behind the notice looks for Escape among the queued keys: a key pressed in the
+    // window the person had clicked, before the window manager has moved the keyboard to the
+    // notice, belongs there too (it was lost, and the work could not be cancelled with it).
+    (void)SetWindowLeavesKeysQueued(GetDialogWindow(gWaitNotice), true);
     if (dlogId == kWaitNotice)
         SetItemText(gWaitNotice, 6, P(LoadDefaultStatusText()).bytes);
     WindowPtr window = GetDialogWindow(gWaitNotice);

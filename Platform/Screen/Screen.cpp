@@ -208,6 +208,17 @@ bool isModalKind(WindowPtr window)
     return kind == dialogKind && (proc == dBoxProc || proc == plainDBox || proc == altDBoxProc || proc == movableDBoxProc);
 }
 
+// Whether the mouse is held from a window of the program by the window in front: one that holds
+// the program but leaves the keys to the classic queue (a wait notice, which Qt does not hold
+// for it). A click, a turn of the wheel or a drop on a busy program's other window does nothing,
+// as behind any modal window.
+bool mouseHeldFrom(WindowPtr window)
+{
+    WindowPtr front = FrontWindow();
+    return window && front && front != window && IsWindowVisible(front) && isModalKind(front) && WindowLeavesKeysQueued(front) &&
+           !WindowHearsClicksOutside(front);
+}
+
 // The menu bar belongs to the screen; a window carries a copy of it only when it is a document
 // window by its definition. Dialogs, alerts, movable modal and floating windows never do, whatever
 // kind the program gave the window (a class library tags its own dialogs with a kind of its own).
@@ -513,7 +524,7 @@ public:
 protected:
     void dragEnterEvent(QDragEnterEvent* e) override
     {
-        if (screenState().dropHandler && !droppedPaths(e->mimeData()).empty()) {
+        if (screenState().dropHandler && !mouseHeldFrom(window_) && !droppedPaths(e->mimeData()).empty()) {
             e->acceptProposedAction();
             trackDrag(kDragTrackingEnterHandler, e->pos());
             trackDrag(kDragTrackingEnterWindow, e->pos());
@@ -618,8 +629,15 @@ void ClassicWindow::followModality()
         windowHandle()->setTransientParent(nullptr);
     // Qt's own modality swallows a click on another window before the program sees it; a window
     // that hears such clicks is held modal by the program's desktop and the activation guard.
-    const bool heldByQt = isModalKind(window_) && !WindowHearsClicksOutside(window_);
+    // Qt's modality drops the keys of the other windows as well, among them a key pressed in the
+    // window the person had clicked before the window manager has moved the keyboard to the new
+    // one: a window that leaves the keys queued (a wait notice, whose work looks for Escape there)
+    // holds only the mouse, through mouseHeldFrom.
+    const bool heldByQt = isModalKind(window_) && !WindowHearsClicksOutside(window_) && !WindowLeavesKeysQueued(window_);
     setWindowModality(heldByQt ? Qt::ApplicationModal : Qt::NonModal);
+    // Nor does such a window take the keyboard: the keys reach the queue from the window that has
+    // it, and the activation stays where it was rather than going there and back in a moment.
+    setAttribute(Qt::WA_ShowWithoutActivating, WindowLeavesKeysQueued(window_));
 }
 
 Point ContentWidget::classicPoint(const QPoint& local) const
@@ -630,6 +648,8 @@ Point ContentWidget::classicPoint(const QPoint& local) const
 
 void ContentWidget::mousePressEvent(QMouseEvent* e)
 {
+    if (mouseHeldFrom(owner_->window()))
+        return;
     if (!owner_->window() || e->button() != Qt::LeftButton) {
         // The right button is the control-click that asks for a context menu.
         if (owner_->window() && e->button() == Qt::RightButton) {
@@ -653,6 +673,11 @@ void ContentWidget::mouseReleaseEvent(QMouseEvent* e)
 {
     if (!owner_->window())
         return;
+    if (mouseHeldFrom(owner_->window())) {
+        // The button is up all the same, for whatever reads its state.
+        SetMouseButtonDown(false);
+        return;
+    }
     Point where = classicPoint(e->pos());
     SetMouseLocation(where);
     SetMouseButtonDown(false);
@@ -663,7 +688,7 @@ void ContentWidget::mouseReleaseEvent(QMouseEvent* e)
 
 void ContentWidget::mouseMoveEvent(QMouseEvent* e)
 {
-    if (!owner_->window())
+    if (!owner_->window() || mouseHeldFrom(owner_->window()))
         return;
     Point where = classicPoint(e->pos());
     Point was = MouseLocation();
@@ -677,6 +702,8 @@ void ContentWidget::wheelEvent(QWheelEvent* e)
 {
     // Each notch is an event of its own, which the program hands to its wheel handler (one line
     // a notch, as Page Up and Page Down keys are the program's own).
+    if (mouseHeldFrom(owner_->window()))
+        return;
     QPoint notches = e->angleDelta() / 120;
     noteModifiers(e->modifiers(), false);
     Point where = classicPoint(e->position().toPoint());
@@ -796,6 +823,10 @@ bool ClassicWindow::eventFilter(QObject* watched, QEvent* e)
         trace("inactive \"" + windowTitle().toStdString() + "\"");
     if (watched == this && e->type() == QEvent::ActivationChange && isActiveWindow() && window_ && IsLiveWindow(window_)) {
         WindowPtr front = FrontWindow();
+        // A window in front that leaves the keys queued (a wait notice) needs no activation: the
+        // keys reach the queue from here, and the classic front stays where it is.
+        if (front && front != window_ && IsWindowVisible(front) && isModalKind(front) && WindowLeavesKeysQueued(front))
+            return QWidget::eventFilter(watched, e);
         if (front && front != window_ && IsWindowVisible(front) && isModalKind(front)) {
             // A modal window in front keeps the activation, as a click behind a modal dialog
             // does nothing: the window manager may hand the focus to the window a closed one
@@ -1238,7 +1269,8 @@ void reconcile()
             ClassicWindow* shown = windowFor(front);
             if (shown->isVisible()) {
                 shown->raise();
-                shown->activateWindow();
+                if (!WindowLeavesKeysQueued(front))
+                    shown->activateWindow();
                 shown->content()->setFocus();
             }
         }

@@ -26,6 +26,16 @@ OSStatus GetWindowModality(WindowPtr window, UInt32* modality, WindowPtr* parent
 OSStatus SetWindowHearsClicksOutside(WindowPtr window, bool hears);
 bool WindowHearsClicksOutside(WindowPtr window);
 
+// A modal window the program shows while it works on without a loop of its own reading it (a
+// wait notice) leaves the person's keys to the classic queue from whichever window has the
+// keyboard, where the work's cancel check finds Escape; it does not take the keyboard itself.
+// Held as other modal windows are, a key pressed in the window the person had just clicked, before
+// the window manager moved the keyboard to the notice, was lost, and the work ran on. Clicks, the
+// wheel and drops on the program's other windows do nothing while it is in front. Read when the
+// window shows; paramErr for a window that is not live.
+OSStatus SetWindowLeavesKeysQueued(WindowPtr window, bool leaves);
+bool WindowLeavesKeysQueued(WindowPtr window);
+
 // Attaches the sheet to the parent, places it and shows it in front of the parent. paramErr for a
 // window that is not live, a parent that is the sheet or is itself a sheet, or a parent that
 // already has another sheet.

@@ -33,6 +33,7 @@ struct WindowManager {
     std::map<UInt32, UInt32> modality;  // by serial, only the windows that have one
     std::map<UInt32, UInt32> sheetParents;  // a window-modal window's serial -> its parent's
     std::set<UInt32> hearingClicksOutside;  // by serial
+    std::set<UInt32> leavingKeysQueued;     // by serial
     UInt32 nextSerial = 1;
     std::vector<PendingActivate> activates;
     GrafPort desktopPort{};
@@ -389,6 +390,7 @@ void CloseWindow(WindowPtr window)
     m.modality.erase(window->serial);
     m.sheetParents.erase(window->serial);
     m.hearingClicksOutside.erase(window->serial);
+    m.leavingKeysQueued.erase(window->serial);
     // A sheet outlives the parent that goes first: it stays where it is, modal to nothing.
     for (auto it = m.sheetParents.begin(); it != m.sheetParents.end();) {
         if (it->second == window->serial) {
@@ -809,6 +811,19 @@ OSStatus SetWindowHearsClicksOutside(WindowPtr w, bool hears)
 }
 
 bool WindowHearsClicksOutside(WindowPtr w) { return liveOrNull(w) && wm().hearingClicksOutside.count(w->serial) != 0; }
+
+OSStatus SetWindowLeavesKeysQueued(WindowPtr w, bool leaves)
+{
+    if (!liveOrNull(w))
+        return paramErr;
+    if (leaves)
+        wm().leavingKeysQueued.insert(w->serial);
+    else
+        wm().leavingKeysQueued.erase(w->serial);
+    return noErr;
+}
+
+bool WindowLeavesKeysQueued(WindowPtr w) { return liveOrNull(w) && wm().leavingKeysQueued.count(w->serial) != 0; }
 
 OSStatus ShowSheetWindow(WindowPtr sheet, WindowPtr parent)
 {

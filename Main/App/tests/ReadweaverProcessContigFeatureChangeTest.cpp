@@ -53,23 +53,32 @@ TEST_F(ReadweaverContigFeatureChange, TheRowsFollowAFeatureChangedInTheFeatureEd
     rootShot("contig-feature-change-1");
     ASSERT_GT(rowInk(1, 0, 40), 0) << "a short read's letters in the first row shown";
 
+    const std::size_t chosen = logMark(log_);
     ASSERT_TRUE(chooseNamedInWindow(kEditorTitle, "Project", "Edit Features\u2026")) << readFile(log_);
     const std::string dialog = "Features from \"long-read\"";
     // With the display of features off the program asks first; Show Features switches it on.
-    for (int tries = 0; tries < 50 && readFile(log_).find("shown \"" + dialog + "\"") == std::string::npos; ++tries) {
-        if (!alertOnScreen().empty()) {
-            answerAlertWith("Return");
-            break;
-        }
-        std::this_thread::sleep_for(100ms); // the look period of this five-second wait
+    // Which came first is the program's word: an alert says what it asks as it shows. (A window
+    // of the program without a name was taken for the question, but the Feature Editor is one as
+    // the X server maps it: the Return meant for the question closed the editor.)
+    const std::string editorShown = "shown \"" + dialog + "\"";
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    std::string said;
+    while ((said = readFile(log_).substr(chosen)).find(editorShown) == std::string::npos && said.find("alert says \"") == std::string::npos) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "waited 20 s for the Feature Editor or its question\n" << said;
+        std::this_thread::sleep_for(kLookPeriod);
     }
-    ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"")) << readFile(log_);
+    if (said.find(editorShown) == std::string::npos) {
+        ASSERT_NO_FATAL_FAILURE(answerAlertWith("Return"));
+    }
+    ASSERT_TRUE(waitForText(log_, editorShown)) << readFile(log_);
     ASSERT_TRUE(activate(shownWindowNamed(dialog), dialog));
     ASSERT_TRUE(clickAndReceived(dialog, kNewLeft, kNewTop));
     ASSERT_NO_FATAL_FAILURE(typeIntoField(dialog, kToLeft, "510"));
     ASSERT_NO_FATAL_FAILURE(typeIntoField(dialog, kFromLeft, "501"));
     rootShot("contig-feature-change-2");
-    xdotool({"key", "Return"});
+    // Done, once the program has closed the editor and drawn the rows where the feature took them
+    // (it sleeps only after the editor's own loop): the rows are judged only after that.
+    ASSERT_TRUE(keyAndWait(dialog, "Return"));
     ASSERT_TRUE(windowGone(dialog)) << readFile(log_);
     ASSERT_TRUE(activate(shownWindowNamed(kEditorTitle), kEditorTitle));
     rootShot("contig-feature-change-3");

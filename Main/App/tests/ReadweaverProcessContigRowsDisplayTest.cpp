@@ -54,7 +54,10 @@ protected:
         // has said it got the one before (they queue in their order).
         ASSERT_TRUE(clickAndReceived("Highlighter Settings", kHighlightBoxLeft, kHighlightBoxTop));
         ASSERT_TRUE(clickAndReceived("Highlighter Settings", kAmbiguousBoxLeft, kAmbiguousBoxTop));
-        clickAt("Highlighter Settings", kHighlighterOkLeft, kHighlighterOkTop);
+        // OK, once the program has handled it: it sleeps only after the dialog's loop has ended
+        // and the windows have redrawn for the new settings (the editor's rows were judged while
+        // a loaded machine had not drawn them yet).
+        ASSERT_TRUE(clickAndWait("Highlighter Settings", kHighlighterOkLeft, kHighlighterOkTop));
         ASSERT_TRUE(windowGone("Highlighter Settings")) << readFile(log_);
     }
 
@@ -108,7 +111,7 @@ TEST_F(ReadweaverContigRowsDisplay, TheHighlighterPaintsTheReadsAmbiguousBases)
     clickCell(2, 18);
     EXPECT_EQ(cellPixels(1, 8, highlighterColour), 0) << "the N is highlighted before the highlighter is on";
     ASSERT_NO_FATAL_FAILURE(highlightAmbiguousBases());
-    xdotool({"windowactivate", "--sync", windowNamed(kEditorTitle)});
+    ASSERT_TRUE(activate(windowNamed(kEditorTitle), kEditorTitle));
     const int lit = cellPixels(1, 8, highlighterColour);
     rootShot("contig-rows-highlight-1");
     EXPECT_GT(lit, kCellWidth * kCellHeight / 3) << "the N is not in the highlighter's colour";

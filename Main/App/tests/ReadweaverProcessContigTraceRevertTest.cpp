@@ -194,7 +194,9 @@ TEST_F(ContigChromatogramCalls, ControlRightArrowShiftsTheChannelOfTheSelectedCa
     ASSERT_GT(plot.width, 100) << readFile(log_);
     clickCalls(plot.width / 2, false);
     const std::vector<unsigned long> before = settledCurves(plot);
-    xdotool({"key", "super+Right"});
+    // The curves once the program has handled the key and drawn them: settled before then, a
+    // loaded machine showed the old curves twice over.
+    ASSERT_TRUE(keyAndWait(title_, "super+Right"));
     const std::vector<unsigned long> after = settledCurves(plot);
     screenDump("contig-trace-shift-shifted");
     ASSERT_EQ(before.size(), after.size());

@@ -149,16 +149,23 @@ TEST_F(ReadweaverVarianceGrid, EscapeWhileReviewStartsLeavesTheTableUnreviewed)
     xdotool({"windowactivate", "--sync", windowNamed(kTable)});
     auto [bx, by] = contentPoint(log_, kTable, 32, 15);
     pointerTo(bx, by);
-    // Escape once the comparison's wait notice is up, so that it reaches the comparison itself.
-    const int shownBefore = occurrences(log_, "shown \"\"");
-    xdotool({"click", "1"});
-    ASSERT_TRUE(waitForMore(log_, "shown \"\"", shownBefore)) << "no wait notice\n" << readFile(log_);
+    // The box pressed, Escape once the program has the press, and the box let go: the comparison
+    // that the release starts finds Escape among the queued keys at its first look. (Sent once the
+    // wait notice was up, or right behind the click, Escape came after the end of a comparison this
+    // fast on a loaded machine, and the review started.)
+    const std::size_t pressed = logMark(log_);
+    xdotool({"mousedown", "1"});
+    ASSERT_TRUE(programGotInput(log_, pressed, "mouse down at ", std::string(" in \"") + kTable + "\""));
+    const std::size_t typed = logMark(log_);
     xdotool({"key", "Escape"});
+    ASSERT_TRUE(programGotInput(log_, typed, "key down in \"", {}));
+    xdotool({"mouseup", "1"});
+    EXPECT_TRUE(programTookInput(log_, typed, "mouse up in \"", {}, 60s));
     EXPECT_EQ(eventually({"get", "name", "fragment", "40", "of", "contig", "1"}, "read-40", 20s), "read-40")
         << "the program did not survive the cancel\n"
         << readFile(log_);
     EXPECT_FALSE(windowNamed(kTable).empty()) << readFile(log_);
-    EXPECT_TRUE(shownWindowNamed("Contig[0001]", 10s).empty()) << "the cancelled start still opened the review editor";
+    EXPECT_TRUE(shownWindowNamed("Contig[0001]", 10s).empty()) << "the cancelled start still opened the review editor\n" << readFile(log_);
     quit();
 }
 
@@ -168,11 +175,18 @@ TEST_F(ReadweaverVarianceGrid, EscapeDuringAReviewedRefreshCancelsQuietly)
     ASSERT_NO_FATAL_FAILURE(startReview());
     ASSERT_TRUE(activate(windowNamed(kTable), kTable));
 
-    // Refresh, and Escape right behind the click; then until the program has dealt with both.
+    // Refresh, and Escape pressed while its wait notice shows with the keyboard in the table, where
+    // the click left it (put there past the window manager, which used to hand it to the notice a
+    // moment after it showed): Qt dropped that key as one of a window the notice held, and the
+    // refresh ran to its end. Then until the program has dealt with both.
     auto [rx, ry] = contentPoint(log_, kTable, 119, 14);
     pointerTo(rx, ry);
+    const int notices = occurrences(log_, "shown \"\"");
+    xdotool({"click", "1"});
+    ASSERT_TRUE(waitForMore(log_, "shown \"\"", notices)) << "no wait notice\n" << readFile(log_);
     const std::size_t mark = logMark(log_);
-    xdotool({"click", "1", "key", "Escape"});
+    xdotool({"windowfocus", "--sync", windowNamed(kTable)});
+    xdotool({"key", "Escape"});
     EXPECT_TRUE(programTookInput(log_, mark, "key down in \"", {}, 60s));
     screenshot("variance-cancel-1.png");
     EXPECT_EQ(eventually({"get", "name", "fragment", "40", "of", "contig", "1"}, "read-40", 10s), "read-40")
