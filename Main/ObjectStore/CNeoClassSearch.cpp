@@ -100,11 +100,17 @@ int32_t MatchEntry(CNeoCollection* node, int16_t index, int16_t, void* data)
 // stopping at the first entry outside the select's range.
 int32_t ScanRun(SearchContext& context, CNeoCollection* leaf, int16_t index, int16_t direction, CNeoSelect* select)
 {
+    // Reporting an entry loads its object, which may purge to the memory budget and let go of
+    // any leaf nothing holds: a run that had gone on into the next leaf read that leaf freed
+    // (records of one key spread over several leaves, under a small budget). The leaf the run
+    // stands in is held.
+    NeoRef held(leaf);
     for (;;) {
         if (direction < 0 ? index < 0 : index >= leaf->GetCount()) {
             leaf = direction < 0 ? CNeoCollection::PreviousLeaf(leaf) : CNeoCollection::NextLeaf(leaf);
             if (!leaf)
                 return 0;
+            held = NeoRef(leaf);
             index = direction < 0 ? static_cast<int16_t>(leaf->GetCount() - 1) : 0;
             continue;
         }
