@@ -202,6 +202,58 @@ class Program:
         return None
 
 
+def compact_rows(nexus, out):
+    """Writes each row of an interleaved NEXUS matrix as one line: its name, the column of its
+    first base and its columns from there to its last base (a contig's full-width rows of a long
+    reference take gigabytes; these lines a few)."""
+    rows, order, in_matrix = {}, [], False
+    with open(nexus) as text:
+        for line in text:
+            words = line.split()
+            if not in_matrix:
+                in_matrix = words[:1] == ["matrix"]
+                continue
+            if len(words) != 2:
+                if words[:1] == [";"] or line.strip().startswith(";"):
+                    break
+                continue
+            name, chunk = words
+            row = rows.get(name)
+            if row is None:
+                row = rows[name] = [False, 0, 0, []]
+                order.append(name)
+            if not row[0]:
+                stripped = chunk.lstrip("-")
+                row[1] += len(chunk) - len(stripped)
+                if not stripped:
+                    continue
+                row[0], chunk = True, stripped
+            kept = chunk.rstrip("-")
+            if kept:
+                row[3].append("-" * row[2] + kept)
+                row[2] = len(chunk) - len(kept)
+            else:
+                row[2] += len(chunk)
+    with open(out, "w") as listing:
+        for name in order:
+            listing.write(f"{name}\t{rows[name][1]}\t{''.join(rows[name][3])}\n")
+
+
+def export_outcome(program, folder, contigs):
+    """The assembly's outcome in files: the project's copy and each contig's aligned rows."""
+    os.makedirs(folder, exist_ok=True)
+    program.request("export-project", os.path.join(folder, "project.rwp"), limit=600)
+    with open(os.path.join(folder, "contigs.txt"), "w") as listing:
+        for index in range(1, contigs + 1):
+            contig = ("contig", str(index))
+            name = program.request("get", "name", *contig)
+            listing.write(f"{index}\t{name}\t{program.request('get', 'length', *contig)}\n")
+            nexus = os.path.join(folder, f"contig{index}.nex")
+            program.request("export-data", nexus, "pENI", *contig, limit=600)
+            compact_rows(nexus, os.path.join(folder, f"contig{index}.rows"))
+            os.remove(nexus)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--program", required=True, help="the Readweaver program")
@@ -212,6 +264,9 @@ def main():
                         help="comma-separated Assemble menu items to run on the contig after the assembly")
     parser.add_argument("--profile", help="record each pass with perf into this folder (PASS.data)")
     parser.add_argument("--log", help="keep the program's output (its screen trace) in this file")
+    parser.add_argument("--export", help="after Assemble to Reference, write into this folder a copy of the project "
+                        "(project.rwp) and each contig's rows as NEXUS (contigN.nex: names, order, offsets, gaps), "
+                        "so that two builds' outcomes can be compared")
     parser.add_argument("reference")
     parser.add_argument("reads")
     args = parser.parse_args()
@@ -285,6 +340,8 @@ def main():
             else:
                 program.answer_alerts(since)
             contigs = program.request("count", "contigs")
+            if args.export:
+                export_outcome(program, os.path.abspath(args.export), int(contigs))
             program.select_contig_by_click()
             for item in [p for p in args.passes.split(",") if p]:
 
