@@ -306,17 +306,13 @@ void CPersistentAlignmentData::RemoveAllChildren()
     const std::int32_t count = GetChildCount();
     if (count == 0)
         return;
-    CDBAlignment& record = *GetDBRecord();
-    std::vector<std::unique_ptr<CDBAlignment>> stored = record.GetChildren();
-    if (std::int32_t(stored.size()) == count && count == fChildren.GetCount()) {
-        for (const std::unique_ptr<CDBAlignment>& child : stored)
-            record.RemoveChild(child.get(), false);
-    } else {
+    if (count != fChildren.GetCount()) {
         // A list and record that disagree (never after a load or a join) go the long way.
         while (fChildren.GetCount() > 0)
             RemoveChild(fChildren.GetAt(fChildren.GetCount()), false);
         return;
     }
+    GetDBRecord()->RemoveAllChildren();
     bool reference = false;
     ChildrenMovedFrom(1);
     for (std::int32_t index = fChildren.GetCount(); index >= 1; --index) {
