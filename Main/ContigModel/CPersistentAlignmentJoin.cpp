@@ -168,10 +168,12 @@ void CPersistentAlignment::AbsorbContig(CPersistentAlignment& source)
     for (auto& child : children)
         child->GetData()->SetOffset(child->GetData()->GetOffset() + shift);
     // All of them leave the source at once (see RemoveAllChildren), then come in in their order.
-    std::unordered_set<const CPersistentAlignment*> leaving;
-    for (const auto& child : children)
-        leaving.insert(child.Get());
-    std::erase_if(source.fSelectedChildren, [&](const auto& selected) { return leaving.count(selected.Get()) > 0; });
+    if (!source.fSelectedChildren.empty()) {
+        std::unordered_set<const CPersistentAlignment*> leaving;
+        for (const auto& child : children)
+            leaving.insert(child.Get());
+        std::erase_if(source.fSelectedChildren, [&](const auto& selected) { return leaving.count(selected.Get()) > 0; });
+    }
     source.GetData()->RemoveAllChildren();
     for (auto& child : children)
         UpdatePlacement(*child);
