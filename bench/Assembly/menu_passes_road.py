@@ -249,9 +249,17 @@ def export_outcome(program, folder, contigs):
             name = program.request("get", "name", *contig)
             listing.write(f"{index}\t{name}\t{program.request('get', 'length', *contig)}\n")
             nexus = os.path.join(folder, f"contig{index}.nex")
-            program.request("export-data", nexus, "pENI", *contig, limit=600)
-            compact_rows(nexus, os.path.join(folder, f"contig{index}.rows"))
-            os.remove(nexus)
+            # A contig of 7,000 reads on 600 kb writes gigabytes, which can outlast the client's
+            # minute for an answer: the project's copy then stands alone.
+            written = subprocess.run([program.client, "-s", program.socket, "export-data", nexus, "pENI", *contig],
+                                     capture_output=True, text=True, timeout=600)
+            if written.returncode == 0:
+                compact_rows(nexus, os.path.join(folder, f"contig{index}.rows"))
+            else:
+                print(f"contig {index}'s rows not written: {written.stdout}{written.stderr}", file=sys.stderr)
+                program.eventually(["count", "contigs"], str(contigs), 600)
+            if os.path.exists(nexus):
+                os.remove(nexus)
 
 
 def main():

@@ -57,7 +57,7 @@ TEST(CAmbiguityMgr, ComplementsKeepTheMarkBits)
 // included, in every built-in set.
 TEST(CAmbiguityMgr, ABufferComplementsEachByteAsItsCodeAlone)
 {
-    for (std::int32_t id = AmbiguityEntry::kUnnamedAmbiguitySet; id <= AmbiguityEntry::kLastBuiltInAmbiguitySet; ++id) {
+    for (std::int32_t id = kUnnamedAmbiguitySet; id <= kLastBuiltInAmbiguitySet; ++id) {
         const CAmbiguityMgr set(nullptr, id);
         std::vector<std::uint8_t> every(512);
         for (std::size_t i = 0; i < every.size(); ++i)

@@ -878,3 +878,31 @@ INSTANTIATE_TEST_SUITE_P(Runs, ReferenceGapCount,
                                            GapCountCase{"AllGaps", ":::::"},
                                            GapCountCase{"ManyRuns", "A:C::G:T:::A:CG:T:AC::GTA:C:G:::T:A"}),
                          [](const ::testing::TestParamInfo<GapCountCase>& info) { return std::string(info.param.name); });
+
+namespace {
+
+class BaseOrderReversal : public ::testing::TestWithParam<std::int32_t> {};
+
+} // namespace
+
+// Turning an item reverses its bases and confidences eight bytes at a time from both ends: every
+// length around the words' edges must come out as a plain reversal does.
+TEST_P(BaseOrderReversal, BasesAndConfidencesComeOutReversed)
+{
+    const std::int32_t length = GetParam();
+    std::string letters;
+    std::vector<std::uint8_t> confidences;
+    for (std::int32_t i = 0; i < length; ++i) {
+        letters.push_back("ACGTTGCAAC"[i * 7 % 10]);
+        confidences.push_back(std::uint8_t(i % 97));
+    }
+    Data data = Fragment(nullptr, letters);
+    data->GetDBRecord()->SetConfidences(confidences.data(), length);
+    const std::vector<std::uint8_t> bases = data->GetKeptBases();
+    data->ReverseBaseOrder();
+    EXPECT_EQ(data->GetKeptBases(), std::vector<std::uint8_t>(bases.rbegin(), bases.rend()));
+    EXPECT_EQ(Confidences(*data), std::vector<std::uint8_t>(confidences.rbegin(), confidences.rend()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, BaseOrderReversal, ::testing::Values(2, 7, 8, 9, 15, 16, 17, 23, 24, 31, 32, 33, 1001),
+                         [](const ::testing::TestParamInfo<std::int32_t>& info) { return "Length" + std::to_string(info.param); });
