@@ -25,6 +25,23 @@ time the project window stayed unpainted.
   DIR/genome.fasta (the reference, 131 kb) and DIR/reads.fasta. With --reads 7000 (612 kb) the
   reference assembly's joins alone ran for more than eight minutes (each join sorts the contig's
   reads anew), before any comparison pass could start.
+
+  With --export OUT the outcome of Assemble to Reference is kept for comparing two builds:
+  OUT/project.rwp, the project's copy, and OUT/contigN.rows, each contig's rows (name, first
+  column, its columns to its last base). Two runs' copies differ only in the dates (the header's
+  word at bytes 27-30 and two records' creation and modification dates, bytes 4723-4730 and
+  4979-4986 of these projects), whichever build made them; compare them with cmp -l.
+  The last note's runs (cores 6-7, RelWithDebInfo, old and new builds alternating):
+      scripts/with-xvfb.sh taskset -c 6,7 bench/Assembly/menu_passes_road.py --program ... --client ...
+          --passes "Compare Translation to Reference Sequence" --export OUT DIR/genome.fasta DIR/reads.fasta
+  Assemble to Reference, wall seconds (largest wait of a question, longest unpainted, ms), before
+  and after a join moved a contig's reads out at once and turned contigs faster: 1,500 reads
+  22.0-26.0 s (71-79, 52-65) to 16.4-18.2 s (67-73, 62-94); 3,000 reads 102.7-108.0 s (118-137,
+  99-132) to 67.4-79.2 s (113-161, 77-128); 7,000 reads 675 s (417, 545) to 400 s (355, 397).
+  Compare Translation to Reference Sequence on the 1,500 reads' contig: 7.4-10.3 s to 0.7 s. The
+  project copies were the same but for the dates at all three sizes. What is left at 7,000 reads:
+  a third in turning the whole contig and back when a reverse read joins the reference, a fifth in
+  filing the moved reads into the new contig's list, a tenth in removing all-gap columns.
 """
 import argparse
 import os
