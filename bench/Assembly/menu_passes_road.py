@@ -29,8 +29,8 @@ time the project window stayed unpainted.
   With --export OUT the outcome of Assemble to Reference is kept for comparing two builds:
   OUT/project.rwp, the project's copy, and OUT/contigN.rows, each contig's rows (name, first
   column, its columns to its last base). Two runs' copies differ only in the dates (the header's
-  word at bytes 27-30 and two records' creation and modification dates, bytes 4723-4730 and
-  4979-4986 of these projects), whichever build made them; compare them with cmp -l.
+  word at bytes 27-30 and two records' creation and modification dates, bytes 4724-4731 and
+  4980-4987 of these projects, counted from 1 as cmp -l counts), whichever build made them.
   The last note's runs (cores 6-7, RelWithDebInfo, old and new builds alternating):
       scripts/with-xvfb.sh taskset -c 6,7 bench/Assembly/menu_passes_road.py --program ... --client ...
           --passes "Compare Translation to Reference Sequence" --export OUT DIR/genome.fasta DIR/reads.fasta
