@@ -37,7 +37,7 @@ time the project window stayed unpainted.
   Assemble to Reference, wall seconds (largest wait of a question, longest unpainted, ms), before
   and after a join moved a contig's reads out at once and turned contigs faster: 1,500 reads
   22.0-26.0 s (71-79, 52-65) to 16.4-18.2 s (67-73, 62-94); 3,000 reads 102.7-108.0 s (118-137,
-  99-132) to 67.4-79.2 s (113-161, 77-128); 7,000 reads 675-715 s (417-484,
+  99-132) to 74.0-79.2 s (113-161, 77-128); 7,000 reads 675-715 s (417-484,
   433-545) to 400-454 s (274-355, 366-397).
   Compare Translation to Reference Sequence on the 1,500 reads' contig: 7.4-10.3 s to 0.7 s. The
   project copies were the same but for the dates at all three sizes. What is left at 7,000 reads:
