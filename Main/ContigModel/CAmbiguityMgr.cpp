@@ -3,6 +3,7 @@
 #include "Main/ContigModel/BaseCodes.h"
 #include "Main/FileFormats/BuiltInAmbiguitySets.h"
 
+#include <array>
 #include <cctype>
 
 using namespace AmbiguityEntry;
@@ -249,8 +250,13 @@ std::uint8_t CAmbiguityMgr::ComplementOf(std::uint8_t code) const
 
 void CAmbiguityMgr::ComplementCodes(std::uint8_t* buffer, std::int32_t length) const
 {
+    // Every byte's complement looked up in a table of all 256 made from the set as it is now: a
+    // reference assembly turns whole contigs of hundreds of thousands of columns at a join.
+    std::array<std::uint8_t, 256> complementOf{};
+    for (std::size_t code = 0; code < complementOf.size(); ++code)
+        complementOf[code] = ComplementOf(std::uint8_t(code));
     for (std::int32_t i = 0; i < length; ++i)
-        buffer[i] = ComplementOf(buffer[i]);
+        buffer[i] = complementOf[buffer[i]];
 }
 
 std::string CAmbiguityMgr::NameForCode(std::uint8_t code)

@@ -222,7 +222,7 @@ bool CPersistentAlignmentData::CopyFrom(CPersistentAlignmentData& source, bool w
         fParent->ChildrenMovedFrom(fParent->fChildren.IndexOf(this));
     // The record copy brought the source's features as records of its own.
     DropFeatureLists();
-    fGapRuns = source.fGapRuns;
+    SetGapRuns(source.fGapRuns);
     fOriginalData = HXCounted<COriginalData>();
     return copied;
 }
@@ -299,6 +299,29 @@ void CPersistentAlignmentData::RemoveChild(CPersistentAlignmentData* child, bool
     GetDBRecord()->RemoveChild(child->GetDBRecord(), deleteNow);
     if (deleteNow)
         child->fStoredRecordRemoved = true;
+}
+
+void CPersistentAlignmentData::RemoveAllChildren()
+{
+    const std::int32_t count = GetChildCount();
+    if (count == 0)
+        return;
+    if (count != fChildren.GetCount()) {
+        // A list and record that disagree (never after a load or a join) go the long way.
+        while (fChildren.GetCount() > 0)
+            RemoveChild(fChildren.GetAt(fChildren.GetCount()), false);
+        return;
+    }
+    GetDBRecord()->RemoveAllChildren();
+    bool reference = false;
+    ChildrenMovedFrom(1);
+    for (std::int32_t index = fChildren.GetCount(); index >= 1; --index) {
+        HXCounted<CPersistentAlignmentData> hold = HXCounted<CPersistentAlignmentData>::Adopt(fChildren.RemoveAt(index));
+        reference = reference || hold->IsReferenceSequence();
+        hold->fParent = nullptr;
+    }
+    if (reference)
+        ForgetNumberingReference();
 }
 
 void CPersistentAlignmentData::MoveChild(std::int32_t from, std::int32_t to)
@@ -756,22 +779,34 @@ GapRuns CPersistentAlignmentData::ComputeGapRuns() const
 
 void CPersistentAlignmentData::RebuildGapRuns()
 {
-    fGapRuns.clear();
-    if (!IsReferenceSequence())
-        return;
-    fGapRuns = ComputeGapRuns();
+    SetGapRuns(IsReferenceSequence() ? ComputeGapRuns() : GapRuns());
+}
+
+void CPersistentAlignmentData::SetGapRuns(GapRuns runs)
+{
+    fGapRuns = std::move(runs);
+    fGapsBeforeRun.assign(fGapRuns.size() + 1, 0);
+    for (std::size_t i = 0; i < fGapRuns.size(); ++i)
+        fGapsBeforeRun[i + 1] = fGapsBeforeRun[i] + std::max(0, fGapRuns[i].end - fGapRuns[i].start);
+}
+
+std::int32_t CPersistentAlignmentData::CountGapsBelow(std::int32_t x) const
+{
+    // The runs are ascending and apart (ComputeGapRuns makes them so): those that start below x
+    // count whole, but for the last one's part at or above x.
+    const auto after = std::partition_point(fGapRuns.begin(), fGapRuns.end(), [x](const GapRun& run) { return run.start < x; });
+    const auto before = std::size_t(after - fGapRuns.begin());
+    if (before == 0)
+        return 0;
+    const GapRun& last = fGapRuns[before - 1];
+    return fGapsBeforeRun[before] - std::max(0, last.end - std::max(x, last.start));
 }
 
 std::int32_t CPersistentAlignmentData::CountGapsInRange(std::int32_t start, std::int32_t end) const
 {
-    std::int32_t gaps = 0;
-    for (const GapRun& run : fGapRuns) {
-        const std::int32_t from = std::max(run.start, start);
-        const std::int32_t to = std::min(run.end, end);
-        if (to > from)
-            gaps += to - from;
-    }
-    return gaps;
+    if (end <= start || fGapRuns.empty())
+        return 0;
+    return CountGapsBelow(end) - CountGapsBelow(start);
 }
 
 std::int32_t CPersistentAlignmentData::CountGapsBefore(std::int32_t index) const

@@ -108,6 +108,12 @@ public:
     void AppendChild(CPersistentAlignmentData* child, bool listOnly, bool renumber);
     void DetachChild(CPersistentAlignmentData* child);
     void RemoveChild(CPersistentAlignmentData* child, bool deleteStored);
+    // Takes every child out, none deleted: the end RemoveChild for each gives, for a contig whose
+    // reads all move to another (a join absorbs its sources). One at a time, each removal searched
+    // the stored list, which keeps the order the children came in, from its start, and the reads
+    // of a sorted contig lie far from that order: a join of a contig of k reads cost k * k.
+    // Here the stored list is emptied in its own order and the list from its end.
+    void RemoveAllChildren();
     virtual void MoveChild(std::int32_t from, std::int32_t to);
     // Every child's order index set to its place (1, 2, 3 ...).
     virtual void RenumberChildren();
@@ -186,6 +192,10 @@ public:
     // Gap runs of a reference sequence (trimmed indices).
     void RebuildGapRuns();
     const GapRuns& GetGapRuns() const { return fGapRuns; }
+    // The gap columns of the runs within [start, end); 0 when end <= start. A search in the runs'
+    // running count, not a walk over every run: the translation comparison asks it for each codon
+    // from the reference's start, which over a long reference with thousands of gap runs was most
+    // of its time (quadratic in the reference's length).
     std::int32_t CountGapsInRange(std::int32_t start, std::int32_t end) const;
     std::int32_t CountGapsBefore(std::int32_t index) const;
 
@@ -337,6 +347,9 @@ public:
 
 protected:
     GapRuns ComputeGapRuns() const;
+    void SetGapRuns(GapRuns runs);
+    // The gap columns of the runs before index x (in [lowest, x)).
+    std::int32_t CountGapsBelow(std::int32_t x) const;
 
 private:
     void ReadByteArray(bool secondary, std::int32_t start, std::int32_t count, std::uint8_t* buffer) const;
@@ -374,6 +387,8 @@ private:
     HXCounted<CFeatureList> fFeatureList;
     HXCounted<CFeatureList> fSecondaryFeatureList;
     GapRuns fGapRuns;
+    // fGapsBeforeRun[i]: the gap columns of runs 0 to i - 1, set with every fGapRuns (SetGapRuns).
+    std::vector<std::int32_t> fGapsBeforeRun;
     bool fBulkUpdate = false;
     bool fStoredRecordRemoved = false;
     std::uint8_t fViewFlags = 0;

@@ -8,11 +8,38 @@
 #include "Main/ObjectStore/CException.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 namespace {
 constexpr std::uint8_t kNoFlagBits = 255;
 constexpr std::int32_t kShortGapRun = 10;
+
+// Reverses the bytes eight at a time from both ends, each word byte-swapped: a reference
+// assembly turns a contig of hundreds of kilobases and all its reads at a join, where a swap of
+// one byte pair at a time was a tenth of its time.
+void ReverseBytes(std::vector<std::uint8_t>& bytes)
+{
+    std::size_t low = 0;
+    std::size_t high = bytes.size();
+    while (high - low >= 16) {
+        std::uint64_t front = 0;
+        std::uint64_t back = 0;
+        std::memcpy(&front, bytes.data() + low, sizeof front);
+        std::memcpy(&back, bytes.data() + high - sizeof back, sizeof back);
+        front = __builtin_bswap64(front);
+        back = __builtin_bswap64(back);
+        std::memcpy(bytes.data() + low, &back, sizeof back);
+        std::memcpy(bytes.data() + high - sizeof front, &front, sizeof front);
+        low += sizeof front;
+        high -= sizeof back;
+    }
+    std::reverse(bytes.begin() + std::ptrdiff_t(low), bytes.begin() + std::ptrdiff_t(high));
+}
+
 } // namespace
 
 std::int32_t CPersistentAlignmentData::InsertGapsIntoChild(CPersistentAlignmentData& child, std::int32_t column,
@@ -342,7 +369,7 @@ void CPersistentAlignmentData::ReverseBaseOrder()
     AdjustNumbering(2, 0, 0);
     if (length > 1) {
         std::vector<std::uint8_t> bases = ReadAllStoredBases();
-        std::reverse(bases.begin(), bases.end());
+        ReverseBytes(bases);
         record.WriteBases(0, length, bases.data());
         RebuildGapRuns();
     }
@@ -355,7 +382,7 @@ void CPersistentAlignmentData::ReverseBaseOrder()
         if (!(secondary ? HasSecondaryConfidences() : HasConfidences()))
             continue;
         std::vector<std::uint8_t> values = ReadAllValues(secondary);
-        std::reverse(values.begin(), values.end());
+        ReverseBytes(values);
         StoreValues(secondary, values);
     }
     if (IsFragment())

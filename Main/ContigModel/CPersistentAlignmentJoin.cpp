@@ -22,6 +22,8 @@
 #include <cstdlib>
 #include <limits>
 #include <stdexcept>
+#include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -171,11 +173,20 @@ void CPersistentAlignment::AbsorbContig(CPersistentAlignment& source)
         return;
     std::vector<HXCounted<CPersistentAlignment>> children = source.CopyChildList();
     const std::int32_t shift = source.GetData()->GetOffset();
-    for (auto& child : children) {
+    for (auto& child : children)
         child->GetData()->SetOffset(child->GetData()->GetOffset() + shift);
-        source.RemoveChild(child.Get(), false, false);
-        AppendChild(child.Get(), false, true);
+    // All of them leave the source at once (see RemoveAllChildren), then come in in their order.
+    if (!source.fSelectedChildren.empty()) {
+        std::unordered_set<const CPersistentAlignment*> leaving;
+        for (const auto& child : children)
+            leaving.insert(child.Get());
+        std::erase_if(source.fSelectedChildren, [&](const auto& selected) { return leaving.count(selected.Get()) > 0; });
     }
+    source.GetData()->RemoveAllChildren();
+    for (auto& child : children)
+        UpdatePlacement(*child);
+    for (auto& child : children)
+        AppendChild(child.Get(), false, true);
     const std::string notes = source.GetData()->GetNotes();
     if (!notes.empty())
         AppendNotes(notes.data(), std::int32_t(notes.size()));

@@ -116,6 +116,8 @@ public:
     // child, where GetChildAt for each index walks the list again each time.
     virtual std::vector<std::unique_ptr<CDBAlignment>> GetChildren() = 0;
     virtual void RemoveChild(CDBAlignment* child, bool deleteIt) = 0;
+    // Every child out of the list, none deleted: RemoveChild of each child in the list's order.
+    virtual void RemoveAllChildren() = 0;
     virtual void ClearChildren() = 0;
     virtual bool CanRevertToExperimentalData() = 0;
 

@@ -169,6 +169,7 @@ public:
     CDBAlignment* GetChildAt(std::int32_t index) override;
     std::vector<std::unique_ptr<CDBAlignment>> GetChildren() override;
     void RemoveChild(CDBAlignment* child, bool deleteIt) override;
+    void RemoveAllChildren() override { fRecord->fChildren.RemoveAll(); }
     void ClearChildren() override { fRecord->fChildren.Clear(); }
     bool CanRevertToExperimentalData() override { return true; }
 

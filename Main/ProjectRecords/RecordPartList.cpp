@@ -36,6 +36,26 @@ void RecordPartList::Remove(CNeoPersist* part)
     fManager.RemovePart(part);
 }
 
+void RecordPartList::RemoveAll()
+{
+    ENeoPartMgr::ListScope scope(fManager, true);
+    while (fManager.GetCount() > 0) {
+        CNeoCollection* root = fManager.LoadRoot(false);
+        CNeoCollection* leaf = root ? root->FirstLeaf() : nullptr;
+        while (leaf && leaf->GetCount() == 0)
+            leaf = CNeoCollection::NextLeaf(leaf);
+        if (!leaf)
+            return;
+        if (leaf->HoldsObjects()) {
+            // The removal by object, as Remove does for a list that holds its parts.
+            const NeoRef part(leaf->GetEntryObject(0));
+            fManager.RemovePartAt(leaf, 0, part.Get());
+        } else {
+            fManager.RemovePartAt(leaf, 0, nullptr);
+        }
+    }
+}
+
 CNeoPersist* RecordPartList::At(std::int32_t index)
 {
     if (index < 0 || index >= Count())

@@ -22,6 +22,9 @@ public:
     // Appends a part; a part without an ID is filed in the owner's database first.
     void Append(CNeoPersist* part);
     void Remove(CNeoPersist* part);
+    // Takes every part out, front first, deleting none: the end Remove gives for each part in
+    // the list's order, where Remove of an unordered list (children) searches from the front.
+    void RemoveAll();
     // The part at the 0-based index with a reference for the caller, or none past the end.
     CNeoPersist* At(std::int32_t index);
     // Every part in list order, held, from one walk of the list (calling At for each index walks

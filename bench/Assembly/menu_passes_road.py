@@ -25,6 +25,24 @@ time the project window stayed unpainted.
   DIR/genome.fasta (the reference, 131 kb) and DIR/reads.fasta. With --reads 7000 (612 kb) the
   reference assembly's joins alone ran for more than eight minutes (each join sorts the contig's
   reads anew), before any comparison pass could start.
+
+  With --export OUT the outcome of Assemble to Reference is kept for comparing two builds:
+  OUT/project.rwp, the project's copy, and OUT/contigN.rows, each contig's rows (name, first
+  column, its columns to its last base). Two runs' copies differ only in the dates (the header's
+  word at bytes 27-30 and two records' creation and modification dates, bytes 4724-4731 and
+  4980-4987 of these projects, counted from 1 as cmp -l counts), whichever build made them.
+  The last note's runs (cores 6-7, RelWithDebInfo, old and new builds alternating):
+      scripts/with-xvfb.sh taskset -c 6,7 bench/Assembly/menu_passes_road.py --program ... --client ...
+          --passes "Compare Translation to Reference Sequence" --export OUT DIR/genome.fasta DIR/reads.fasta
+  Assemble to Reference, wall seconds (largest wait of a question, longest unpainted, ms), before
+  and after a join moved a contig's reads out at once and turned contigs faster: 1,500 reads
+  22.0-26.0 s (71-79, 52-65) to 16.4-18.2 s (67-73, 62-94); 3,000 reads 102.7-108.0 s (118-137,
+  99-132) to 74.0-79.2 s (113-161, 77-128); 7,000 reads 675-715 s (417-484,
+  433-545) to 400-454 s (274-355, 366-397).
+  Compare Translation to Reference Sequence on the 1,500 reads' contig: 7.4-10.3 s to 0.7 s. The
+  project copies were the same but for the dates at all three sizes. What is left at 7,000 reads:
+  a third in turning the whole contig and back when a reverse read joins the reference, a fifth in
+  filing the moved reads into the new contig's list, a tenth in removing all-gap columns.
 """
 import argparse
 import os
@@ -202,6 +220,66 @@ class Program:
         return None
 
 
+def compact_rows(nexus, out):
+    """Writes each row of an interleaved NEXUS matrix as one line: its name, the column of its
+    first base and its columns from there to its last base (a contig's full-width rows of a long
+    reference take gigabytes; these lines a few)."""
+    rows, order, in_matrix = {}, [], False
+    with open(nexus) as text:
+        for line in text:
+            words = line.split()
+            if not in_matrix:
+                in_matrix = words[:1] == ["matrix"]
+                continue
+            if len(words) != 2:
+                if words[:1] == [";"] or line.strip().startswith(";"):
+                    break
+                continue
+            name, chunk = words
+            row = rows.get(name)
+            if row is None:
+                row = rows[name] = [False, 0, 0, []]
+                order.append(name)
+            if not row[0]:
+                stripped = chunk.lstrip("-")
+                row[1] += len(chunk) - len(stripped)
+                if not stripped:
+                    continue
+                row[0], chunk = True, stripped
+            kept = chunk.rstrip("-")
+            if kept:
+                row[3].append("-" * row[2] + kept)
+                row[2] = len(chunk) - len(kept)
+            else:
+                row[2] += len(chunk)
+    with open(out, "w") as listing:
+        for name in order:
+            listing.write(f"{name}\t{rows[name][1]}\t{''.join(rows[name][3])}\n")
+
+
+def export_outcome(program, folder, contigs):
+    """The assembly's outcome in files: the project's copy and each contig's aligned rows."""
+    os.makedirs(folder, exist_ok=True)
+    program.request("export-project", os.path.join(folder, "project.rwp"), limit=600)
+    with open(os.path.join(folder, "contigs.txt"), "w") as listing:
+        for index in range(1, contigs + 1):
+            contig = ("contig", str(index))
+            name = program.request("get", "name", *contig)
+            listing.write(f"{index}\t{name}\t{program.request('get', 'length', *contig)}\n")
+            nexus = os.path.join(folder, f"contig{index}.nex")
+            # A contig of 7,000 reads on 600 kb writes gigabytes, which can outlast the client's
+            # minute for an answer: the project's copy then stands alone.
+            written = subprocess.run([program.client, "-s", program.socket, "export-data", nexus, "pENI", *contig],
+                                     capture_output=True, text=True, timeout=600)
+            if written.returncode == 0:
+                compact_rows(nexus, os.path.join(folder, f"contig{index}.rows"))
+            else:
+                print(f"contig {index}'s rows not written: {written.stdout}{written.stderr}", file=sys.stderr)
+                program.eventually(["count", "contigs"], str(contigs), 600)
+            if os.path.exists(nexus):
+                os.remove(nexus)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--program", required=True, help="the Readweaver program")
@@ -212,6 +290,9 @@ def main():
                         help="comma-separated Assemble menu items to run on the contig after the assembly")
     parser.add_argument("--profile", help="record each pass with perf into this folder (PASS.data)")
     parser.add_argument("--log", help="keep the program's output (its screen trace) in this file")
+    parser.add_argument("--export", help="after Assemble to Reference, write into this folder a copy of the project "
+                        "(project.rwp) and each contig's rows as NEXUS (contigN.nex: names, order, offsets, gaps), "
+                        "so that two builds' outcomes can be compared")
     parser.add_argument("reference")
     parser.add_argument("reads")
     args = parser.parse_args()
@@ -285,6 +366,8 @@ def main():
             else:
                 program.answer_alerts(since)
             contigs = program.request("count", "contigs")
+            if args.export:
+                export_outcome(program, os.path.abspath(args.export), int(contigs))
             program.select_contig_by_click()
             for item in [p for p in args.passes.split(",") if p]:
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <vector>
 
 using namespace ContigTest;
 
@@ -49,6 +50,23 @@ TEST(CAmbiguityMgr, ComplementsKeepTheMarkBits)
     } rows[] = {{0xC3, 0xCC}, {19, 15}, {16, 16}, {0, 0}, {17, 24}, {0x92, 0x94}, {33, 40}, {34, 36}, {7, 14}, {11, 13}, {6, 6}};
     for (const auto& row : rows)
         EXPECT_EQ(Codes().ComplementOf(row.code), row.complement) << int(row.code);
+}
+
+// A buffer is complemented through a table of all 256 byte values made from the set at the
+// call: each byte must come out as its code alone does, mark bits and codes past the set's
+// included, in every built-in set.
+TEST(CAmbiguityMgr, ABufferComplementsEachByteAsItsCodeAlone)
+{
+    for (std::int32_t id = kUnnamedAmbiguitySet; id <= kLastBuiltInAmbiguitySet; ++id) {
+        const CAmbiguityMgr set(nullptr, id);
+        std::vector<std::uint8_t> every(512);
+        for (std::size_t i = 0; i < every.size(); ++i)
+            every[i] = std::uint8_t(i * 7 % 256);
+        std::vector<std::uint8_t> complemented = every;
+        set.ComplementCodes(complemented.data(), std::int32_t(complemented.size()));
+        for (std::size_t i = 0; i < every.size(); ++i)
+            ASSERT_EQ(complemented[i], set.ComplementOf(every[i])) << "set " << id << " code " << int(every[i]);
+    }
 }
 
 TEST(CAmbiguityMgr, DecodingAndNames)

@@ -4,11 +4,13 @@
 
 #include "ContigTestSupport.h"
 #include "Main/Assembly/ProjectConsensusMethod.h"
+#include "Main/ContigModel/BaseCodes.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/Preferences/SharedRunFlags.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <numeric>
@@ -820,3 +822,87 @@ TEST(AlignmentData, NumberingReleaseWritesOnlyWhatWasAskedFor)
 }
 
 } // namespace
+
+namespace {
+
+// The gap columns of a reference's kept bases within [start, end), counted one by one: what the
+// runs' running count must answer for every range.
+std::int32_t GapsCountedOneByOne(const CPersistentAlignmentData& data, std::int32_t start, std::int32_t end)
+{
+    const std::vector<std::uint8_t> kept = data.GetKeptBases();
+    std::int32_t gaps = 0;
+    for (std::int32_t index = std::max(start, 0); index < std::min<std::int32_t>(end, std::int32_t(kept.size())); ++index)
+        gaps += BaseCode::IsGapCode(kept[std::size_t(index)]) ? 1 : 0;
+    return gaps;
+}
+
+struct GapCountCase {
+    const char* name;
+    std::string letters;
+};
+
+class ReferenceGapCount : public ::testing::TestWithParam<GapCountCase> {};
+
+} // namespace
+
+// The translation comparison asks a reference for its gaps from its start for each codon; the
+// count comes from the runs' running count and must be the one column-by-column count gives,
+// over every range (empty, reversed, outside the bases, a run's inside and its edges).
+TEST_P(ReferenceGapCount, EveryRangeCountsTheGapColumnsInIt)
+{
+    Data reference = Fragment(nullptr, GetParam().letters);
+    reference->SetReferenceSequence(true);
+    Data copy = Fragment(nullptr, "A");
+    copy->SetReferenceSequence(true);
+    ASSERT_TRUE(copy->CopyFrom(*reference, false));
+    const auto length = std::int32_t(GetParam().letters.size());
+    ASSERT_EQ(GapsCountedOneByOne(*reference, 0, length), std::count(GetParam().letters.begin(), GetParam().letters.end(), ':'))
+        << "the letters' gaps are gap columns";
+    for (const CPersistentAlignmentData* data : {reference.Get(), copy.Get()})
+        for (std::int32_t start = -3; start <= length + 3; ++start)
+            for (std::int32_t end = -3; end <= length + 3; ++end)
+                ASSERT_EQ(data->CountGapsInRange(start, end), GapsCountedOneByOne(*data, start, end))
+                    << "[" << start << ", " << end << ")" << (data == copy.Get() ? " of the copy" : "");
+    for (std::int32_t index = -1; index <= length + 1; ++index)
+        EXPECT_EQ(reference->CountGapsBefore(index), GapsCountedOneByOne(*reference, 0, std::min(index + 1, length)))
+            << index;
+    // A sequence that is no reference keeps no runs and counts none.
+    reference->SetReferenceSequence(false);
+    EXPECT_EQ(reference->CountGapsInRange(0, length), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, ReferenceGapCount,
+                         ::testing::Values(GapCountCase{"NoGaps", "ACGTACGTAC"}, GapCountCase{"OneGapInside", "ACG:TACG"},
+                                           GapCountCase{"GapsAtBothEnds", "::ACGT:"},
+                                           GapCountCase{"LongAndShortRuns", "AC:::GT:A::::CG:T::A"},
+                                           GapCountCase{"AllGaps", ":::::"},
+                                           GapCountCase{"ManyRuns", "A:C::G:T:::A:CG:T:AC::GTA:C:G:::T:A"}),
+                         [](const ::testing::TestParamInfo<GapCountCase>& info) { return std::string(info.param.name); });
+
+namespace {
+
+class BaseOrderReversal : public ::testing::TestWithParam<std::int32_t> {};
+
+} // namespace
+
+// Turning an item reverses its bases and confidences eight bytes at a time from both ends: every
+// length around the words' edges must come out as a plain reversal does.
+TEST_P(BaseOrderReversal, BasesAndConfidencesComeOutReversed)
+{
+    const std::int32_t length = GetParam();
+    std::string letters;
+    std::vector<std::uint8_t> confidences;
+    for (std::int32_t i = 0; i < length; ++i) {
+        letters.push_back("ACGTTGCAAC"[i * 7 % 10]);
+        confidences.push_back(std::uint8_t(i % 97));
+    }
+    Data data = Fragment(nullptr, letters);
+    data->GetDBRecord()->SetConfidences(confidences.data(), length);
+    const std::vector<std::uint8_t> bases = data->GetKeptBases();
+    data->ReverseBaseOrder();
+    EXPECT_EQ(data->GetKeptBases(), std::vector<std::uint8_t>(bases.rbegin(), bases.rend()));
+    EXPECT_EQ(Confidences(*data), std::vector<std::uint8_t>(confidences.rbegin(), confidences.rend()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, BaseOrderReversal, ::testing::Values(2, 7, 8, 9, 15, 16, 17, 23, 24, 31, 32, 33, 1001),
+                         [](const ::testing::TestParamInfo<std::int32_t>& info) { return "Length" + std::to_string(info.param); });

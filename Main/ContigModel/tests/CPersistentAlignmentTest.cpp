@@ -4,6 +4,7 @@
 
 #include "ContigTestSupport.h"
 #include "Main/ObjectStore/CException.h"
+#include "Main/ProjectRecords/CHXNeoDatabase.h"
 #include "Platform/PlatformReset.h"
 #include "Platform/Resources.h"
 #include "Platform/UI/Responder.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <numeric>
 #include <random>
 #include <string>
@@ -567,6 +569,194 @@ TEST(ContigJoin, JoinsUnderANumberingHoldBuildTheSameNumberedTree)
     }
     EXPECT_EQ(describe(*held.root), describe(*plain.root));
 }
+
+namespace {
+
+// The names of an item's stored children in the stored list's order (the order they came in).
+std::vector<std::string> StoredJoinNames(CPersistentAlignment& item)
+{
+    std::vector<std::string> names;
+    for (const auto& child : item.GetRecord()->GetChildren()) {
+        unsigned char name[256] = {};
+        child->GetName(255, name);
+        names.emplace_back(reinterpret_cast<const char*>(name + 1), name[0]);
+    }
+    return names;
+}
+
+std::vector<std::string> JoinNames(CPersistentAlignment& item)
+{
+    std::vector<std::string> names;
+    for (std::int32_t index = 1; index <= item.CountChildren(); ++index)
+        names.push_back(item.GetChild(index)->GetName());
+    return names;
+}
+
+std::string Reversed(const std::string& letters)
+{
+    std::string complement;
+    for (auto letter = letters.rbegin(); letter != letters.rend(); ++letter)
+        complement.push_back(*letter == 'A' ? 'T' : *letter == 'C' ? 'G' : *letter == 'G' ? 'C' : 'A');
+    return complement;
+}
+
+// A read of the genome: its start, length, strand and whether it is selected in its contig.
+struct JoinRead {
+    std::int32_t start;
+    std::int32_t length;
+    bool reverse = false;
+    bool selected = false;
+};
+
+struct JoinCase {
+    const char* name;
+    std::vector<JoinRead> contigReads; // the first contig's reads (the first one the reference)
+    std::vector<JoinRead> partnerReads; // one read: a fragment joins; more: a second contig
+    bool complementContig = false; // the join turns the contig, as for a reverse read on it
+};
+
+class JoinedReads : public ::testing::TestWithParam<JoinCase> {};
+
+const std::string& JoinGenome()
+{
+    static const std::string genome = [] {
+        std::mt19937 random(4711);
+        std::string letters;
+        for (int i = 0; i < 600; ++i)
+            letters.push_back("ACGT"[random() % 4]);
+        return letters;
+    }();
+    return genome;
+}
+
+// A fragment filed in the project, as an imported read is.
+Item ReadIn(CHXNeoDatabase& database, const std::string& letters, const std::string& name)
+{
+    Item item = Item::Adopt(CPersistentAlignment::CreateItemForData(Fragment(&database, letters).Get()));
+    item->Rename(name, false);
+    return item;
+}
+
+// A contig of the reads, each at its genome start, built by joins as an assembly builds one.
+Item ContigOfReads(CHXNeoDatabase& database, CPersistentAlignment& root, const std::vector<JoinRead>& reads, const std::string& prefix, bool withReference,
+                   bool turnedPartner = false)
+{
+    Item contig;
+    for (std::size_t r = 0; r < reads.size(); ++r) {
+        const std::string letters = JoinGenome().substr(std::size_t(reads[r].start), std::size_t(reads[r].length));
+        Item read = ReadIn(database, reads[r].reverse ? Reversed(letters) : letters, prefix + std::to_string(r));
+        root.AddChild(read.Get(), 100000, false);
+        // A reverse read is turned as the assembly turns it, unless it is to meet a turned contig.
+        if (reads[r].reverse && !(r == 0 && !withReference && turnedPartner))
+            read->ReverseComplementData(Codes());
+        if (!contig) {
+            contig = read;
+            continue;
+        }
+        // The first read is the leftmost: the contig's column 0 is its start.
+        contig = Item::Adopt(root.JoinContigs(*contig, 0, *read, reads[r].start - reads[0].start));
+        if (r == 1 && withReference)
+            for (std::int32_t index = 1; index <= contig->CountChildren(); ++index)
+                if (contig->GetChild(index)->GetName() == prefix + "0")
+                    contig->GetChild(index)->SetAsReference(true);
+    }
+    return contig;
+}
+
+} // namespace
+
+// A join moves every read of its contig sources into the new contig and leaves the sources
+// empty: each read keeps its bases, the new contig's stored list takes them in their sources'
+// order (a fragment source first, where it was appended), the selection of a source goes with
+// it, and the order indexes follow the rows whatever order the sources' reads came in.
+TEST_P(JoinedReads, EveryReadMovesWithItsBasesAndTheSourcesEmpty)
+{
+    const JoinCase& c = GetParam();
+    CHXNeoDatabase database(3);
+    database.Create();
+    Item root = Item::Adopt(new CPersistentAlignment(&database, 1, false));
+    Item contig = ContigOfReads(database, *root, c.contigReads, "ref", true);
+    ASSERT_TRUE(contig->IsContig());
+    Item partner = ContigOfReads(database, *root, c.partnerReads, "read", false, c.complementContig);
+    for (std::size_t r = 0; r < c.contigReads.size(); ++r)
+        if (c.contigReads[r].selected)
+            for (std::int32_t index = 1; index <= contig->CountChildren(); ++index)
+                if (contig->GetChild(index)->GetName() == "ref" + std::to_string(r))
+                    contig->SelectChildren(index, true);
+    std::vector<std::string> expectedStored;
+    if (!partner->IsContig())
+        expectedStored.push_back(partner->GetName());
+    for (const std::string& name : JoinNames(*contig))
+        expectedStored.push_back(name);
+    if (partner->IsContig())
+        for (const std::string& name : JoinNames(*partner))
+            expectedStored.push_back(name);
+    std::map<std::string, std::string> letters;
+    for (CPersistentAlignment* source : {contig.Get(), partner.Get()})
+        for (std::int32_t index = 1; index <= std::max<std::int32_t>(source->CountChildren(), 1); ++index) {
+            CPersistentAlignment& read = source->IsContig() ? *source->GetChild(index) : *source;
+            letters[read.GetName()] = Ungapped(Kept(*read.GetData()));
+        }
+    // A reverse read on the reference: the contig is turned to meet the read as it came, joined,
+    // and the new contig turned back, as the assembly does; the read then lies turned.
+    const std::int32_t contigLength = contig->GetData()->GetStoredLength(false);
+    if (c.complementContig) {
+        contig->ReverseComplementData(Codes());
+        letters[partner->GetName()] = Reversed(letters[partner->GetName()]);
+    }
+
+    const JoinRead& first = c.partnerReads.front();
+    const std::int32_t partnerStart = c.complementContig ? contigLength - first.start - first.length : first.start;
+    Item joined = Item::Adopt(root->JoinContigs(*contig, 0, *partner, partnerStart));
+    ASSERT_TRUE(joined);
+    if (c.complementContig)
+        joined->ReverseComplementData(Codes());
+    EXPECT_EQ(StoredJoinNames(*joined), expectedStored);
+    ASSERT_EQ(joined->CountChildren(), std::int32_t(expectedStored.size()));
+    std::vector<std::string> sortedNames = JoinNames(*joined);
+    std::sort(sortedNames.begin(), sortedNames.end());
+    std::vector<std::string> sortedExpected = expectedStored;
+    std::sort(sortedExpected.begin(), sortedExpected.end());
+    EXPECT_EQ(sortedNames, sortedExpected);
+    std::int32_t lastOrder = 0;
+    for (std::int32_t index = 1; index <= joined->CountChildren(); ++index) {
+        CPersistentAlignment& read = *joined->GetChild(index);
+        EXPECT_EQ(read.GetParent(), joined.Get()) << read.GetName();
+        EXPECT_GT(read.GetRecord()->GetSortOrder(), lastOrder) << read.GetName();
+        lastOrder = read.GetRecord()->GetSortOrder();
+        EXPECT_EQ(Ungapped(Kept(*read.GetData())), letters[read.GetName()]) << read.GetName();
+        EXPECT_GE(read.GetData()->GetOffset(), 0) << read.GetName();
+    }
+    EXPECT_EQ(joined->CountSelectedChildren(), 0);
+    for (CPersistentAlignment* source : {contig.Get(), partner.Get()}) {
+        if (!source->IsContig())
+            continue;
+        EXPECT_EQ(source->CountChildren(), 0);
+        EXPECT_TRUE(StoredJoinNames(*source).empty());
+        EXPECT_EQ(source->CountSelectedChildren(), 0);
+        EXPECT_EQ(source->GetParent(), nullptr);
+    }
+    EXPECT_EQ(JoinNames(*root), std::vector<std::string>{joined->GetName()});
+    // The reference stays the contig's numbering reference.
+    std::int32_t references = 0;
+    for (std::int32_t index = 1; index <= joined->CountChildren(); ++index)
+        references += joined->GetChild(index)->GetData()->IsReferenceSequence() ? 1 : 0;
+    EXPECT_EQ(references, 1);
+    EXPECT_NE(joined->GetData()->GetNumberingReference(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, JoinedReads,
+    ::testing::Values(
+        JoinCase{"ForwardReadOntoReference", {{0, 400}, {30, 120}}, {{200, 150}}},
+        JoinCase{"ReverseReadOntoReference", {{0, 400}, {30, 120}}, {{200, 150, true}}, true},
+        JoinCase{"SeveralReadsOnOneReferenceOutOfOrder",
+                 {{0, 500}, {300, 120}, {20, 100, true}, {180, 90}, {60, 150, false, true}, {400, 90, true, true}},
+                 {{240, 120}}},
+        JoinCase{"TwoContigsWithSelectedReads",
+                 {{0, 300}, {150, 100, false, true}, {10, 90}, {200, 80, true}},
+                 {{250, 200}, {280, 150}, {330, 100, true}}}),
+    [](const ::testing::TestParamInfo<JoinCase>& info) { return std::string(info.param.name); });
 
 TEST(ContigJoin, TwoFragmentsWithAnIndelBecomeOneAlignedContig)
 {

@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -373,6 +376,73 @@ TEST(AlignmentRecordChildren, ALongListEmptiesOneChildAtATime)
         EXPECT_EQ(parent.GetChildren().front()->GetContigOffset(), 0) << stored;
     }
 }
+
+struct EmptyingCase {
+    const char* name;
+    int children;
+    // Taken out one at a time first (0-based places in the list as it stands then).
+    std::vector<int> removedFirst;
+};
+
+class AlignmentRecordEmptying : public testing::TestWithParam<EmptyingCase> {};
+
+// A join takes every read out of its source contig at once (RemoveAllChildren): the list ends as
+// removing each child in the list's order ends it, after removals of a first, middle or last
+// child one at a time, in one leaf or over several levels, and the children stay in the project
+// to be added elsewhere.
+TEST_P(AlignmentRecordEmptying, AllChildrenLeaveAndStayInTheProject)
+{
+    const EmptyingCase& c = GetParam();
+    for (const bool stored : {false, true}) {
+        CHXNeoDatabase project(3);
+        project.Create();
+        CNeoDBAlignment parent(ItemKind::kContig);
+        CNeoDBAlignment other(ItemKind::kContig);
+        if (stored) {
+            parent.Store(project);
+            other.Store(project);
+        }
+        std::vector<std::unique_ptr<CNeoDBAlignment>> children;
+        std::vector<int> offsets;
+        for (int i = 0; i < c.children; ++i) {
+            children.push_back(std::make_unique<CNeoDBAlignment>(ItemKind::kFragment));
+            children.back()->SetContigOffset(i);
+            parent.AddRelated(RecordRelation::kChildAlignments, children.back().get());
+            offsets.push_back(i);
+        }
+        for (const int place : c.removedFirst) {
+            parent.RemoveChild(children[std::size_t(offsets[std::size_t(place)])].get(), false);
+            offsets.erase(offsets.begin() + place);
+        }
+        std::vector<int> listed;
+        for (const auto& child : parent.GetChildren())
+            listed.push_back(child->GetContigOffset());
+        ASSERT_EQ(listed, offsets) << stored;
+
+        parent.RemoveAllChildren();
+        EXPECT_EQ(parent.CountChildren(), 0) << stored;
+        EXPECT_TRUE(parent.GetChildren().empty()) << stored;
+        parent.RemoveAllChildren();
+        EXPECT_EQ(parent.CountChildren(), 0) << stored;
+        // The children were not deleted: another contig takes them, found again by their IDs.
+        for (const int offset : offsets)
+            other.AddRelated(RecordRelation::kChildAlignments, children[std::size_t(offset)].get());
+        listed.clear();
+        for (const auto& child : other.GetChildren())
+            listed.push_back(child->GetContigOffset());
+        EXPECT_EQ(listed, offsets) << stored;
+        parent.AddRelated(RecordRelation::kChildAlignments, children[0].get());
+        ASSERT_EQ(parent.CountChildren(), 1) << stored;
+        EXPECT_EQ(parent.GetChildren().front()->GetContigOffset(), 0) << stored;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, AlignmentRecordEmptying,
+                         testing::Values(EmptyingCase{"OneChild", 1, {}}, EmptyingCase{"OneFullLeaf", 32, {}},
+                                         EmptyingCase{"TwoLeaves", 33, {}},
+                                         EmptyingCase{"FirstMiddleAndLastTakenBefore", 40, {0, 19, 37}},
+                                         EmptyingCase{"ManyLevels", 1500, {0, 700, 1497}}),
+                         [](const testing::TestParamInfo<EmptyingCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 
