@@ -195,6 +195,14 @@
 // child's first entry or beyond its last decided on those two compares) saved 0.5 % of the
 // instructions at 10^5 and was left too: a search's own overhead at each level, some 400
 // instructions, is spread over the steps it takes, not in the probes.
+// Where those 400 go (callgrind at 10^5, the inner node's search called 940,000 times): some 30 to
+// its start, 73 to deciding whether the key is one no two entries share and prefetching the kept
+// edges, 82 to the loop over the children, 52 to the compares of kept ends, 55 to the calls into
+// the child it goes down to. Placing the children the key lies outside from their kept values
+// alone, probing only the one it ends in, took removing and adding again from 1,078 M to 1,068 M
+// instructions, no difference in three timed runs of each build, and made every inner node 8 bytes
+// larger: left. A plain array of the children's keys would save those probes and no more; the rest
+// of a level is the search's own start and the calls down a level.
 #include "Main/ObjectStore/CException.h"
 #include "Main/ObjectStore/CNeoApp.h"
 #include "Main/ObjectStore/CNeoClass.h"
