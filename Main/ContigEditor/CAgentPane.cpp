@@ -72,7 +72,7 @@ void CAgentPane::DrawIcon(SInt16 down, bool withText) const
         return;
     }
     // Items 1 and 2 the idle pane, active and inactive; item 3 the pane with something to say.
-    const SInt16 item = withText ? kIconWithText : (iconState_ == kIconActive ? kIconActive : kIconInactive);
+    const SInt16 item = withText ? SInt16(kIconWithText) : SInt16(iconState_ == kIconActive ? kIconActive : kIconInactive);
     if (GetApplicationResource(FOUR_CHAR_CODE("SICN"), kSmallIcons))
         DrawSmallIcon(kSmallIcons, item, Point{SInt16(frame.top + down), frame.left});
 }

@@ -18,7 +18,7 @@ SInt16 ConsensusWindow::ContextMenuID() const
     if (!document_ || document_->IsMapViewCurrent())
         return 0;
     CContigSelection* selection = document_->GetContigSelection();
-    switch (selection ? selection->GetKind() : CContigSelection::kNone) {
+    switch (selection ? selection->GetKind() : std::int16_t(CContigSelection::kNone)) {
     case CContigSelection::kRows: return kRowsMenu;
     case CContigSelection::kOutsideFragment:
     case CContigSelection::kFragmentBases: return kFragmentBasesMenu;

@@ -1115,7 +1115,7 @@ void CConcensusDoc::OpenFindDialog(long command)
             CFindSeqDialog dialog;
             if (command == kCommandFindBases) {
                 CPersistentAlignment* reference = GetItem().GetReferenceItem();
-                const std::int16_t kind = selection_ ? selection_->GetKind() : CContigSelection::kNone;
+                const std::int16_t kind = selection_ ? selection_->GetKind() : std::int16_t(CContigSelection::kNone);
                 const bool consensusSearch = kind == CContigSelection::kNone || kind == CContigSelection::kConsensus;
                 const std::int16_t mode = reference && reference != &GetItem() && consensusSearch ? 1 : 0;
                 dialog.InitFindSeqDialog(gApplication, static_cast<BaseFindTarget*>(&target), mode, window);

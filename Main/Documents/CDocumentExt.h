@@ -19,11 +19,11 @@ class CDocumentExt : public CPrintableDocument {
 public:
     static constexpr long cmdHideToolPane = 10030, cmdShowToolPane = 10031, cmdBringWindowForward = 11025;
     // Search modes and kinds of FindNext and FindItems (four-character codes).
-    static constexpr OSType kFindNext = 'Next', kFindNone = 'None', kFindSelect = 'Slct';
-    static constexpr OSType kKindBase = 'Base', kKindAmbiguous = 'Ambi', kKindAminoAcids3 = 'Amn3',
-                            kKindAminoAcids6 = 'Amn6', kKindText = 'Text';
-    static constexpr OSType kCountItems = 'CntI', kCountSelected = 'CntS', kSelectItems = 'Slct',
-                            kDeselectItems = 'DSlt', kClearSelection = 'None';
+    static constexpr OSType kFindNext = FOUR_CHAR_CODE("Next"), kFindNone = FOUR_CHAR_CODE("None"), kFindSelect = FOUR_CHAR_CODE("Slct");
+    static constexpr OSType kKindBase = FOUR_CHAR_CODE("Base"), kKindAmbiguous = FOUR_CHAR_CODE("Ambi"), kKindAminoAcids3 = FOUR_CHAR_CODE("Amn3"),
+                            kKindAminoAcids6 = FOUR_CHAR_CODE("Amn6"), kKindText = FOUR_CHAR_CODE("Text");
+    static constexpr OSType kCountItems = FOUR_CHAR_CODE("CntI"), kCountSelected = FOUR_CHAR_CODE("CntS"), kSelectItems = FOUR_CHAR_CODE("Slct"),
+                            kDeselectItems = FOUR_CHAR_CODE("DSlt"), kClearSelection = FOUR_CHAR_CODE("None");
 
     CDocumentExt() = default;
     // No tool pane afterwards.

@@ -46,7 +46,7 @@ CCellsFormatted::CCellsFormatted(CView* enclosure, CBureaucrat* supervisor, CPri
 {
     minimumLeftMargin_ = kMinimumLeftMargin;
     pageRect_ = PrintableArea();
-    displayMode_ = format.displayMode >= 0 && format.displayMode < 6 ? format.displayMode : kSingleStrand;
+    displayMode_ = format.displayMode >= 0 && format.displayMode < 6 ? format.displayMode : decltype(format.displayMode)(kSingleStrand);
     textStyle_ = kInitialTextStyle;
     SetUpperCase(format.upperCase);
     groupSize_ = format.groupSize;

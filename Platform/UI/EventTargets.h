@@ -42,7 +42,7 @@ constexpr UInt32 CommandOfEventMessage(UInt32 message)
     if (((message >> 24) & 0xFF) != commandEventMessage)
         return 0;
     const UInt32 which = message & 0xFF;
-    return which == 1 ? kHICommandQuit : which == 2 ? kHICommandPreferences : which == 3 ? kHICommandAppHelp : 0;
+    return which == 1 ? UInt32(kHICommandQuit) : which == 2 ? UInt32(kHICommandPreferences) : which == 3 ? UInt32(kHICommandAppHelp) : 0;
 }
 
 // One event and the parameters of its kind: the wheel's axis, its delta (positive when the wheel

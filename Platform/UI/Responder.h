@@ -59,10 +59,10 @@ struct HostQuestion {
     // types are the entries of the program's type pop-up ("-" a separator), the first chosen when
     // the dialog opens; choosing another tells the program (chooseFileType, the entry's index),
     // whose filter may then list other files.
-    std::vector<std::string> fileTypes;
-    std::function<void(std::size_t entry)> chooseFileType;
+    std::vector<std::string> fileTypes{};
+    std::function<void(std::size_t entry)> chooseFileType{};
     // Whether the program's filter lists the file at the path; empty lists every file.
-    std::function<bool(const std::string& path)> lists;
+    std::function<bool(const std::string& path)> lists{};
     // The program's own items below the browser, in order, and a press on item n (0-based),
     // which the program handles as it handles a click; it answers every item's value afterwards.
     struct Item {
@@ -70,8 +70,8 @@ struct HostQuestion {
         std::string title;
         int value = 0;
     };
-    std::vector<Item> items;
-    std::function<std::vector<int>(std::size_t item)> pressItem;
+    std::vector<Item> items{};
+    std::function<std::vector<int>(std::size_t item)> pressItem{};
 };
 using HostAnswerer = std::optional<std::string> (*)(const HostQuestion& question);
 // Null removes it; the reset keeps it.

@@ -237,8 +237,9 @@ TEST(Handles, ManyAppendsKeepTheirBytesAndSize)
         const std::string chunk = std::to_string(i) + ",";
         ASSERT_EQ(PtrAndHand(chunk.data(), h, long(chunk.size())), noErr);
         expected += chunk;
-        if (i % 997 == 0)
+        if (i % 997 == 0) {
             ASSERT_EQ(GetHandleSize(h), Size(expected.size()));
+        }
     }
     ASSERT_EQ(GetHandleSize(h), Size(expected.size()));
     EXPECT_EQ(std::string(*h, expected.size()), expected);

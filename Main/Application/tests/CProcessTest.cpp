@@ -241,8 +241,9 @@ TEST_F(AutoSave, TheQuestionBeforeSaving)
             logged += line + "\n";
         ASSERT_EQ(Platform::ResponderLog().size(), 1u) << c.name << "\n" << logged;
         EXPECT_EQ(Platform::ResponderLog()[0], c.logged) << c.name;
-        if (!c.answer)
+        if (!c.answer) {
             EXPECT_GE(TickCount() - asked, 60u * 60u) << "a whole minute shown first";
+        }
     }
 }
 

@@ -56,8 +56,9 @@ TEST_F(CircularGenomeSizeLook, TheDialogDrawsItsControlsAndRecentSizes)
     window->InvalidateRect(&GetWindowPort(window->GetMacWindow())->portRect);
     window->Update();
     Platform::SetScreenCanvas(&screen);
-    if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
+    if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
         EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/circular-genome-size.png"));
+    }
     const std::vector<std::string> texts = screen.texts();
     for (const char* text : {"Circular genome", "Genome size (bases):", "Recently used sizes:", "4200", "5386", "16569"})
         EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;

@@ -594,10 +594,12 @@ TEST_F(ProjectDocument, ASaveThatFailsAtAnyWriteLeavesTheOldProjectOrTheNew)
             ASSERT_EQ(OpenProjectFile(*app, Spec("safe.rwp"), false), 0) << "operation " << failAt;
             const std::string shape = Shape(Root());
             EXPECT_TRUE(shape == oldShape || shape == newShape) << "operation " << failAt << ": " << shape;
-            if (saved)
+            if (saved) {
                 EXPECT_EQ(shape, newShape) << "operation " << failAt << ": a save that said yes";
-            if (mode == FaultyFileSystem::Mode::DiskFull && !saved)
+            }
+            if (mode == FaultyFileSystem::Mode::DiskFull && !saved) {
                 EXPECT_EQ(shape, oldShape) << "operation " << failAt << ": a reported failure";
+            }
             ASSERT_TRUE(CloseProject(*app, true));
         }
         EXPECT_GT(injected, 2) << "the save wrote through the seam";
@@ -641,8 +643,9 @@ TEST_F(ProjectDocument, SaveAsOverAnotherProjectKeepsItUntilTheNewOneIsWhole)
             const FSSpec spec = Spec("kept.rwp");
             const bool saved = SaveProject(*app, &spec, false);
             finished = !faulty.Injected();
-            if (c.mode == FaultyFileSystem::Mode::DiskFull && !saved)
+            if (c.mode == FaultyFileSystem::Mode::DiskFull && !saved) {
                 EXPECT_EQ(Shape(Root()), replaced) << where << ": the open project is unchanged";
+            }
             // The project goes, on a stopped machine while the disk is dead.
             try {
                 (void)CloseProject(*app, true);
@@ -650,8 +653,9 @@ TEST_F(ProjectDocument, SaveAsOverAnotherProjectKeepsItUntilTheNewOneIsWhole)
             }
             app->SetProject(HXCounted<CProject>());
             NeoFileSystem::Install(previous);
-            if (finished)
+            if (finished) {
                 EXPECT_TRUE(saved) << where << ": a save on a sound disk";
+            }
             injected += saved ? 0 : 1;
 
             int files = 0;
@@ -713,8 +717,9 @@ TEST_F(ProjectDocument, ACopyOfTheProjectIsWholeOrAbsentAndTheOpenProjectStaysAs
             const std::int16_t result = WriteProjectCopy(*app, Spec("kept.rwp"), c.kind, c.source, false);
             NeoFileSystem::Install(previous);
             finished = !faulty.Injected();
-            if (finished)
+            if (finished) {
                 EXPECT_EQ(result, 0) << where << ": a copy on a sound disk";
+            }
             injected += result != 0 ? 1 : 0;
 
             EXPECT_EQ(ProjectFilePath(*app), sourcePath) << where;
@@ -782,8 +787,9 @@ TEST_F(ProjectDocument, TheWindowDrawsItsListAndStatus)
               texts.end())
         << "the status band";
     // A person's look at the window: the test writes it where RW_SCREENSHOT_DIR says.
-    if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
+    if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
         EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/project-window.png"));
+    }
 }
 
 TEST(ContigCounter, NumbersFollowThePattern)

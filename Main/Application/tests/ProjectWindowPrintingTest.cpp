@@ -196,8 +196,9 @@ TEST_F(ProjectWindowPrinting, PrintPrintsTheShownViewBelowItsHeaderOnEveryPage)
             for (const std::string& absent : c.never)
                 EXPECT_EQ(text.find(absent), std::string::npos) << absent << " on page " << page << "\n" << text;
             // The icons were never drawn on screen: the page measures the free memory itself.
-            if (const std::string figure = FreeMemoryFigure(text); c.layout == pane->GetIconPrintLayout())
+            if (const std::string figure = FreeMemoryFigure(text); c.layout == pane->GetIconPrintLayout()) {
                 EXPECT_TRUE(!figure.empty() && figure != "0") << "page " << page << "\n" << text;
+            }
         }
         if (c.placesIcons) {
             EXPECT_TRUE(doc->NeedsSaving()) << "the icons' first places are the project's";

@@ -195,8 +195,9 @@ TEST_F(VectorEntryWindow, InsertionSitesDialogFillsTheRowFromTheClickedLabel)
     dialog.GetWindow()->InvalidateRect(&GetWindowPort(dialog.GetWindow()->GetMacWindow())->portRect);
     dialog.GetWindow()->Update();
     Platform::SetScreenCanvas(&screen);
-    if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
+    if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
         EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/vector-insertion-sites.png"));
+    }
     EXPECT_NE(dialog.GetPane().Message().find("XhoI"), std::string::npos) << "the unknown enzyme is named";
 
     Platform::ResetResponder();

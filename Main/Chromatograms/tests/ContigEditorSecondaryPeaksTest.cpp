@@ -186,8 +186,9 @@ TEST_P(ContigSecondaryPeaksCases, CallsTheReadsBasesAgain)
     EXPECT_EQ(Kept(*first->GetData()), c.first);
     EXPECT_EQ(Kept(*second->GetData()), c.second);
     const std::string consensusAfter = Kept(*contig->GetData());
-    if (std::string(c.first) != "ACGTACGTAC")
+    if (std::string(c.first) != "ACGTACGTAC") {
         EXPECT_NE(consensusAfter, consensusBefore) << "column 4 holds only the first read";
+    }
     contig->GetData()->RecomputeConsensus(0, contig->GetData()->GetStoredLength(false));
     EXPECT_EQ(consensusAfter, Kept(*contig->GetData())) << "the consensus follows the called bases";
 }

@@ -169,8 +169,9 @@ TEST_F(CoverageDrawing, APictureOfThePane)
     Platform::SetScreenCanvas(&screen);
     const RGBColor top = Platform::CanvasPixel(*image, Point{SInt16(100 + 144), SInt16(100 + 60)});
     EXPECT_TRUE(top.green > 0x8000 && top.red < 0x4000) << "green above the middle at position 0";
-    if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
+    if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
         EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/coverage-graph.png"));
+    }
     delete pane;
 }
 

@@ -210,8 +210,9 @@ TEST_F(MultiTraceWindow, TheEditorFillsOnePanePerReadWithATrace)
     window.GetWindow()->InvalidateRect(&GetWindowPort(window.GetWindow()->GetMacWindow())->portRect);
     window.GetWindow()->Update();
     Platform::SetScreenCanvas(&screen);
-    if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
+    if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
         EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/multi-trace.png"));
+    }
 }
 
 TEST_F(MultiTraceWindow, ARefillKeepsThePanesUnlessThePreferencesChanged)

@@ -126,8 +126,9 @@ TEST_F(CodonPane, DrawsTheMapAndSelectsAClickedOrf)
     pane->DrawNow(&everything);
     Platform::SetScreenCanvas(&screen);
     // A person's look: RW_SCREENSHOT_DIR names a folder to keep the picture in.
-    if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
+    if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
         EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/codon-pane.png"));
+    }
     const std::vector<std::string> texts = screen.texts();
     for (const char* label : {"Frame 1", "Frame 2", "Frame 3"})
         EXPECT_NE(std::find(texts.begin(), texts.end(), label), texts.end()) << label;

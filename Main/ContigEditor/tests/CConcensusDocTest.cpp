@@ -1929,8 +1929,9 @@ TEST_F(ContigEditor, RandomDragsKeepTheConsensusAndUndoExact)
         // are checked against each other then.
         const bool continued = app->GetUndoTask() == undoBefore;
         TypeKey(*app, 'z', cmdKey);
-        if (!continued)
+        if (!continued) {
             ASSERT_EQ(StateOf(*contig), before) << "undo of operation " << operation;
+        }
         ASSERT_EQ(contig->GetData()->GetKeptBases(), FullConsensus(*contig));
         TypeKey(*app, 'z', cmdKey);
         ASSERT_EQ(StateOf(*contig), after) << "redo of operation " << operation;
@@ -2333,8 +2334,9 @@ TEST_F(ContigEditor, TheOverviewButtonShowsTheWholeContigInPlaceOfTheRows)
         app->ProcessOneEvent();
         Platform::SetScreenCanvas(&screen);
     }
-    if (image)
+    if (image) {
         EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(shots) + "/contig-overview.png"));
+    }
     const std::vector<std::string> texts = screen.texts();
     for (const char* expected : {"r1", "r2", "r3", "r4", "1", "300"})
         EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << expected;
@@ -3047,8 +3049,9 @@ TEST_F(ContigEditor, TheBaseMapShowsConflictsAndTranslationsInTheirColumns)
         app->ProcessOneEvent();
         Platform::SetScreenCanvas(&screen);
     }
-    if (image)
+    if (image) {
         EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(shots) + "/contig-base-map.png"));
+    }
     const std::vector<std::string> texts = screen.texts();
     for (const char* letter : {"M", "W", "G", "A", "P", "Q", "K"})
         EXPECT_NE(std::find(texts.begin(), texts.end(), letter), texts.end()) << letter;
@@ -3447,8 +3450,9 @@ TEST_F(ContigEditor, TheBaseNumberingTakesItsOriginFromTheSelection)
         EXPECT_EQ(editor->GetStatusText() == "Origin base changed.", c.changed);
         EXPECT_EQ(LoggedSince(logged, "no base number 0"), c.keys == "0\r");
         EXPECT_EQ(LoggedSince(logged, "Consensus numbering is currently based on a reference sequence."), c.reference);
-        if (c.reference && c.changed)
+        if (c.reference && c.changed) {
             EXPECT_EQ(contig->GetChild(1)->GetPositionString(3, false), "40") << "the reference's own numbering";
+        }
         static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
     }
     Platform::SetMenuHost(nullptr);
@@ -3516,8 +3520,9 @@ TEST_F(ContigEditor, PrintPrintsTheCurrentView)
         EXPECT_EQ(!text.empty(), c.printed) << text;
         for (const std::string& expected : c.texts)
             EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
-        if (c.view == CConcensusDoc::kCommandShowOverview && editor->GetOverviewPane()->GetAnimation())
+        if (c.view == CConcensusDoc::kCommandShowOverview && editor->GetOverviewPane()->GetAnimation()) {
             EXPECT_FALSE(editor->GetOverviewPane()->GetAnimation()->IsStopped()) << "the frame moves again";
+        }
         if (const char* where = std::getenv("RW_SCREENSHOT_DIR"); where && c.printed)
             std::filesystem::copy_file(printed, std::string(where) + "/contig-editor-printed-" + c.name + ".pdf",
                                        std::filesystem::copy_options::overwrite_existing);
@@ -4518,8 +4523,9 @@ TEST_F(ContigEditor, SplitAfterTheSelectionCutsReadsAndKeepsTheConsensusRight)
         ASSERT_EQ(Platform::PostEventRecord(key), noErr);
         Pump();
         EXPECT_EQ(RowLinesOf(*contig), c.rows);
-        if (*c.said)
+        if (*c.said) {
             EXPECT_TRUE(LoggedSince(logged, c.said));
+        }
         if (c.rows == whole) {
             EXPECT_EQ(StateOf(*contig), before);
             contig->Windows().CloseEditor();

@@ -656,8 +656,9 @@ TEST_F(ContigCommands, TrimmingToTheReferenceAsksBeforeAFragmentLeaves)
         EventRecord left{};
         EXPECT_EQ(EventAvail(keyDownMask, &left), c.dontAsk || c.referenceRow == 0);
         FlushEvents(everyEvent, 0);
-        if (!c.asked.empty())
+        if (!c.asked.empty()) {
             EXPECT_TRUE(AskedSince(logged, c.asked));
+        }
         EXPECT_EQ(NamesOf(*contig), c.left);
         contig->Windows().CloseEditor();
     }

@@ -90,8 +90,9 @@ protected:
         Rect all{-32000, -32000, 32000, 32000};
         pane->Draw(&all);
         Platform::SetScreenCanvas(&screen);
-        if (image)
+        if (image) {
             EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/" + picture));
+        }
         return *pane;
     }
     static std::vector<std::string> Texts(const COverviewPane& overview)

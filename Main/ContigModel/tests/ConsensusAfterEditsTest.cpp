@@ -264,8 +264,9 @@ TEST_P(ConsensusAfterEdits, EqualsAFullRecomputationAfterEveryStepAndReopening)
     auto expectFull = [&](const std::string& where) {
         const auto full = Full(*contig, withConfidences);
         ASSERT_EQ(contig->GetKeptBases(), full.first) << where;
-        if (withConfidences)
+        if (withConfidences) {
             ASSERT_EQ(KeptConfidences(*contig), full.second) << where;
+        }
     };
 
     for (int step = 0; step < 250 && !HasFatalFailure(); ++step) {

@@ -132,8 +132,9 @@ TEST(Navigation, OfInterestInAReadFindsAmbiguitiesMarksAndTheEndsOfLongGapRuns)
         std::int32_t at = -7;
         const bool found = c.forward ? item->FindNextOfInterest(c.start, at) : item->FindPreviousOfInterest(c.start, at);
         EXPECT_EQ(found, c.found >= 0);
-        if (found)
+        if (found) {
             EXPECT_EQ(at, c.found);
+        }
     }
 }
 
@@ -184,8 +185,9 @@ TEST(Navigation, OfInterestInAContigFindsColumnsItsReadsDoNotConfirm)
         std::int32_t at = -7;
         const bool found = c.forward ? contig->FindNextOfInterest(c.start, at) : contig->FindPreviousOfInterest(c.start, at);
         EXPECT_EQ(found, c.found >= 0);
-        if (found)
+        if (found) {
             EXPECT_EQ(at, c.found);
+        }
     }
 }
 
@@ -399,12 +401,15 @@ TEST_P(CopyLeavesTheSourceClean, NoRecordOfTheSourceIsMarkedChanged)
     // The reads' features and original data are looked at as the project window would.
     for (std::int32_t index = 1; index <= 2; ++index) {
         CPersistentAlignmentData& read = *tree->GetChildData(1)->GetChildData(index);
-        if (c.features)
+        if (c.features) {
             ASSERT_EQ(read.GetFeatureList()->GetAllFeatures().size(), 1u);
-        if (c.chromatogram)
+        }
+        if (c.chromatogram) {
             ASSERT_NE(read.GetOriginalData(), nullptr);
-        if (c.attributesRead)
+        }
+        if (c.attributesRead) {
             ASSERT_EQ(read.GetDBRecord()->GetAttributeString("note"), c.attributes ? "kept as read" : "");
+        }
     }
     ASSERT_TRUE(DirtyRecords(*tree, "root").empty()) << "dirty before the copy";
     // Reading the project's header leaves one object marked in the store already; the copy must
@@ -422,8 +427,9 @@ TEST_P(CopyLeavesTheSourceClean, NoRecordOfTheSourceIsMarkedChanged)
     ASSERT_EQ(destination->CountChildren(), 2);
     EXPECT_EQ(destination->GetChild(1)->CountChildren(), 2);
     EXPECT_EQ(Kept(*destination->GetChild(1)->GetChild(2)->GetData()), "TTGCAAC");
-    if (c.attributes)
+    if (c.attributes) {
         EXPECT_EQ(destination->GetChild(1)->GetChild(1)->GetRecord()->GetAttributeString("note"), "kept as read");
+    }
     const std::vector<std::string> dirty = DirtyRecords(*tree, "root");
     EXPECT_TRUE(dirty.empty()) << "changed after the copy: " << testing::PrintToString(dirty);
     EXPECT_FALSE(tree->IsModifiedInTree());

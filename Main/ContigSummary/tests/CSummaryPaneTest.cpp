@@ -819,8 +819,9 @@ TEST_F(ContigSummary, TheBasesTakeTheDisplaySettings)
         for (std::size_t k = 0; k < 10; ++k) {
             highlighted[k] = (run.highlights[k] & 8) ? 'm' : (run.highlights[k] & 1) ? 'f' : '.';
             emphasised[k] = (run.attributes[k] & 0x80) ? 'e' : '.';
-            if (run.highlights[k] & 1)
+            if (run.highlights[k] & 1) {
                 EXPECT_EQ(run.colours[k], 6) << c.what << " column " << k;
+            }
         }
         EXPECT_EQ(highlighted, c.highlighted) << c.what;
         EXPECT_EQ(emphasised, c.emphasised) << c.what;

@@ -171,8 +171,9 @@ TEST_F(FeatureListingWindow, CopiesAndSortsItsRows)
     for (const char* name : {"3 features", "Name: Alpha", "Name: beta", "Key: CDS", "From: 41", "To: 61", "Color: Blue",
                              "/product=\"beta-galactosidase\"", "  Strand: Complement", "Style: Complement"})
         EXPECT_NE(std::find(texts.begin(), texts.end(), name), texts.end()) << name;
-    if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
+    if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
         EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/feature-listing.png"));
+    }
     document.reset();
     EXPECT_TRUE(closed);
 }
@@ -269,8 +270,9 @@ TEST_F(FeatureListingWindow, PrintedRowsStayWholeAndEveryPageCarriesTheCount)
         ASSERT_FALSE(texts.empty()) << "page " << page + 1;
         EXPECT_EQ(texts.front(), "40 features") << "page " << page + 1;
         for (const std::string& text : texts) {
-            if (text.rfind("Name: f", 0) == 0)
+            if (text.rfind("Name: f", 0) == 0) {
                 EXPECT_TRUE(pageOfName.emplace(text.substr(6), page).second) << text << " is printed once";
+            }
             if (text.rfind("/tag=", 0) == 0)
                 pageOfTag.emplace(text.substr(6, text.size() - 7), page);
             if (text.find("words that run on") != std::string::npos)

@@ -446,8 +446,9 @@ TEST_F(Application, InteractionIsAskedOfTheEventBeingHandled)
         SCOPED_TRACE(c.name);
         AppleEvent event{typeNull, nullptr};
         ASSERT_EQ(AECreateAppleEvent(FOUR_CHAR_CODE("misc"), FOUR_CHAR_CODE("test"), nullptr, -1, 0, &event), noErr);
-        if (c.level != 0)
+        if (c.level != 0) {
             ASSERT_EQ(AEPutAttributePtr(&event, keyAEInteractLevel, typeSInt32, &c.level, sizeof c.level), noErr);
+        }
         AppleEvent reply{typeNull, nullptr};
         {
             CAppleEvent handled(&event, &reply, 0);

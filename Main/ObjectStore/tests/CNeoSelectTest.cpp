@@ -167,8 +167,9 @@ TEST(CNeoSelect, AnEntrysValuesCompareAsTheEntryInItsLeaf)
                 ASSERT_TRUE(leaf->GetEntryValues(i, values));
                 int16_t fastRelation = 7, fastMatch = -1;
                 const bool answered = select->CompareValues(values, fastRelation, fastMatch);
-                if (leaf == longs)
+                if (leaf == longs) {
                     EXPECT_EQ(answered, c.answersLongs);
+                }
                 if (!answered)
                     continue;
                 int16_t relation = 7;

@@ -354,12 +354,14 @@ TEST_F(PreferencesDialog, PageBaseSpecialItemsAndNumberFields)
                 field->SetTextString(text);
                 return field->Validate();
             };
-            if (c.low > INT32_MIN)
+            if (c.low > INT32_MIN) {
                 EXPECT_FALSE(accepts(std::int64_t(c.low) - 1)) << c.text;
+            }
             EXPECT_TRUE(accepts(c.low)) << c.text;
             EXPECT_TRUE(accepts(c.high)) << c.text;
-            if (c.high < INT32_MAX)
+            if (c.high < INT32_MAX) {
                 EXPECT_FALSE(accepts(std::int64_t(c.high) + 1)) << c.text;
+            }
         } else if (kind == "field") {
             auto* field = dynamic_cast<CDialogText*>(made);
             ASSERT_NE(field, nullptr) << c.text;
@@ -1397,8 +1399,9 @@ TEST_F(PreferencesDialog, ChromatogramPageStoresEachClick)
     CPreferenceMgr reread(folder.string());
     EXPECT_TRUE(reread.LoadMessage().empty()) << reread.LoadMessage();
     for (const auto& click : clicks)
-        if (click.item != ChromatogramPane::kSizeSmallest)
+        if (click.item != ChromatogramPane::kSizeSmallest) {
             EXPECT_EQ(reread.Record().Int16(click.offset), click.stored) << "item " << click.item;
+        }
 }
 
 // Compressed SCF traces need two pixels per sample: with compression on, the Chromatogram page

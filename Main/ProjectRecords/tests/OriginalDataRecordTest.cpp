@@ -180,8 +180,9 @@ TEST_F(OriginalDataRecord, CopiesKeepTheCallsOfChromatogramsWithoutAStoredBaseCo
         ASSERT_TRUE(copy.CopyFrom(fData, withTraces));
         EXPECT_EQ(ReadAll(copy, 6), (std::vector<std::uint8_t>{1, 2, 4, 8, 0x81, 2})) << withTraces;
         EXPECT_EQ(copy.GetConfidenceCount(), 6) << withTraces;
-        if (withTraces)
+        if (withTraces) {
             EXPECT_EQ(copy.ReadAllPeakPositions(), (std::vector<std::uint16_t>{1, 2, 3, 5, 6, 7}));
+        }
     }
 
     // Packed calls carry their count; their stored length (half of it) is never taken for it.

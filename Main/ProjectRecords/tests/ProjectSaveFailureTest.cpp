@@ -329,8 +329,9 @@ TEST_F(ProjectSaveAsFailure, ANewFileIsWholeOrTheSaveReportsFailure)
             } catch (const CException&) {
             }
             finished = !fDisk.Reached();
-            if (finished)
+            if (finished) {
                 EXPECT_TRUE(answered) << where << ": a save on a sound disk";
+            }
             failed += answered ? 0 : 1;
             // The machine stops: nothing more of the open project reaches the disk.
             fDisk.FailFrom(1);

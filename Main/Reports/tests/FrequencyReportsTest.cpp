@@ -240,8 +240,9 @@ TEST_F(FrequencyReportFiles, GapsOnlyGiveLengthZeroAndZeroPercentages)
     EXPECT_EQ(CountOf(lines, "row Length:|0"), 1u);
     for (const std::string& line : lines)
         if (line.rfind("row ", 0) == 0 && line.find('|') != std::string::npos && line.find("Base|") == std::string::npos &&
-            line.find(':') == std::string::npos && line != "row |")
+            line.find(':') == std::string::npos && line != "row |") {
             EXPECT_NE(line.find("0.00"), std::string::npos) << line;
+        }
     EXPECT_EQ(CountOf(lines, "row A|0|0.00"), 1u);
 }
 

@@ -81,8 +81,9 @@ TEST_F(TextReportWindow, ShowsLineBreaksAndSavesLineFeeds)
     const std::vector<std::string> drawn = screen.texts();
     for (const char* text : {"Print Report", "Save Report to File", "Agree: 12"})
         EXPECT_NE(std::find(drawn.begin(), drawn.end(), text), drawn.end()) << text;
-    if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
+    if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
         EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/text-report-window.png"));
+    }
 
     Platform::SetResponderScript("save dialog -> " + folder + "/analyst\n");
     document->HandleCommand(cmdSave);

@@ -42,8 +42,9 @@ protected:
         const Rect area{SInt16(frame.top), SInt16(frame.left), SInt16(frame.bottom), SInt16(frame.right)};
         pane->Draw(&area);
         Platform::SetScreenCanvas(&screen);
-        if (const char* where = std::getenv("RW_SCREENSHOT_DIR"); where && keepAs)
+        if (const char* where = std::getenv("RW_SCREENSHOT_DIR"); where && keepAs) {
             EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/" + keepAs + ".png"));
+        }
         return screen.texts();
     }
     static bool Has(const std::vector<std::string>& texts, const char* text)

@@ -336,6 +336,7 @@ TEST_F(AmbiguityEditor, ClicksAndKeysEditTheProjectsSet)
     const std::vector<std::string> texts = screen.texts();
     for (const char* text : {"C or T", "Adenine", "Colour:", "Key 1:", "IUPAC-IUB Ambiguity Set"})
         EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
-    if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
+    if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
         EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/ambiguity-codes.png"));
+    }
 }

@@ -419,8 +419,9 @@ TEST_F(FormattedCells, HelpTextsAndTheFontMenu)
                                                "Courier, 14", "Courier, 18"};
     ASSERT_EQ(items.size(), expected.size());
     for (std::size_t i = 0; i < items.size(); ++i)
-        if (expected[i] != "-")
+        if (expected[i] != "-") {
             EXPECT_EQ(items[i], expected[i]);
+        }
     EXPECT_EQ(CCellsRulerArea::FontTable()[6], 0) << "the separator";
     EXPECT_EQ(CCellsRulerArea::FontTable()[3], (12 << 16) | kFontIDMonaco);
 

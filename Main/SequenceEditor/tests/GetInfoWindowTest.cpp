@@ -107,8 +107,9 @@ protected:
         window->InvalidateRect(&GetWindowPort(window->GetMacWindow())->portRect);
         window->Update();
         Platform::SetScreenCanvas(&screen);
-        if (const char* where = std::getenv("RW_SCREENSHOT_DIR"); where && picture)
+        if (const char* where = std::getenv("RW_SCREENSHOT_DIR"); where && picture) {
             EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/" + picture));
+        }
         return screen.texts();
     }
     static bool Has(const std::vector<std::string>& texts, const std::string& text)

@@ -443,8 +443,9 @@ TEST_F(ItemWindows, TheChromatogramInformationPaneDrawsItsLines)
     const std::vector<std::string> texts = screen.texts();
     for (const char* text : {"read-12", "Chromatogram", "Lane:", "8", CGetAbiInfoDoc::kNotAvailable})
         EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
-    if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
+    if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
         EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/chromatogram-info.png"));
+    }
 
     CGetAbiInfoPane& pane = *info->GetInfoPane();
     const Rect icon = pane.IconRect();

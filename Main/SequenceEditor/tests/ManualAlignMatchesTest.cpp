@@ -123,8 +123,9 @@ TEST(ManualAlignment, TheSearchTriesTheAlgorithmsOrientationsAndKeepsTheBest)
         const std::size_t perItem = algorithm == 1 ? 4 : 2;
         EXPECT_EQ(scripted.asked.size(), 3 * perItem) << "the candidate itself is not compared";
         for (const K& key : scripted.asked)
-            if (algorithm != 1)
+            if (algorithm != 1) {
                 EXPECT_FALSE(key.first) << "only the candidate forward";
+            }
         ASSERT_EQ(matches.GetCount(), algorithm == 1 ? 2 : 1);
         EXPECT_EQ(results.size(), std::size_t(matches.GetCount()));
         // The reversed item's 8 of 8 beats the tie's 5 of 6.

@@ -130,8 +130,9 @@ TEST_F(ManualAlignWindow, ACandidateListsItsMatchesAndAMatchIsPreviewedAndJoined
     w->InvalidateRect(&GetWindowPort(w->GetMacWindow())->portRect);
     w->Update();
     Platform::SetScreenCanvas(&screen);
-    if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
+    if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
         EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/manual-alignment.png"));
+    }
 
     const std::string name = "Joined pair";
     ASSERT_TRUE(window->JoinSelectedPair(&name));

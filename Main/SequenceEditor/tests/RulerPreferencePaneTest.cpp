@@ -137,8 +137,9 @@ protected:
         window->InvalidateRect(&GetWindowPort(window->GetMacWindow())->portRect);
         window->Update();
         Platform::SetScreenCanvas(&screen);
-        if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
+        if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
             EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/" + keepAs + ".png"));
+        }
         (void)page;
         return screen.texts();
     }

@@ -105,7 +105,6 @@ GsnapDialog::Dlg::Dlg(CDirector* controller, std::int32_t binningMode, const Gsn
         {"RNA-Tolerant stranded. 5'->3' both strands, no reverse complement", 10, 130, 580},
         {"RNA-Tolerant non-stranded. 5'->3' both strands, with reverse complement", 10, 150, 580},
     };
-    Str255 title;
     for (int index = 0; index < 6; ++index) {
         const auto& place = analysisPlaces[index];
         analysis[index] = new FunctionRadioButton(GetContents(), this, place.width, 20, 10 + place.h, 145 + shift + place.v,

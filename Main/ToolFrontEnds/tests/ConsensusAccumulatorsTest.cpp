@@ -80,8 +80,9 @@ TEST_P(ConsensusOverAReference, ComparedWithTheReferenceBase)
         inclusive.Merge(code);
     }
     EXPECT_EQ(int(ConsensusOverReference(counting, row.reference, row.fillsHoles)), int(row.expected));
-    if (row.codes.size() < 2)
+    if (row.codes.size() < 2) {
         EXPECT_EQ(int(ConsensusOverReference(inclusive, row.reference, row.fillsHoles)), int(row.expected));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -339,8 +339,9 @@ TEST(AbbreviationList, EditsApplyAndSurviveTheNextStart)
         const bool accepted = row.letter ? list.EditLetter(methionine, row.text)
                                          : list.EditAbbreviation(methionine, row.text);
         EXPECT_EQ(accepted, row.accepted) << row.name;
-        if (row.abbreviation)
+        if (row.abbreviation) {
             EXPECT_EQ(list.Row(methionine).abbreviation, row.abbreviation) << row.name;
+        }
         EXPECT_EQ(list.Row(methionine).letter, row.shownLetter) << row.name;
     }
     // Applied, the short abbreviation is padded with blanks, so the stored set is read back at the

@@ -340,8 +340,9 @@ TEST(FrameTranslation, AnyBytesTranslateSafely)
             ASSERT_EQ(acids.size(), bases.size() > skip ? (bases.size() - skip) / 3 : 0u);
             for (std::size_t k = 0; k < acids.size(); ++k) {
                 ASSERT_LT(acids[k], kAminoAcidCount);
-                if (frame > 0)
+                if (frame > 0) {
                     EXPECT_EQ(acids[k], TranslateCodon(&bases[skip + 3 * k]));
+                }
             }
         }
     }

@@ -192,8 +192,9 @@ TEST_F(ReferenceAlignDialog, CandidatesWithoutAUsableSegmentAreRefusedWithTheirA
         Choose(dialog.dlg.candidates, c.candidate);
         const std::vector<std::string> alerts = Alerts();
         EXPECT_TRUE(Mentions(alerts, c.alert)) << c.candidate << "\n" << testing::PrintToString(alerts);
-        if (std::string(c.candidate).rfind("abc", 0) == 0)
+        if (std::string(c.candidate).rfind("abc", 0) == 0) {
             EXPECT_TRUE(Mentions(alerts, explanation)) << c.candidate;
+        }
         EXPECT_EQ(dialog.Matches().GetCount(), 0) << c.candidate;
         EXPECT_FALSE(dialog.PreviewConsensus()) << c.candidate;
     }

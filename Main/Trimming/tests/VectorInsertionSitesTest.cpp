@@ -158,8 +158,9 @@ TEST(VectorInsertionSites, LocatingRoundTheCircleAndPreparing)
         const PreparedVector prepared = PrepareVector(r.sequence, r.polylinker, Finder);
         EXPECT_EQ(prepared.error, r.error) << r.name;
         EXPECT_EQ(prepared.sites.size(), r.sites) << r.name;
-        if (r.error == 0)
+        if (r.error == 0) {
             EXPECT_EQ(prepared.window.size(), 410u) << r.name;
+        }
     }
 }
 

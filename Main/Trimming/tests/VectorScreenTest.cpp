@@ -161,10 +161,12 @@ TEST_F(VectorManager, PlantedVectorsAreFoundAtTheirOffsetsInBothOrientations)
         // An error at the flank's edge may move the end of the match by a base or two.
         EXPECT_NEAR(finding.fivePrimeTrim, expected.fivePrime, 3);
         EXPECT_NEAR(finding.threePrimeTrim, expected.threePrime, expected.threePrime == 0 ? 11 : 3);
-        if (expected.fivePrime > 0)
+        if (expected.fivePrime > 0) {
             EXPECT_EQ(finding.vectorNumber5, expected.vector);
-        if (expected.threePrime > 0)
+        }
+        if (expected.threePrime > 0) {
             EXPECT_EQ(finding.vectorNumber3, expected.vector);
+        }
         exact += finding.fivePrimeTrim == expected.fivePrime && finding.threePrimeTrim == expected.threePrime;
     }
     EXPECT_GE(exact, 30);

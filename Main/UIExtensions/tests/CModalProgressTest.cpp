@@ -150,8 +150,9 @@ TEST_F(ModalProgress, TheDialogShowsWhatItDoesWithItsBarAndCount)
     const std::vector<std::string> texts = screen.texts();
     for (const char* text : {"Importing reads.fasta", "40%", "OK", "Cancel"})
         EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
-    if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
+    if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
         EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/progress-dialog.png"));
+    }
 }
 
 // What another window uncovered of the dialog comes back on the next poll: its texts and

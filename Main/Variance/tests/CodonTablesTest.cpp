@@ -92,8 +92,9 @@ TEST_P(CodonTablesContig, TablesFollowTheStretchesTheMembersCover)
         EXPECT_FALSE(table->pastEnd);
         EXPECT_EQ(table->codons->size(), table->count);
         // Each table's codons read in the reference's frame: the first begins at its paired codon.
-        if (table->count > 0)
+        if (table->count > 0) {
             EXPECT_EQ(table->codons->begin()->GetPosition(0), table->firstCodon->GetPosition(0));
+        }
     }
     EXPECT_EQ(firsts, c.firstCodonIndices);
     EXPECT_EQ(counts, c.counts);

@@ -55,8 +55,8 @@ std::string resourceName(Handle h, const char* type)
 // buttons are definition 0 (8 with the window's font).
 void addControlButtons(std::vector<Button>& buttons)
 {
-    for (short index = 1; index <= CountResources('CNTL'); ++index) {
-        Handle h = GetIndResource('CNTL', index);
+    for (short index = 1; index <= CountResources(FOUR_CHAR_CODE("CNTL")); ++index) {
+        Handle h = GetIndResource(FOUR_CHAR_CODE("CNTL"), index);
         const std::string data = bytesOf(h);
         if (data.size() < 23)
             continue;
@@ -75,8 +75,8 @@ void addControlButtons(std::vector<Button>& buttons)
 // an even length). Kind 4 is a button (128 added when it is disabled).
 void addDialogButtons(std::vector<Button>& buttons)
 {
-    for (short index = 1; index <= CountResources('DITL'); ++index) {
-        Handle h = GetIndResource('DITL', index);
+    for (short index = 1; index <= CountResources(FOUR_CHAR_CODE("DITL")); ++index) {
+        Handle h = GetIndResource(FOUR_CHAR_CODE("DITL"), index);
         const std::string data = bytesOf(h);
         if (data.size() < 2)
             continue;

@@ -62,8 +62,9 @@ TEST_P(ActionTextTest, TextsAsTheTableGivesThem)
     EXPECT_EQ(action->text(), QString::fromUtf8(GetParam().menuText));
     EXPECT_EQ(action->displayText(), QString::fromUtf8(GetParam().shown));
     EXPECT_EQ(action->name(), QString::fromUtf8(GetParam().name));
-    if (GetParam().description)
+    if (GetParam().description) {
         EXPECT_EQ(action->description(), QString::fromUtf8(GetParam().description));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

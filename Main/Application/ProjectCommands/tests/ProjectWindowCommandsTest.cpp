@@ -334,8 +334,9 @@ TEST_F(ProjectWindowCommandsTest, EnablingFollowsTheSelectionOfARealProject)
                 EXPECT_FALSE(enabled.count(command)) << project << ", " << c.name << ": " << command << " disabled";
             // Every enabled command of this folder's has a body in the table.
             for (long command : {11170L, 11159L, 9985L, 15000L, 15002L, 19000L, 19001L, 19010L, 19015L, 11149L})
-                if (enabled.count(command))
+                if (enabled.count(command)) {
                     EXPECT_TRUE(HasProjectCommand(command)) << command;
+                }
         }
     };
     check("open");

@@ -175,8 +175,9 @@ protected:
         window->InvalidateRect(&GetWindowPort(window->GetMacWindow())->portRect);
         window->Update();
         Platform::SetScreenCanvas(&screen);
-        if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
+        if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
             EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/" + png));
+        }
         return screen.texts();
     }
     static bool Has(const std::vector<std::string>& texts, const std::string& text)

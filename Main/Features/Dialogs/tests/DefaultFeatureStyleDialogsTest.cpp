@@ -118,8 +118,9 @@ protected:
         const std::vector<std::string> shown = screen.texts();
         for (const std::string& text : texts)
             EXPECT_NE(std::find(shown.begin(), shown.end(), text), shown.end()) << text;
-        if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
+        if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
             EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/" + file));
+        }
     }
 };
 

@@ -361,8 +361,9 @@ TEST_F(FeatureEditor, TheDialogDrawsItsFieldsAndRows)
     window->InvalidateRect(&GetWindowPort(window->GetMacWindow())->portRect);
     window->Update();
     Platform::SetScreenCanvas(&screen);
-    if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
+    if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
         EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/feature-editor.png"));
+    }
     const std::vector<std::string> texts = screen.texts();
     for (const char* text : {"lacZ alpha", "promoter region", "Complement strand", "Shown", "3", "41"})
         EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;

@@ -102,8 +102,9 @@ TEST_F(FeatureKeyTree, FlatRowsAreInCaseIgnoringOrderAndSelectByKey)
     ASSERT_NE(none, names.end());
     ASSERT_NE(none + 1, names.end());
     EXPECT_TRUE(std::isalpha(static_cast<unsigned char>((*(none + 1))[0]))) << *(none + 1);
-    if (none != names.begin())
+    if (none != names.begin()) {
         EXPECT_FALSE(std::isalpha(static_cast<unsigned char>((*(none - 1))[0]))) << *(none - 1);
+    }
 
     std::vector<std::string> heard;
     view.OnSelectionChanged([&](CTreeNode* node) { heard.push_back(node->name); });

@@ -226,8 +226,9 @@ TEST_F(FeatureNaming, TheDialogDrawsItsFields)
     window->InvalidateRect(&GetWindowPort(window->GetMacWindow())->portRect);
     window->Update();
     Platform::SetScreenCanvas(&screen);
-    if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
+    if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
         EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/feature-naming.png"));
+    }
     const std::vector<std::string> texts = screen.texts();
     for (const char* text : {"new gene", "gene", "Underline", "DNA-RNA Hybrid", "Protein Translation"})
         EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;

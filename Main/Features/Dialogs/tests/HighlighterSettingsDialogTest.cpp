@@ -160,8 +160,9 @@ TEST_F(HighlighterDialog, ShowsTheStoredSettingsAndSavesTheEditsOnOk)
         const std::vector<std::string> texts = screen.texts();
         for (const char* text : {"This highlighting overrides others", "This highlighting is subordinate", "OK", "Any"})
             EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
-        if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
+        if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
             EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/highlighter-settings.png"));
+        }
     }
 
     Type("\r");

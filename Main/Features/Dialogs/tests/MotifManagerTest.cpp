@@ -113,8 +113,9 @@ TEST_F(MotifManagerWindow, EntriesTypedStyledStoredAddedAndKeptAcrossClosing)
         const std::vector<std::string> texts = screen.texts();
         for (const char* text : {"GAATTC", "Example", "Pattern"})
             EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
-        if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
+        if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
             EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/motif-manager.png"));
+        }
     }
 
     // Patterns from other windows fill the first empty entries; the thirteenth is refused.

@@ -354,8 +354,9 @@ TEST_F(CafAceFormatTest, RealAssemblersAceFilesImportWithTheirLayout)
         std::string word;
         while (layout >> word) {
             if (word == "CONTIG") {
-                if (contig)
+                if (contig) {
                     EXPECT_EQ(nextMember, contig->GetChildCount() + 1) << "members the file does not have";
+                }
                 std::string contigName;
                 std::int32_t length = 0;
                 layout >> contigName >> length;
@@ -386,8 +387,9 @@ TEST_F(CafAceFormatTest, RealAssemblersAceFilesImportWithTheirLayout)
             ++readCount;
             complementedCount += strand == "C";
         }
-        if (contig)
+        if (contig) {
             EXPECT_EQ(nextMember, contig->GetChildCount() + 1) << "members the file does not have";
+        }
         EXPECT_EQ(contigCount, contigs.size());
         EXPECT_GT(readCount, 5u);
         EXPECT_GT(complementedCount, 0u);

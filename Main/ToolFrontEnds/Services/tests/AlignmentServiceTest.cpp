@@ -618,8 +618,9 @@ TEST_F(ToolAlignment, TheMonitorShowsTheToolName)
     monitor.dlg.InvalidateRect(&GetWindowPort(monitor.dlg.GetMacWindow())->portRect);
     monitor.dlg.Update();
     Platform::SetScreenCanvas(&screen);
-    if (const char* keep = std::getenv("RW_MONITOR_PNG"))
+    if (const char* keep = std::getenv("RW_MONITOR_PNG")) {
         EXPECT_TRUE(Platform::WriteCanvasPNG(*image, keep));
+    }
     auto darkIn = [&](Rect area) {
         for (SInt16 v = area.top; v < area.bottom; ++v)
             for (SInt16 h = area.left; h < area.right; ++h) {

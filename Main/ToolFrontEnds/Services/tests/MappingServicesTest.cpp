@@ -354,8 +354,9 @@ protected:
                 ++differences;
         EXPECT_EQ(differences, 0u) << "error-free reads give the sample's bases";
         for (std::size_t position : simulation.snps)
-            if (position >= std::size_t(first) && position < std::size_t(first) + letters.size())
+            if (position >= std::size_t(first) && position < std::size_t(first) + letters.size()) {
                 EXPECT_EQ(letters[position - std::size_t(first)], simulation.sample[position]) << "SNP at " << position;
+            }
         EXPECT_TRUE(fs::exists(service.RunFolder().toFilesystemPath())) << service.RunFolder().utf8();
         contig.ReleaseTree();
     }

@@ -118,8 +118,9 @@ TEST_F(FindAminoAcids, TheDialogAsksTheDocumentAndHandsBackItsSettings)
     EXPECT_EQ(settings.frames, 1);
     for (const char* text : {"Find What:", "MKW.", "Three Frame", "Six Frame", "Reading Frames"})
         EXPECT_NE(std::find(shownTexts.begin(), shownTexts.end(), text), shownTexts.end()) << text;
-    if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
+    if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
         EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/find-amino-acids.png"));
+    }
 }
 
 TEST_F(FindAminoAcids, StoredFramesSeedTheButtons)

@@ -127,8 +127,9 @@ TEST_F(FindItem, TheDialogDrawsItsFieldAndButtons)
     shown->InvalidateRect(&GetWindowPort(shown->GetMacWindow())->portRect);
     shown->Update();
     Platform::SetScreenCanvas(&screen);
-    if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
+    if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
         EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/find-item.png"));
+    }
     const std::vector<std::string> texts = screen.texts();
     for (const char* text : {"Find the item whose name is or begins with:", "read3", "Find", "Find Next", "Done"})
         EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;

@@ -198,8 +198,9 @@ TEST_F(FindSeq, TheDialogDrawsItsFieldsModesAndStatus)
     shown->InvalidateRect(&GetWindowPort(shown->GetMacWindow())->portRect);
     shown->Update();
     Platform::SetScreenCanvas(&screen);
-    if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
+    if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
         EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/find-bases.png"));
+    }
     const std::vector<std::string> texts = screen.texts();
     for (const char* text : {"Contains :", "GAATTC", "Letters as typed", "Any shared base", "Select",
                              "( 1 items selected out of 5 )"})

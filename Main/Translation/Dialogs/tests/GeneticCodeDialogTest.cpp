@@ -170,8 +170,9 @@ TEST_F(GeneticCodeDialog, EditsChoosesNamesAndClosesByRealEvents)
         const std::vector<std::string> texts = screen.texts();
         for (const char* text : {"Trp", "STP", "MET", "One-Letter Codes", "Genetic code:", "Done"})
             EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
-        if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
+        if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
             EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/genetic-code.png"));
+        }
     }
 
     // The abbreviation dialog from the palette's button, cancelled by Escape: nothing changes,
@@ -304,8 +305,9 @@ TEST_F(GeneticCodeDialog, AbbreviationFieldsFollowTheSelectedRow)
         const std::vector<std::string> texts = screen.texts();
         for (const char* text : {"Serine", "Ser", "Defaults", "Abbreviation:", "Alanine"})
             EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
-        if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
+        if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
             EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/amino-acid-abbreviations.png"));
+        }
     }
     // Typing: the field changes and tells the dialog.
     auto type = [](CDialogText* field, const std::string& text) {

@@ -176,8 +176,9 @@ protected:
         window->InvalidateRect(&GetWindowPort(window->GetMacWindow())->portRect);
         window->Update();
         Platform::SetScreenCanvas(&screen);
-        if (const char* where = std::getenv("RW_SCREENSHOT_DIR"))
+        if (const char* where = std::getenv("RW_SCREENSHOT_DIR")) {
             EXPECT_TRUE(Platform::WriteCanvasPNG(*image, std::string(where) + "/" + picture));
+        }
         return screen.texts();
     }
 
@@ -1532,9 +1533,10 @@ TEST_F(VarianceWindow, APreferenceChangeRebuildsOnlyForTheComparisonsPreferences
         ThePreferenceTable().SetFlag(c.key, true);
         document->HandleCommand(11602);
         EXPECT_EQ(document->GetAdapter()->GetPositionCount(), c.rebuilds ? before + 1 : before) << c.name;
-        if (c.rebuilds)
+        if (c.rebuilds) {
             EXPECT_NE(document->GetShownDescription().find("Large gap insertions (10 or more bases) excluded."), std::string::npos)
                 << document->GetShownDescription();
+        }
     }
 }
 

@@ -103,7 +103,7 @@ struct BadArgumentCase {
     const char* name;
     std::vector<std::string> arguments; // "PORT" stands for the listening port
     bool withoutDisplay = false;
-    std::string display; // with withoutDisplay: an X display nothing serves
+    std::string display{}; // with withoutDisplay: an X display nothing serves
 };
 
 class BadArgumentTest : public ::testing::TestWithParam<BadArgumentCase> { };
