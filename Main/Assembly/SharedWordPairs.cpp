@@ -151,6 +151,56 @@ template <typename Work> void OnThreads(std::size_t count, Work&& work)
         if (failure)
             std::rethrow_exception(failure);
 }
+// The runs of equal words a pair holds, by diagonal on both strands: a pair of equal keys at S1
+// start p and S2 start q lies on diagonal p - q as it stands, and on the second item's complement,
+// whose start for the same word is L2 - W - q. A key two different words share only adds runs.
+// Low-complexity words met many times in both would make the runs outnumber the bases: past a
+// limit on their total the pair is compared as it is.
+class DiagonalRuns {
+public:
+    DiagonalRuns(std::int32_t length1, std::int32_t length2, std::int32_t wordLength)
+        : fMostRuns(8 * (std::size_t(length1) + std::size_t(length2)) + 1024), fLength2(length2), fWordLength(wordLength)
+    {
+        Forward().clear();
+        Reverse().clear();
+    }
+    // The runs of one key's occurrences, the first item's [fromA, toA) against the second's
+    // [fromB, toB); false past the limit.
+    template <typename Words>
+    bool Add(Words fromA, Words toA, Words fromB, Words toB)
+    {
+        std::vector<std::int64_t>& forward = Forward();
+        std::vector<std::int64_t>& reverse = Reverse();
+        if (forward.size() + std::size_t(toA - fromA) * std::size_t(toB - fromB) > fMostRuns)
+            return false;
+        for (Words x = fromA; x != toA; ++x) {
+            const std::int64_t p = std::int64_t(std::uint32_t(*x));
+            for (Words y = fromB; y != toB; ++y) {
+                const std::int64_t q = std::int64_t(std::uint32_t(*y));
+                forward.push_back(p - q);
+                reverse.push_back(p - (std::int64_t(fLength2) - fWordLength - q));
+            }
+        }
+        return true;
+    }
+    // Kept per thread between pairs, so a pair costs no allocation.
+    static std::vector<std::int64_t>& Forward()
+    {
+        thread_local std::vector<std::int64_t> runs;
+        return runs;
+    }
+    static std::vector<std::int64_t>& Reverse()
+    {
+        thread_local std::vector<std::int64_t> runs;
+        return runs;
+    }
+
+private:
+    std::size_t fMostRuns;
+    std::int32_t fLength2;
+    std::int32_t fWordLength;
+};
+
 } // namespace
 
 std::int32_t GuaranteedWordLength(std::int32_t minimumOverlap, std::int32_t minMatchPercentage, std::int32_t longest)
@@ -475,30 +525,12 @@ bool ScoreRuleOut::RulesOut(const FirstWords& table, const ItemWordKeys& second)
     const std::int32_t length2 = second.length;
     if (std::min(length1, length2) > fLongest)
         return false;
-    // Each pair of equal keys is a run on both strands: as it stands (S1 start p, S2 start q, on
-    // diagonal p - q) and on the second item's complement, whose start for the same word is
-    // L2 - W - q. A key two different words share only adds runs.
-    thread_local std::vector<std::int64_t> forward;
-    thread_local std::vector<std::int64_t> reverse;
-    forward.clear();
-    reverse.clear();
-    // Low-complexity words met many times in both would make the runs outnumber the bases; such a
-    // pair is compared as it is.
-    const std::size_t mostRuns = 8 * (std::size_t(length1) + std::size_t(length2)) + 1024;
+    DiagonalRuns runs(length1, length2, fWordLength);
     const std::vector<std::uint64_t>& a = first.keys;
     const std::vector<std::uint64_t>& b = second.keys;
     const auto addRuns = [&](std::size_t i, std::size_t endA, std::size_t j, std::size_t endB) {
-        if (forward.size() + (endA - i) * (endB - j) > mostRuns)
-            return false;
-        for (std::size_t x = i; x < endA; ++x) {
-            const std::int64_t p = std::int64_t(std::uint32_t(a[x]));
-            for (std::size_t y = j; y < endB; ++y) {
-                const std::int64_t q = std::int64_t(std::uint32_t(b[y]));
-                forward.push_back(p - q);
-                reverse.push_back(p - (std::int64_t(length2) - fWordLength - q));
-            }
-        }
-        return true;
+        return runs.Add(a.begin() + std::ptrdiff_t(i), a.begin() + std::ptrdiff_t(endA), b.begin() + std::ptrdiff_t(j),
+                        b.begin() + std::ptrdiff_t(endB));
     };
     // A second item many times the first's length (a contig against a read) is not walked: the
     // first's words are found in it by galloping searches, which both run in order. The runs are
@@ -528,7 +560,7 @@ bool ScoreRuleOut::RulesOut(const FirstWords& table, const ItemWordKeys& second)
             i = endA;
             j = endB;
         }
-        return RuledOutOnDiagonals(forward, reverse, length1, length2);
+        return RuledOutOnDiagonals(DiagonalRuns::Forward(), DiagonalRuns::Reverse(), length1, length2);
     }
     // Most of the second item's words are not the first's: one look at the first's bit table
     // passes them over, and only the others are looked up in its keys, which both run in order.
@@ -552,7 +584,7 @@ bool ScoreRuleOut::RulesOut(const FirstWords& table, const ItemWordKeys& second)
         i = endA;
         j = endB;
     }
-    return RuledOutOnDiagonals(forward, reverse, length1, length2);
+    return RuledOutOnDiagonals(DiagonalRuns::Forward(), DiagonalRuns::Reverse(), length1, length2);
 }
 
 bool ScoreRuleOut::RuledOutOnDiagonals(std::vector<std::int64_t>& forward, std::vector<std::int64_t>& reverse,
@@ -575,13 +607,9 @@ bool ScoreRuleOut::RulesOutOnKeys(const ItemWordKeys& first, const ItemWordKeys&
     const std::int32_t length2 = second.length;
     if (std::min(length1, length2) > fLongest)
         return false;
-    thread_local std::vector<std::int64_t> forward;
-    thread_local std::vector<std::int64_t> reverse;
-    forward.clear();
-    reverse.clear();
-    // As RulesOut: the same runs, so the same limit on their number (which the total passes in
-    // whichever order the keys come).
-    const std::size_t mostRuns = 8 * (std::size_t(length1) + std::size_t(length2)) + 1024;
+    // The same runs as RulesOut finds, so the same limit on their total, whichever order the
+    // keys come in.
+    DiagonalRuns runs(length1, length2, fWordLength);
     const std::vector<std::uint64_t>& a = first.keys;
     const std::vector<std::uint64_t>& b = second.keys;
     const auto wordsOf = [](const std::vector<std::uint64_t>& words, std::uint64_t key) {
@@ -595,16 +623,8 @@ bool ScoreRuleOut::RulesOutOnKeys(const ItemWordKeys& first, const ItemWordKeys&
         const std::uint64_t key = keys[k];
         const auto [fromA, toA] = wordsOf(a, key);
         const auto [fromB, toB] = wordsOf(b, key);
-        if (forward.size() + std::size_t(toA - fromA) * std::size_t(toB - fromB) > mostRuns)
+        if (!runs.Add(fromA, toA, fromB, toB))
             return false;
-        for (auto x = fromA; x != toA; ++x) {
-            const std::int64_t p = std::int64_t(std::uint32_t(*x));
-            for (auto y = fromB; y != toB; ++y) {
-                const std::int64_t q = std::int64_t(std::uint32_t(*y));
-                forward.push_back(p - q);
-                reverse.push_back(p - (std::int64_t(length2) - fWordLength - q));
-            }
-        }
     }
-    return RuledOutOnDiagonals(forward, reverse, length1, length2);
+    return RuledOutOnDiagonals(DiagonalRuns::Forward(), DiagonalRuns::Reverse(), length1, length2);
 }
