@@ -32,7 +32,7 @@ std::string FeatureCountText(std::size_t count)
 {
     std::string digits = std::to_string(count);
     for (std::ptrdiff_t at = std::ptrdiff_t(digits.size()) - 3; at > 0; at -= 3)
-        digits.insert(std::size_t(at), ",");
+        digits.insert(std::size_t(at), 1, ',');
     return digits + " features";
 }
 

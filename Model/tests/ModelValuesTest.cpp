@@ -61,7 +61,7 @@ TEST(Kind, OrdersByIdThenCaseSensitiveText)
 TEST(Arrangement, RowsFollowAdoptionOrder)
 {
     // Rows are keyed by address only; the fragments are never read.
-    int storage[3];
+    int storage[3] = {};
     auto const* first = reinterpret_cast<HXModel::Fragment const*>(&storage[2]);
     auto const* second = reinterpret_cast<HXModel::Fragment const*>(&storage[0]);
     auto const* third = reinterpret_cast<HXModel::Fragment const*>(&storage[1]);

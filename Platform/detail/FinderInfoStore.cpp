@@ -90,7 +90,7 @@ std::string sidecarPath(const std::string& path, const char* suffix)
     std::size_t keep = kLongestName - 1 - std::strlen(digits) - std::strlen(suffix);
     while (keep > 0 && (static_cast<unsigned char>(leaf[keep]) & 0xC0) == 0x80)
         --keep;  // never split a UTF-8 sequence
-    name = ".";
+    name.assign(1, '.');
     name.append(leaf, 0, keep);
     name.append(digits);
     name.append(suffix);

@@ -1677,7 +1677,7 @@ inline std::string genBankText(const std::string& head, const std::string& bases
 {
     std::string text = head + "ORIGIN\n";
     for (std::size_t at = 0; at < bases.size(); at += 60) {
-        char number[16];
+        char number[24];
         std::snprintf(number, sizeof number, "%9zu", at + 1);
         text += number;
         for (std::size_t block = at; block < std::min(at + 60, bases.size()); block += 10)

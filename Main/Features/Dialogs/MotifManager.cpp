@@ -59,7 +59,7 @@ void ShortenInMiddle(Str255 text, SInt16 width)
     while (!letters.empty()) {
         letters.erase(letters.size() / 2, 1);
         std::string shown = letters;
-        shown.insert(shown.size() / 2, "\xC9"); // the ellipsis of the Roman character set
+        shown.insert(shown.size() / 2, 1, '\xC9'); // the ellipsis of the Roman character set
         text[0] = std::uint8_t(shown.size());
         std::memcpy(text + 1, shown.data(), shown.size());
         if (StringWidth(text) <= width)

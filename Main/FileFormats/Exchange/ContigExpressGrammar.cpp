@@ -108,13 +108,20 @@ void InsertOperation::RedoInBasePositions(ChromatogramValues& trace) const
     if (positions.empty())
         throw std::out_of_range("ContigExpress insertion into a trace without peaks");
     const std::int64_t i = std::int64_t(position) - trace.peaksRemoved;
-    if (i == 0)
-        positions.insert(positions.begin(), std::uint16_t(positions[0] / 2));
-    else if (std::uint64_t(i) >= positions.size())
-        positions.push_back(std::uint16_t(positions.back() + 10));
+    // Before the first peak at half its position, past the last ten samples on, else midway
+    // between its neighbours.
+    const std::size_t at = i == 0 ? 0 : std::size_t(std::min<std::uint64_t>(std::uint64_t(i), positions.size()));
+    std::uint16_t peak = 0;
+    if (at == 0)
+        peak = std::uint16_t(positions[0] / 2);
+    else if (at == positions.size())
+        peak = std::uint16_t(positions.back() + 10);
     else
-        positions.insert(positions.begin() + std::ptrdiff_t(i),
-                         std::uint16_t((unsigned(positions[std::size_t(i) - 1]) + positions[std::size_t(i)]) / 2));
+        peak = std::uint16_t((unsigned(positions[at - 1]) + positions[at]) / 2);
+    // Appended and turned into its place: g++ 12 warns, falsely, of an overflow in the
+    // reallocation of vector::insert here.
+    positions.push_back(peak);
+    std::rotate(positions.begin() + std::ptrdiff_t(at), positions.end() - 1, positions.end());
 }
 
 void InsertOperation::UndoInConfidences(std::vector<std::uint8_t>& confidences) const

@@ -382,7 +382,7 @@ std::int16_t Write(const Chromatogram& in, int version, std::vector<std::uint8_t
 
     out.clear();
     out.reserve(kHeaderSize + commentSize + 12 * baseCount + 8 * sampleCount);
-    out.insert(out.end(), {'.', 's', 'c', 'f'});
+    PutBigEndian32(out, 0x2E736366); // ".scf"
     PutBigEndian32(out, sampleCount);
     PutBigEndian32(out, sampleCount ? 128 + commentSize + 12 * baseCount : 0);
     PutBigEndian32(out, baseCount);

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -25,8 +26,8 @@ namespace {
 
 std::vector<std::uint8_t> PascalBytes(const std::string& text)
 {
-    std::vector<std::uint8_t> out(1, std::uint8_t(text.size()));
-    out.insert(out.end(), text.begin(), text.end());
+    std::vector<std::uint8_t> out(text.size() + 1, std::uint8_t(text.size()));
+    std::copy(text.begin(), text.end(), out.begin() + 1);
     return out;
 }
 
