@@ -12,6 +12,8 @@
 #include "Main/ObjectStore/NeoPreparedKey.h"
 #include "Main/ObjectStore/NeoRef.h"
 
+#include "Platform/Endian.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -41,6 +43,14 @@ void Remember(const CNeoFreeList::Entry& entry)
         index.Add(entry.mark, entry.length);
 }
 
+// The bytes a mark takes in the stored entries: 4, or 8 when the format's marks are wider (the
+// high four then zero, as CNeoStream writes and skips them).
+size_t MarkBytes(const CNeoFormat* format)
+{
+    return format != nullptr && format->fMarkWidth > 4 ? 8 : 4;
+}
+constexpr size_t kStoredEntriesBytes = 32 * 2 * 8;
+
 // Records a new root of the free-space tree handed back by an insertion or removal.
 void RecordRoot(CNeoCollection* newRoot)
 {
@@ -67,10 +77,23 @@ void CNeoFreeList::ReadObject(CNeoStream& stream, NeoTag tag)
     // The database's length, not the bytes written so far: space handed to objects not yet written
     // lies past those, and so may a block released there before the commit.
     const NeoMark fileLength = std::max(stream.GetLength(), stream.GetPhysicalLength());
+    // The file stream gives the entries in one read, as the key indexes' leaves take theirs:
+    // a value at a time was two calls a block, some seventy a leaf.
+    const bool whole = stream.GetStreamKind() == NeoFourCC("file");
+    const size_t markBytes = MarkBytes(stream.GetReadFormat());
+    unsigned char bytes[kStoredEntriesBytes];
+    if (whole)
+        stream.ReadChunk(bytes, static_cast<size_t>(fCount) * 2 * markBytes);
     for (int16_t i = 0; i < fCount; ++i) {
         Entry& entry = fEntries[i];
-        entry.mark = stream.ReadMark();
-        entry.length = stream.ReadMark();
+        if (whole) {
+            const unsigned char* stored = bytes + static_cast<size_t>(i) * 2 * markBytes;
+            entry.mark = LoadBigEndian32(stored);
+            entry.length = LoadBigEndian32(stored + markBytes);
+        } else {
+            entry.mark = stream.ReadMark();
+            entry.length = stream.ReadMark();
+        }
         // A free block lies inside the file, after the header, in whole 8-byte blocks, and after
         // the block before it; anything else would hand out space that is in use.
         const bool ordered = i == 0 || entry.mark > EndOf(fEntries[i - 1]);
@@ -82,10 +105,25 @@ void CNeoFreeList::ReadObject(CNeoStream& stream, NeoTag tag)
 void CNeoFreeList::WriteObject(CNeoStream& stream, NeoTag tag)
 {
     CNeoNode::WriteObject(stream, tag);
-    for (int16_t i = 0; i < fCount; ++i) {
-        stream.WriteMark(fEntries[i].mark);
-        stream.WriteMark(fEntries[i].length);
+    // As read: a purge spills a free-list leaf in one write to the file stream. Other streams
+    // take the values one by one, as they may name each.
+    if (stream.GetStreamKind() != NeoFourCC("file")) {
+        for (int16_t i = 0; i < fCount; ++i) {
+            stream.WriteMark(fEntries[i].mark);
+            stream.WriteMark(fEntries[i].length);
+        }
+        return;
     }
+    // A mark wider than 4 bytes is its 4 bytes and zeros, as CNeoStream::WriteMark writes it.
+    static_assert(sizeof fEntries / sizeof fEntries[0] * 2 * 8 <= kStoredEntriesBytes);
+    const size_t markBytes = MarkBytes(stream.GetWriteFormat());
+    unsigned char bytes[kStoredEntriesBytes] = {};
+    for (int16_t i = 0; i < fCount; ++i) {
+        unsigned char* stored = bytes + static_cast<size_t>(i) * 2 * markBytes;
+        StoreBigEndian32(stored, fEntries[i].mark);
+        StoreBigEndian32(stored + markBytes, fEntries[i].length);
+    }
+    stream.WriteChunk(bytes, static_cast<size_t>(fCount) * 2 * markBytes);
 }
 
 bool CNeoFreeList::GetEntryValue(int16_t index, NeoTag tag, NeoTag type, void* value)

@@ -5,6 +5,7 @@
 #include "Main/ObjectStore/CNeoComplexSelect.h"
 #include "Main/ObjectStore/CNeoDatabase.h"
 
+#include <cstddef>
 #include <cstring>
 #include <type_traits>
 
@@ -139,6 +140,28 @@ public:
     ValueSelect& GetValueTerm() { return fValueTerm; }
     CNeoIDSelect& GetIDTerm() { return fIDTerm; }
 
+    // Every filing and removal of an object makes one of these for each value index it passes,
+    // through the index's key factory, and destroys it before the next: the select takes a slot
+    // of its own while that is free (as CNeoIDSelect does), where each was an allocation and a
+    // release of memory. One made while the slot is taken comes from the heap.
+    static void* operator new(std::size_t size)
+    {
+        static_assert(sizeof(TNeoConcatSelect) <= kSlotBytes && alignof(TNeoConcatSelect) <= alignof(std::max_align_t));
+        if (size == sizeof(TNeoConcatSelect) && !sSlotInUse) {
+            sSlotInUse = true;
+            return sSlot;
+        }
+        return ::operator new(size);
+    }
+    static void operator delete(void* memory, std::size_t size)
+    {
+        if (memory == sSlot) {
+            sSlotInUse = false;
+            return;
+        }
+        ::operator delete(memory, size);
+    }
+
     // The key as filing and finding by key make it (the two member terms, each wanting equality,
     // the value under the current key tag) is compared here without a call per term; any other
     // form as an AND select compares it.
@@ -173,6 +196,10 @@ public:
 private:
     ValueSelect fValueTerm;
     CNeoIDSelect fIDTerm;
+
+    static constexpr std::size_t kSlotBytes = 256;
+    alignas(std::max_align_t) static inline unsigned char sSlot[kSlotBytes];
+    static inline bool sSlotInUse = false;
 };
 
 using CNeoLongConcatSelect = TNeoConcatSelect<CNeoLongSelect, int32_t>;

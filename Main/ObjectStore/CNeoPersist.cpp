@@ -485,11 +485,28 @@ bool CNeoPersist::Purge(int32_t& wanted)
 
 void CNeoPersist::Release()
 {
-    if (--fRefCnt != 0)
+    if (--fRefCnt != 0) {
+        if (fRefCnt == 1 && fLaundryTag != 0 && GetDirty() == kNeoDeleted && fMark == 0)
+            DropFromLaundry();  // may destroy the object
         return;
+    }
     if (fParent != nullptr)
         fParent->ReleaseChild(this);
     delete this;
+}
+
+void CNeoPersist::DropFromLaundry()
+{
+    // Removing half of a store's records kept every removed one, its bytes loaded, until a purge
+    // let go of them: at 10^5 records of 64 bytes that was most of the 8 MiB budget, and the
+    // purges it made wrote out index leaves and new records early to make room. Only while the
+    // database is at rest (as for spills): in the middle of filing or a commit the object may
+    // still be in use by whoever removed it.
+    CNeoDatabase* database = GetDatabase();
+    if (database == nullptr || !database->CanSpill())
+        return;
+    if (database->GetTopTransaction()->DropDeletedObject(this))
+        database->MarkHeaderDirty();  // the database stays changed until the next commit
 }
 
 void CNeoPersist::SetDirty(int16_t level)

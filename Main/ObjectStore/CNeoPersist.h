@@ -121,7 +121,8 @@ public:
     bool SpillForPurge();
 
     void Retain() { ++fRefCnt; }
-    // The last release tells the parent (ReleaseChild) and destroys the object.
+    // The last release tells the parent (ReleaseChild) and destroys the object. So does the last
+    // but one of a deleted object that its transaction's laundry holds (DropFromLaundry).
     void Release();
     // Records the change with the database (its transaction); nothing for an object without a
     // mark and an even level, or when the level is already set.
@@ -151,6 +152,11 @@ public:
     NeoMark fMark = 0;
     CNeoPersist* fParent = nullptr;  // not owned
     int16_t fRefCnt = 1;
+
+private:
+    // Has the laundry of the database's top transaction let go of this deleted object now that
+    // only the laundry holds it, when the database is at rest (see Release).
+    void DropFromLaundry();
 };
 
 // The object as an index node, or null for none (see AsCollection): the searches of the trees

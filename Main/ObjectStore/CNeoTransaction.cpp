@@ -223,6 +223,24 @@ size_t CNeoTransaction::DropDeleted()
     return dropped;
 }
 
+bool CNeoTransaction::DropDeletedObject(CNeoPersist* object)
+{
+    // As DropDeleted decides, for an object that is no index node.
+    if (fBusy || fCommitting || !fLaundry.SurelyHolds(object) || object->GetDirty() != kNeoDeleted ||
+        object->fMark != 0 || object->IsBusy() || object->fRefCnt != 1 || object->AsCollection() != nullptr)
+        return false;
+    Laundry::Slot* found = fLaundry.Find(object);
+    if (found == nullptr)
+        return false;
+    // Most often the object entered the laundry last: its place in the list goes too.
+    if (!fDeleted.empty() && fDeleted.back() == object)
+        fDeleted.pop_back();
+    object->SetDirtyBits(kNeoClean);
+    fLaundry.Remove(found).Reset();  // releases the object
+    fDatabase->AdjustDirtyCount(-1);
+    return true;
+}
+
 bool CNeoTransaction::CommitTransaction(CNeoStream& stream, int32_t option, bool force, bool relocate, bool revert)
 {
     if (fBusy)

@@ -32,6 +32,9 @@ public:
     // the file, so a commit writes nothing of them and a revert finds them in the file again.
     // Returns how many.
     size_t DropDeleted();
+    // DropDeleted for one object, as its last holder outside the laundry lets go of it (see
+    // CNeoPersist::Release): true when it went.
+    bool DropDeletedObject(CNeoPersist* object);
 
     bool IsBusy() const { return fBusy; }
     bool IsCommitting() const { return fCommitting; }

@@ -7,6 +7,7 @@
 #include "Main/ObjectStore/CNeoFreeList.h"
 #include "Main/ObjectStore/CNeoFreeSpace.h"
 #include "Main/ObjectStore/NeoMemory.h"
+#include "Main/ObjectStore/NeoRef.h"
 #include "NeoMemoryStream.h"
 #include "NeoTestDatabase.h"
 
@@ -322,6 +323,65 @@ TEST(CNeoFreeListNodeTest, StoredEntriesThatCannotBeFreeSpaceAreRefused)
             EXPECT_EQ(error.code, 28787) << c.name;
         }
         node->Release();
+    }
+}
+
+// The file stream takes a free-list leaf's entries in one piece each way, other streams value by
+// value: the bytes must be the same either way, in the format's 4-byte and 8-byte marks alike (an
+// 8-byte mark is its 4 bytes and 4 zeros), for an empty leaf, one block and a full leaf, and what
+// the file stream reads back must be what was written, checked as any stored leaf is.
+TEST_F(CNeoFreeListTest, AFileStreamStoresALeafAsAStreamOfValuesDoes)
+{
+    struct Case {
+        const char* name;
+        int32_t markWidth;
+        int16_t count;
+    };
+    for (const Case& c : {Case{"Empty", 4, 0}, Case{"OneBlock", 4, 1}, Case{"Full", 4, 32}, Case{"WideOneBlock", 8, 1},
+                          Case{"WideFull", 8, 32}}) {
+        SCOPED_TRACE(c.name);
+        CNeoFormat format(3, 0x502, true, true, true, true, 16, 6, c.markWidth, 4, 4);
+        // The leaf as a stream of values stores it: flags, version, count, then mark and length.
+        NeoMemoryStream values;
+        values.SetWriteFormat(&format);
+        values.SetReadFormat(&format);
+        const unsigned char flags[2] = {0x03, 0x0C};
+        values.WriteBits(flags, 2);
+        values.WriteUnsignedLong(1);
+        values.WriteShort(c.count);
+        for (int16_t i = 0; i < c.count; ++i) {
+            values.WriteMark(static_cast<NeoMark>(256 + 24 * i));
+            values.WriteMark(static_cast<uint32_t>(8 + 8 * (i % 2)));
+        }
+        const std::vector<unsigned char> expected = values.fBytes;
+        values.fBytes.resize(2048, 0);  // the blocks lie inside the stream
+        values.SetMark(0);
+        NeoRef written = NeoRef::Adopt(new CNeoFreeList(0));
+        written->ReadObject(values, NeoFourCC("obj "));
+
+        NeoDatabaseScope scope(&fDatabase);
+        CNeoFileStream& stream = *fDatabase.GetStream();
+        CNeoFormat* const readFormat = stream.GetReadFormat();
+        CNeoFormat* const writeFormat = stream.GetWriteFormat();
+        stream.SetReadFormat(&format);
+        stream.SetWriteFormat(&format);
+        written->fMark = fDatabase.Allocate(written->GetFileLength(&format));
+        (void)fDatabase.Allocate(2048);  // and inside the file
+        written->WriteObject(stream, NeoFourCC("obj "));
+        std::vector<unsigned char> stored(expected.size());
+        stream.SetMark(written->fMark);
+        stream.ReadChunk(stored.data(), stored.size());
+        EXPECT_EQ(stored, expected);
+
+        NeoRef read = NeoRef::Adopt(new CNeoFreeList(0));
+        read->fMark = written->fMark;
+        read->ReadObject(stream, NeoFourCC("obj "));
+        stream.SetReadFormat(readFormat);
+        stream.SetWriteFormat(writeFormat);
+        NeoMemoryStream again;
+        again.SetWriteFormat(&format);
+        read->WriteObject(again, NeoFourCC("obj "));
+        EXPECT_EQ(again.fBytes, expected);
     }
 }
 

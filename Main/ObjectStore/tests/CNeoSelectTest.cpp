@@ -18,6 +18,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace neotest;
 
@@ -455,6 +456,41 @@ TEST(CNeoSelect, CopiesAreIndependent)
     ASSERT_EQ(copied->GetTermCount(), 1);
     EXPECT_NE(copied->GetTerm(0), original.GetTerm(0));
     EXPECT_EQ(static_cast<CNeoLongSelect*>(copied->GetTerm(0))->GetValue(), 1);
+}
+
+// The key a value index makes for each filing takes one slot of memory of its own while that is
+// free, and the heap otherwise: keys made while others live, let go of in any order, each keep
+// their own values, and their copies too.
+TEST(CNeoSelect, KeysMadeTogetherKeepTheirOwnValues)
+{
+    struct Order {
+        const char* name;
+        std::vector<int> letGo;  // the keys' indexes, in the order they are destroyed
+    };
+    for (const Order& order : {Order{"last made first", {2, 1, 0}}, Order{"first made first", {0, 1, 2}},
+                               Order{"middle first", {1, 0, 2}}}) {
+        SCOPED_TRACE(order.name);
+        std::vector<std::unique_ptr<CNeoSelect>> keys;
+        for (int i = 0; i < 3; ++i)
+            keys.emplace_back(new CNeoLongConcatSelect(kTagA, 100 + i, 10 + i));
+        keys.emplace_back(keys[0]->Copy());
+        for (int round = 0; round < 2; ++round) {
+            for (size_t i = 0; i < keys.size(); ++i) {
+                if (!keys[i])
+                    continue;
+                auto* key = static_cast<CNeoLongConcatSelect*>(keys[i].get());
+                const int made = i == 3 ? 0 : static_cast<int>(i);
+                EXPECT_EQ(key->GetValueTerm().GetValue(), 100 + made) << i;
+                EXPECT_EQ(key->GetIDTerm().GetID(), 10 + made) << i;
+            }
+            // One let go of, one made in its place: the slot it may have held serves again.
+            const int gone = order.letGo[static_cast<size_t>(round)];
+            keys[static_cast<size_t>(gone)].reset();
+            keys[static_cast<size_t>(gone)].reset(new CNeoLongConcatSelect(kTagA, 100 + gone, 10 + gone));
+        }
+        for (const int gone : order.letGo)
+            keys[static_cast<size_t>(gone)].reset();
+    }
 }
 
 // A damaged select used to leave the list it had begun open on the database's stream, which lives

@@ -10,6 +10,7 @@
 #include "Main/ObjectStore/CNeoInode.h"
 #include "Main/ObjectStore/CNeoIterator.h"
 #include "Main/ObjectStore/CNeoLongSelect.h"
+#include "Main/ObjectStore/CNeoTransaction.h"
 #include "Main/ObjectStore/NeoIndexEntry.h"
 #include "Main/ObjectStore/NeoMemory.h"
 #include "Main/ObjectStore/NeoRef.h"
@@ -417,6 +418,64 @@ Resident ResidentNodes(CNeoDatabase& database, int16_t key)
 
 // A purge used to drop inner nodes with the last of their leaves, and every search passes them:
 // a lookup in a store larger than the budget read about as many inner nodes back as leaves.
+// Issue 73: a removed object stayed resident, held by its transaction, until a purge let go of
+// it: removing half of a store filled the budget with removed records (and their loaded bytes),
+// and the purges that made room wrote index leaves and new records out early. It goes as its last
+// holder outside the transaction lets go; one still held stays whole. Either way a revert finds it
+// in the file again, and a commit leaves it out.
+TEST_F(CNeoSpillTest, ARemovedObjectGoesWhenOnlyItsTransactionHoldsIt)
+{
+    NeoSetMemoryBudget(64 << 20);  // no purge lets go of anything meanwhile
+    std::map<NeoID, uint32_t> committed;
+    {
+        auto database = Open(true);
+        NeoDatabaseScope scope(database.get());
+        (void)AddCommittedItems(*database, 5);
+        committed = Walk(*database);
+        ASSERT_GE(committed.size(), 2u);
+        const NeoID released = committed.begin()->first, held = std::next(committed.begin())->first;
+        auto laundry = [&] {
+            const CNeoTransaction* transaction = database->GetTopTransaction();
+            return transaction != nullptr ? transaction->GetLaundryCount() : size_t(0);
+        };
+
+        NeoRef removed = NeoRef::Adopt(database->FindObjectByID(kItemClass, released, false));
+        ASSERT_TRUE(removed);
+        database->RemoveObject(removed.Get(), false);
+        const size_t withReleased = laundry();
+        removed.Reset();
+        EXPECT_EQ(laundry(), withReleased - 1) << "the object its last holder let go of is still held";
+        EXPECT_TRUE(database->IsDirty());
+        EXPECT_FALSE(NeoRef::Adopt(database->FindObjectByID(kItemClass, released, false)));
+
+        NeoRef kept = NeoRef::Adopt(database->FindObjectByID(kItemClass, held, false));
+        ASSERT_TRUE(kept);
+        database->RemoveObject(kept.Get(), false);
+        const size_t withKept = laundry();
+        {
+            NeoRef another(kept.Get());  // a holder more, come and gone
+        }
+        EXPECT_EQ(laundry(), withKept) << "an object still held left the laundry";
+        EXPECT_EQ(kept->GetDirty(), kNeoDeleted);
+        EXPECT_EQ(static_cast<TestItem*>(kept.Get())->fRank, committed.at(held));
+
+        database->Revert(0, nullptr);
+        kept.Reset();
+        EXPECT_EQ(Walk(*database), committed) << "reverted";
+
+        for (const NeoID id : {released, held}) {
+            RemoveItem(*database, id);
+            committed.erase(id);
+        }
+        EXPECT_EQ(Walk(*database), committed) << "removed again";
+        ASSERT_TRUE(database->Commit(false, 1, nullptr));
+        EXPECT_FALSE(database->IsDirty());
+    }
+    auto database = Open(false);
+    NeoDatabaseScope scope(database.get());
+    EXPECT_EQ(Walk(*database), committed) << "committed and read back";
+}
+
 TEST_F(CNeoSpillTest, APurgeDropsLeavesAndObjectsBeforeTheInnerNodes)
 {
     auto database = Open(true);
