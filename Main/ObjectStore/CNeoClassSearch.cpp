@@ -10,6 +10,7 @@
 #include "Main/ObjectStore/CNeoDatabase.h"
 #include "Main/ObjectStore/CNeoInode.h"
 #include "Main/ObjectStore/CNeoMetaClass.h"
+#include "Main/ObjectStore/CNeoSelect.h"
 #include "Main/ObjectStore/CNeoSubclass.h"
 #include "Main/ObjectStore/NeoMemory.h"
 #include "Main/ObjectStore/NeoRef.h"
@@ -263,6 +264,59 @@ int32_t FindObjectsVisitor(CNeoClass* node, int16_t i, NeoClassID, void* data)
     return result;
 }
 
+// FindObjects for one object by its ID in a class of this file alone (no subclasses, no home file,
+// no visitor or list): its ID index searched directly, as SearchClassHere searches it for such a
+// select (key 0 serves it; the run of equal entries is the one entry). Each lookup by ID, and each
+// removal that looks its object up first, went through the walk over the class, its key choice and
+// the run's scan, a few calls each and a quarter of the lookup's instructions. False when the search
+// must go the whole way: any other select or class, or an entry whose object is not at hand.
+bool FindOneByID(NeoClassID classID, CNeoSelect* select, CNeoPersist*& found)
+{
+    found = nullptr;
+    NeoPlainKey plain;
+    if (select == nullptr || select->AsAndSelect() != nullptr || !select->GetPlainKey(plain) ||
+        plain.form != NeoPlainKey::kID || plain.mask != kNeoEqual || plain.valueAny)
+        return false;
+    if (CNeoDatabase::GetCurrent() == nullptr)
+        return false;
+    int16_t i = 0;
+    CNeoClass* node = nullptr;
+    {
+        NeoNodeClassScope classTree(kNeoClassTreeCode);
+        node = CNeoClass::FindClassEntry(classID, i, false);
+    }
+    if (node == nullptr)
+        return false;
+    NeoRef hold(node);
+    const CNeoClass::Entry& entry = node->EntryAt(i);
+    if (entry.homeDatabase != 0 || entry.keyCount == 0)
+        return false;
+    const CNeoClass::KeyRecord key = entry.keys[0];
+    if (key.keyOwnerID != classID || key.indexClassID != kNeoIDIndexClassID || key.unusable)
+        return false;
+    CNeoClass::WalkGuard guard(classID);
+    if (!guard.Entered())
+        return true;  // the walk under way holds the class: the search finds nothing, as VisitClass does
+    NeoObjectClassScope objectClass(classID);
+    NeoNodeClassScope nodeClass(key.indexClassID);
+    NeoKeyTagScope keyTag(key.keyTag);
+    CNeoCollection* root = CNeoClass::GetKeyRoot(node, i, 0, false);
+    if (root == nullptr)
+        return true;
+    NeoRef holdRoot(root);
+    int16_t position = 0;
+    CNeoCollection* leaf = CNeoCollection::LocateExact(root, select, position);
+    if (leaf == nullptr)
+        return true;
+    NeoRef holdLeaf(leaf);
+    CNeoPersist* object = leaf->GetEntryObject(position);
+    if (object == nullptr)
+        return false;
+    object->Retain();
+    found = object;
+    return true;
+}
+
 } // namespace
 
 CNeoClass::WalkGuard::WalkGuard(NeoClassID classID)
@@ -477,6 +531,11 @@ int32_t CNeoClass::ScanIndex(CNeoCollection* root, CNeoPersist* startObject, Ind
 intptr_t CNeoClass::FindObjects(NeoClassID classID, CNeoSelect* select, bool withSubclasses, IndexVisitor visitor,
                                 void* data, std::vector<CNeoPersist*>* list, int16_t depth)
 {
+    if (!visitor && !list && !withSubclasses) {
+        CNeoPersist* found = nullptr;
+        if (FindOneByID(classID, select, found))
+            return reinterpret_cast<intptr_t>(found);
+    }
     SearchContext context{select, depth, visitor, data, list, withSubclasses, {}, nullptr, nullptr, nullptr, 0};
     int32_t result = 0;
     try {

@@ -801,8 +801,225 @@ void CNeoInode::HintLeaf(CNeoCollection* leaf)
     fLeafHint[2] = static_cast<uint8_t>(hint >> 16);
 }
 
+enum class CNeoInode::OrderedProbe : uint8_t {
+    kAnswered,     // the kept values place the key in or against this child, at the answer's leaf
+    kInChild,      // the key lies inside the inner child, past its first leaf and not past its last
+    kInFirstLeaf,  // the key lies between the ends of the child's first leaf (its only one, or an inner child's)
+    kByProbes      // the kept values do not tell: the level is searched as SearchChildrenByProbes does
+};
+
+// Inline in the search's loop: a call each probe was a tenth of the search's instructions.
+__attribute__((always_inline)) inline CNeoInode::OrderedProbe
+CNeoInode::ProbeByOrderedKey(int16_t child, CNeoSelect* select, const NeoPreparedKey& prepared, int16_t& at,
+                             int16_t& relation, uint8_t& unread)
+{
+    const NeoOrderedKey& ordered = prepared.ordered;
+    if ((fKnownEdges >> child & 1) == 0) {
+        CNeoPersist* loaded = fEntries[child].child;
+        if (loaded == nullptr) {
+            // A leaf out of memory, by the ends the stream keeps of it, as probeFurther asks them.
+            const NeoNodeEnds* ends = FindChildEnds(child, select);
+            if (ends == nullptr || ends->classID != prepared.leafClass)
+                return OrderedProbe::kByProbes;
+            const NeoEndsAnswer answer = NeoAnswerFromEnds(ends->first, ends->last, ends->count, prepared);
+            assert(SameAnswer(answer, *ends, select));
+            if (!answer.answered)
+                return OrderedProbe::kByProbes;  // the leaf is read there, and its ends kept
+            at = answer.index;
+            relation = answer.relation;
+            unread = static_cast<uint8_t>(UnreadLeaf::kChild);
+            return OrderedProbe::kAnswered;
+        }
+        // A leaf in memory: its ends are kept as LocateInChild keeps them, then asked below.
+        if (!loaded->GetFlag(kNeoLeaf))
+            return OrderedProbe::kByProbes;
+        auto* leaf = static_cast<CNeoCollection*>(loaded);
+        ChildEdges edges;
+        if (leaf->GetCount() == 0 || !leaf->GetEnds(edges.first) || edges.first.classID != prepared.leafClass)
+            return OrderedProbe::kByProbes;
+        edges.last = edges.first;
+        edges.oneLeaf = true;
+        KeepChildEdges(child, leaf, edges);
+        if ((fKnownEdges >> child & 1) == 0)
+            return OrderedProbe::kByProbes;
+    }
+    const KeptEdges& kept = fChildEdges[child];
+    if (kept.classID != prepared.leafClass || kept.firstCount <= 0)
+        return OrderedProbe::kByProbes;
+    // probeOrdered's steps, each end one compare.
+    const auto take = [&](int16_t index, int16_t answer, UnreadLeaf leaf) __attribute__((always_inline)) {
+        at = index;
+        relation = answer;
+        unread = static_cast<uint8_t>(leaf);
+        return OrderedProbe::kAnswered;
+    };
+    const uint64_t key = ordered.key;
+    const uint64_t firstOfFirst = ordered.Of(kept.first[0]);
+    if (firstOfFirst >= key)
+        return take(0, firstOfFirst == key ? int16_t(kNeoEqual) : int16_t(kNeoAbove), UnreadLeaf::kFirst);
+    int16_t firstIndex = 1;
+    if (kept.firstCount > 1) {
+        const uint64_t lastOfFirst = ordered.Of(kept.first[1]);
+        if (lastOfFirst > key)
+            return OrderedProbe::kInFirstLeaf;
+        if (lastOfFirst == key)
+            return take(static_cast<int16_t>(kept.firstCount - 1), kNeoEqual, UnreadLeaf::kFirst);
+        firstIndex = kept.firstCount;
+    }
+    if (kept.oneLeaf)
+        return take(firstIndex, kNeoBelow, UnreadLeaf::kFirst);
+    if (kept.lastCount == 0)
+        return OrderedProbe::kByProbes;
+    if (ordered.Of(kept.last[0]) >= key)
+        return OrderedProbe::kInChild;
+    if (kept.lastCount == 1)
+        return take(1, kNeoBelow, UnreadLeaf::kLast);
+    const uint64_t lastOfLast = ordered.Of(kept.last[1]);
+    if (lastOfLast > key)
+        return OrderedProbe::kByProbes;  // inside the last leaf: LocateByEdges searches the child twice
+    if (lastOfLast == key)
+        return OrderedProbe::kInChild;
+    return take(kept.lastCount, kNeoBelow, UnreadLeaf::kLast);
+}
+
+CNeoCollection* CNeoInode::DescendByOrderedKey(CNeoSelect* select, const NeoPreparedKey& prepared, int16_t& index,
+                                               int16_t& relation, int16_t& match)
+{
+    // The nodes on the way down stay while the search stands below them, as each level of
+    // SearchChildrenByProbes holds its own.
+    struct PathHold {
+        CNeoPersist* nodes[kMaxDepth + 4];
+        bool wasBusy[kMaxDepth + 4];
+        int count = 0;
+        void Hold(CNeoPersist* node)
+        {
+            nodes[count] = node;
+            wasBusy[count] = node->IsBusy();
+            node->SetBusy();
+            ++count;
+        }
+        ~PathHold()
+        {
+            while (count > 0) {
+                --count;
+                if (!wasBusy[count])
+                    nodes[count]->ClearBusy();
+            }
+        }
+    } path;
+    // New objects take the next ID: while searches for IDs end in the last child, it is asked first.
+    const bool towardsEnd = prepared.layout == NeoPreparedKey::kID;
+    CNeoInode* node = this;
+    path.Hold(node);
+    for (int depth = 0;; ++depth) {
+        if (depth > kMaxDepth || node->fCount < 3 || !node->fChildEdges)
+            return node->SearchChildrenByProbes(select, prepared, index, relation, match);
+        // What a probe answered from the kept values, for the one the search ends on.
+        struct Probe {
+            int16_t child = -1;
+            int16_t at = 0;
+            int16_t relation = kNeoBetween;
+            uint8_t unread = 0;
+        };
+        Probe beyond, before;  // the last child the key lies beyond, the last it lies before
+        int16_t low = 0, high = node->fCount;  // the first child the key does not lie beyond is in [low, high]
+        bool lastFirst = towardsEnd && node->fEndedAtLastChild;
+        CNeoCollection* inside = nullptr;  // the node the search goes on in
+        bool firstLeaf = false;            // only its first leaf
+        while (low < high) {
+            const auto probe = static_cast<int16_t>(lastFirst ? high - 1 : (unsigned(low) + unsigned(high)) / 2);
+            lastFirst = false;
+            int16_t at = 0, where = kNeoBetween;
+            uint8_t unread = 0;
+            const OrderedProbe kind = node->ProbeByOrderedKey(probe, select, prepared, at, where, unread);
+            if (kind == OrderedProbe::kByProbes)
+                return node->SearchChildrenByProbes(select, prepared, index, relation, match);
+            if (kind != OrderedProbe::kAnswered) {
+                // The key lies inside the child, where the search ends in a leaf between or at
+                // equal entries.
+                if (towardsEnd)
+                    node->fEndedAtLastChild = probe == node->fCount - 1;
+                inside = static_cast<CNeoCollection*>(node->GetEntryObject(probe));
+                firstLeaf = kind == OrderedProbe::kInFirstLeaf;
+                break;
+            }
+            if (where == kNeoBetween || where == kNeoEqual) {
+                if (towardsEnd)
+                    node->fEndedAtLastChild = probe == node->fCount - 1;
+                index = at;
+                relation = match = where;
+                return ReadUnread(static_cast<CNeoCollection*>(node->GetEntryObject(probe)),
+                                  static_cast<UnreadLeaf>(unread));
+            }
+            (where == kNeoBelow ? beyond : before) = Probe{probe, at, where, unread};
+            if (where == kNeoBelow)
+                low = static_cast<int16_t>(probe + 1);
+            else
+                high = probe;
+        }
+        if (inside == nullptr) {
+            // Between two children, before the first or beyond the last: SearchChildrenByProbes' answer.
+            if (towardsEnd)
+                node->fEndedAtLastChild = low == node->fCount;
+            const Probe& last = low == node->fCount ? beyond : before;
+            index = last.at;
+            match = last.relation;
+            CNeoCollection* found = ReadUnread(static_cast<CNeoCollection*>(node->GetEntryObject(last.child)),
+                                               static_cast<UnreadLeaf>(last.unread));
+            if (low == node->fCount) {
+                relation = kNeoBelow;
+                if (found)
+                    index = found->GetCount();
+                return found;
+            }
+            if (low == 0) {
+                relation = last.relation;
+                return found;
+            }
+            relation = match = kNeoBetween;
+            return found;
+        }
+        // A leaf is searched as it stands: one held busy would not take a freed block in.
+        if (inside->GetFlag(kNeoLeaf))
+            return LocateBelowRoot(inside, select, prepared, index, relation, match);
+        if (firstLeaf) {
+            path.Hold(inside);
+            CNeoCollection* leaf = inside->FirstLeaf();
+            if (leaf == nullptr) {
+                index = 0;
+                relation = match = kNeoBetween;
+                return nullptr;
+            }
+            return LocateBelowRoot(leaf, select, prepared, index, relation, match);
+        }
+        if (inside->GetClassID() != kNeoInodeClassID) {
+            path.Hold(inside);
+            return LocateBelowRoot(inside, select, prepared, index, relation, match);
+        }
+        path.Hold(inside);
+        node = static_cast<CNeoInode*>(inside);
+    }
+}
+
 CNeoCollection* CNeoInode::SearchChildren(CNeoSelect* select, const NeoPreparedKey& prepared, int16_t& index,
                                           int16_t& relation, int16_t& match)
+{
+    const NeoPlainKey& plain = prepared.key;
+    // The keys SearchChildrenByProbes searches as in an ordered array (see there), less the released
+    // block, whose compare is not one of integers.
+    const bool byOrderedKey =
+        select && prepared.ordered.valid && prepared.leafClass == CNeoDatabase::GetCurrentNodeClass() &&
+        plain.mask == kNeoEqual && !plain.valueAny &&
+        (prepared.layout == NeoPreparedKey::kID ||
+         (prepared.layout == NeoPreparedKey::kValueAndID && plain.orderByID && !plain.idAny) ||
+         (prepared.layout == NeoPreparedKey::kValue && prepared.leafClass == kNeoFreeListTreeCode));
+    if (byOrderedKey)
+        return DescendByOrderedKey(select, prepared, index, relation, match);
+    return SearchChildrenByProbes(select, prepared, index, relation, match);
+}
+
+CNeoCollection* CNeoInode::SearchChildrenByProbes(CNeoSelect* select, const NeoPreparedKey& prepared, int16_t& index,
+                                                  int16_t& relation, int16_t& match)
 {
     // Loading a child may purge: the nodes on the way down stay while the search stands in them.
     NeoBusyGuard busy(this);

@@ -116,6 +116,20 @@ private:
     // The search below this node (Locate less the leaf hint of a root).
     CNeoCollection* SearchChildren(CNeoSelect* select, const NeoPreparedKey& prepared, int16_t& index,
                                    int16_t& relation, int16_t& match);
+    // SearchChildren one level at a time, each level asking its children through their kept
+    // edges or searching them in turn (every key, every tree).
+    CNeoCollection* SearchChildrenByProbes(CNeoSelect* select, const NeoPreparedKey& prepared, int16_t& index,
+                                           int16_t& relation, int16_t& match);
+    // SearchChildren for a key no two entries share that compares as one integer: the levels in
+    // one loop, each placed from its children's kept edges with plain compares, the same probes
+    // and the same answer as SearchChildrenByProbes, which takes over at a level whose probes
+    // need more than the kept values (a child's edges not known, the key inside an edge leaf).
+    CNeoCollection* DescendByOrderedKey(CNeoSelect* select, const NeoPreparedKey& prepared, int16_t& index,
+                                        int16_t& relation, int16_t& match);
+    // A probe of the child at index from its kept edges alone for DescendByOrderedKey (see there).
+    enum class OrderedProbe : uint8_t;
+    OrderedProbe ProbeByOrderedKey(int16_t child, CNeoSelect* select, const NeoPreparedKey& prepared, int16_t& at,
+                                   int16_t& relation, uint8_t& unread);
     // A root remembers where the last search by one ID ended, as the children's positions from
     // it down to the leaf: lookups and removals by ID mostly go through IDs in turn, and new
     // objects take the next ID, so most land in the leaf the one before did. The path is followed

@@ -203,6 +203,31 @@
 // instructions, no difference in three timed runs of each build, and made every inner node 8 bytes
 // larger: left. A plain array of the children's keys would save those probes and no more; the rest
 // of a level is the search's own start and the calls down a level.
+// Those calls down: a search for a key no two entries share (an ID, a value index's value and
+// ID as filing and removal make it, a free block's mark) now goes down the levels in one loop,
+// each level placed by the same probes of its children's kept edges as before, each end one
+// integer compare inline, and the search level by level takes over at a level whose probes need
+// more than the kept values (a child that is not a leaf in memory and whose edges are not known,
+// the key inside an inner child's last leaf, where that search asks the child twice): the same
+// nodes are read in the same order and answer the same. A lookup of one object by its ID in a
+// class of this file alone (no subclasses, no home file) searches the class's ID index directly
+// instead of going through the walk over the class, its key choice and the run of equal entries.
+// Callgrind, store alone at 10^5 objects (the phase from the end of iterating): removing and adding
+// again 1,140 M to 1,068 M instructions with the loop and 1,041 M with the lookup as well, the
+// phases up to iterating 1,740 M to 1,678 M and 1,629 M, the whole run 2,880 M to 2,746 M and
+// 2,670 M; a lookup by ID 2,170 to 1,620 instructions in that phase. The loop with its probe as a
+// call of its own took the phase only to 1,129 M. The files are byte for byte the same but for
+// the database's ID (two bytes) at 10^5 and 10^6, and --check gives the same digests for either
+// build's files read by either. Full runs on one core at a load of 4 to 20, the builds in turn
+// (nine of the build before, six with the loop alone, three with both; medians, least and most):
+// the phase at 10^5 0.43 s (0.34 to 0.69) before, 0.38 s (0.33 to 0.47) and 0.30 s (0.27 to
+// 0.38) after, but SQLite's own time fell as much in the later runs (0.28, 0.27, 0.20 s), so 1.49,
+// 1.44 and 1.49 times SQLite's; at 10^6 8.5 s (6.6 to 11.2) before, 8.6 s (7.2 to 10.0) and 8.6 s
+// (8.4 to 8.8) after, 1.55, 1.54 and 1.69 times. A tenth of the phase's instructions is less than
+// these runs move by. What is left of the phase at 10^5 (callgrind, 1,041 M): placing and releasing
+// the records' file space 231 M, the purges to the budget 154 M, the key index searches 150 M (some
+// 1,500 instructions each, a whole search), the lookups by ID 81 M, taking entries out of leaves and merging them 61 M, the commit 55 M,
+// and making and freeing the key selects of filing and removal 42 M.
 #include "Main/ObjectStore/CException.h"
 #include "Main/ObjectStore/CNeoApp.h"
 #include "Main/ObjectStore/CNeoClass.h"

@@ -3,8 +3,10 @@
 // after merges and read back from the file. Under a small budget most probes of a search are
 // answered by the edges an inner node keeps of its children and by the ends the stream keeps of
 // leaves out of memory, and the search places a child from those values without probing it.
+#include "Main/ObjectStore/CNeoClass.h"
 #include "Main/ObjectStore/CNeoDatabase.h"
 #include "Main/ObjectStore/CNeoFileStream.h"
+#include "Main/ObjectStore/CNeoLongIndex.h"
 #include "Main/ObjectStore/CNeoLongSelect.h"
 #include "Main/ObjectStore/NeoMemory.h"
 #include "Main/ObjectStore/NeoRef.h"
@@ -13,6 +15,7 @@
 #include "NeoTreeTestSupport.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -154,6 +157,87 @@ protected:
         EXPECT_EQ(database.CountObjects(kItemClass, false), static_cast<int32_t>(fModel.size())) << when;
     }
 
+    // Every (key, ID) pair the model holds, and the absent pairs around each, placed in the key
+    // index as filing and removal place them: at the pair itself (equal), else before the first
+    // pair after it (between, or above before every pair: at that pair, or past the end of the
+    // leaf before the one that holds it), or past the last pair of the last leaf (below).
+    void ExpectPairsPlaced(const std::string& when)
+    {
+        std::vector<std::pair<int32_t, NeoID>> pairs;
+        for (const auto& [id, key] : fModel)
+            pairs.emplace_back(key, id);
+        std::sort(pairs.begin(), pairs.end());
+        ASSERT_FALSE(pairs.empty());
+        int16_t i = 0;
+        CNeoClass* node = CNeoClass::FindClassEntry(kItemClass, i, false);
+        ASSERT_NE(node, nullptr) << when;
+        NeoRef holdNode(node);
+        const int16_t k = CNeoClass::FindKeyRecord(node, i, kNeoLongIndexClassID, kSizeTag);
+        ASSERT_GE(k, 0) << when;
+        NeoObjectClassScope objectClass(kItemClass);
+        NeoNodeClassScope nodeClass(kNeoLongIndexClassID);
+        NeoKeyTagScope keyTag(kSizeTag);
+        CNeoCollection* root = CNeoClass::GetKeyRoot(node, i, k, false);
+        ASSERT_NE(root, nullptr) << when;
+
+        std::vector<std::pair<int32_t, NeoID>> probes;
+        for (size_t p = 0; p < pairs.size(); ++p) {
+            const auto [key, id] = pairs[p];
+            probes.emplace_back(key, id);
+            if (p % 4 != 0 && p + 1 != pairs.size())
+                continue;
+            // ID 0 is no ID: a select for it matches any.
+            probes.emplace_back(key, id + 1);
+            if (id > 1)
+                probes.emplace_back(key, id - 1);
+            probes.emplace_back(key - 1, INT32_MAX);  // keys are even: between two keys
+            probes.emplace_back(key + 1, 1);
+        }
+        probes.emplace_back(pairs.front().first - 2, 1);  // before every pair
+        probes.emplace_back(pairs.back().first + 2, 1);   // past every pair
+        // Searches in a random order, so that consecutive ones seldom share a path.
+        std::shuffle(probes.begin(), probes.end(), fRandom);
+        int32_t wrong = 0;
+        std::string firstWrong;
+        for (const auto& probe : probes) {
+            TNeoConcatSelect<CNeoLongSelect, int32_t> select(kSizeTag, probe.first, probe.second);
+            int16_t index = 0, relation = kNeoBetween, match = kNeoBetween;
+            CNeoCollection* leaf = root->Locate(&select, index, relation, match);
+            const auto next = std::lower_bound(pairs.begin(), pairs.end(), probe);
+            const int16_t expected = next == pairs.end()     ? int16_t(kNeoBelow)
+                                     : *next == probe        ? int16_t(kNeoEqual)
+                                     : next == pairs.begin() ? int16_t(kNeoAbove)
+                                                             : int16_t(kNeoBetween);
+            bool right = leaf != nullptr && relation == expected && match == expected && index >= 0 &&
+                         index <= leaf->GetCount();
+            if (right && next == pairs.end()) {
+                const auto* last = static_cast<const NeoLongEntry*>(leaf->GetEntry(static_cast<int16_t>(index - 1)));
+                right = index == leaf->GetCount() && CNeoCollection::NextLeaf(leaf) == nullptr &&
+                        std::make_pair(last->key, last->id) == pairs.back();
+            } else if (right) {
+                CNeoCollection* holder = index < leaf->GetCount() ? leaf : CNeoCollection::NextLeaf(leaf);
+                const auto* entry =
+                    holder ? static_cast<const NeoLongEntry*>(holder->GetEntry(holder == leaf ? index : 0)) : nullptr;
+                right = entry != nullptr && std::make_pair(entry->key, entry->id) == *next &&
+                        (holder == leaf || relation == kNeoBetween);
+            }
+            if (!right && wrong++ == 0) {
+                firstWrong = "key " + std::to_string(probe.first) + " ID " + std::to_string(probe.second) +
+                             ": relation " + std::to_string(relation) + ", expected " + std::to_string(expected) +
+                             ", index " + std::to_string(index) + " of " +
+                             std::to_string(leaf ? leaf->GetCount() : -1);
+                if (leaf)
+                    for (int16_t e = 0; e < leaf->GetCount(); ++e) {
+                        const auto* entry = static_cast<const NeoLongEntry*>(leaf->GetEntry(e));
+                        firstWrong += " (" + std::to_string(entry->key) + "," + std::to_string(entry->id) + ")";
+                    }
+                if (next != pairs.end())
+                    firstWrong += " next (" + std::to_string(next->first) + "," + std::to_string(next->second) + ")";
+            }
+        }
+        EXPECT_EQ(wrong, 0) << when << ": pairs misplaced, the first " << firstWrong;
+    }
+
     CNeoAppAlone fApp{0xA447454C, 0xA4365072};
     NeoTemporaryFolder fFolder;
     const std::string fPath = fFolder.File("search.rwp");
@@ -193,6 +277,38 @@ TEST_P(CNeoInodeSearchTest, SearchesByIDAndByKeyFindWhatTheModelHolds)
     auto database = Open(false);
     NeoDatabaseScope scope(database.get());
     ExpectSearchesAgree(*database, "read back from the file");
+}
+
+// The search by key and ID that files and removes every record goes down the levels by the kept
+// edges of the children alone where it can, and must place every pair where the search level by
+// level places it.
+TEST_P(CNeoInodeSearchTest, SearchesByKeyAndIDPlaceEveryPairAsTheModelOrdersIt)
+{
+    const SearchCase& c = GetParam();
+    {
+        auto database = Open(true);
+        NeoDatabaseScope scope(database.get());
+        Add(*database, kFirstCount);
+        ASSERT_TRUE(database->Commit(false, 1, nullptr));
+        ExpectPairsPlaced("committed");
+        if (c.added > 0) {
+            Add(*database, c.added);
+            ExpectPairsPlaced("after splits");
+        }
+        if (c.removeEvery > 0) {
+            RemoveEvery(*database, c.removeEvery);
+            ExpectPairsPlaced("after merges");
+            Add(*database, kFirstCount / 8);
+            ExpectPairsPlaced("added again after merges");
+        }
+        if (!c.reopen)
+            return;
+        ASSERT_TRUE(database->Commit(false, 1, nullptr));
+        (void)database->Close(0);
+    }
+    auto database = Open(false);
+    NeoDatabaseScope scope(database.get());
+    ExpectPairsPlaced("read back from the file");
 }
 
 INSTANTIATE_TEST_SUITE_P(
