@@ -1074,15 +1074,29 @@ bool JoinBestOverlaps(StoredOverlaps& overlaps, ItemList& group, ItemList& other
         HXCounted<CPersistentAlignment> holdB = record.partner;
         CPersistentAlignment* b = holdB.Get();
         bool reversedReference = false;
+        // Scripts are answered before the turning, not between it and the join: a contig turned
+        // for a join may hold children whose own turning waits, which only the join reads.
+        SpinAssemblyCursor();
+        // A reference's contig is turned back after the join, so its reads that the join leaves
+        // alone need not be turned at all: the turning of each waits until the join reads or
+        // changes the read (ReverseComplementDataDeferred), and the turn back lets the others
+        // go. Adding one reverse read to a reference assembly turned every read of the growing
+        // contig twice (at 7,000 reads a third of the run). The gap regions of Large Gap and a
+        // joiner other than the project's own may read the contig some other way: they turn it whole.
+        const bool mayDefer = !record.regions && Joiner() == JoinInProjectRoot;
+        const auto turn = [&](CPersistentAlignment& item) {
+            const bool reference = IsOrHoldsReference(item);
+            if (reference && mayDefer && item.IsContig())
+                item.ReverseComplementDataDeferred(Complements());
+            else
+                item.ReverseComplementData(Complements());
+            return reference;
+        };
         try {
-            if (record.flags & 1) {
-                a->ReverseComplementData(Complements());
-                reversedReference = reversedReference || IsOrHoldsReference(*a);
-            }
-            if (record.flags & 2) {
-                b->ReverseComplementData(Complements());
-                reversedReference = reversedReference || IsOrHoldsReference(*b);
-            }
+            if (record.flags & 1)
+                reversedReference = turn(*a) || reversedReference;
+            if (record.flags & 2)
+                reversedReference = turn(*b) || reversedReference;
         } catch (const std::bad_alloc&) {
             return false;
         }
@@ -1096,7 +1110,6 @@ bool JoinBestOverlaps(StoredOverlaps& overlaps, ItemList& group, ItemList& other
         overlaps.RemovePartnerEverywhere(b);
         overlaps.Clear(a);
         overlaps.Clear(b);
-        SpinAssemblyCursor();
 
         const std::int16_t savedAlgorithm = GetProjectAssemblyAlgorithm();
         SetProjectAssemblyAlgorithm(0);

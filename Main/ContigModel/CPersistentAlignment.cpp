@@ -963,6 +963,14 @@ void CPersistentAlignment::ReverseComplementData(const CAmbiguityMgr& complement
     ComputeIconID();
 }
 
+void CPersistentAlignment::ReverseComplementDataDeferred(const CAmbiguityMgr& complements)
+{
+    fCacheStale = true;
+    fData->ReverseComplementAllDeferred(complements);
+    MirrorSelection();
+    ComputeIconID();
+}
+
 void CPersistentAlignment::ReverseComplement(const CAmbiguityMgr& complements)
 {
     // Only sequences have a strand: a folder (or the refrigerator) is left as it is.

@@ -247,6 +247,9 @@ public:
     virtual void ReverseBaseOrder();
     void MirrorSelection();
     void ReverseComplementData(const CAmbiguityMgr& complements);
+    // ReverseComplementData whose children's own turning waits (ReverseComplementAllDeferred):
+    // for a contig the caller turns back before anything else reads it.
+    void ReverseComplementDataDeferred(const CAmbiguityMgr& complements);
     void ClearEditFlags();
     void ReplaceGradedCodesByN();
     // The item's kept bases as contig positions: one range, or for a circular numbering reference

@@ -344,6 +344,22 @@ public:
     virtual void ReverseBaseOrder();
     void Complement(const CAmbiguityMgr& complements);
     virtual void ReverseComplementAll(const CAmbiguityMgr& complements);
+    // Reverse-complements as ReverseComplementAll does, except that a fragment child's own data
+    // waits to be turned until something reads or changes it (SettleChild): the reference
+    // assembly turns its whole contig to join one read and then turns the new contig back, and
+    // the children the join leaves alone would come back to what they were. A waiting child has
+    // its new offset at once. Only the contig operations a join runs know of waiting children
+    // (the gap columns' insertion and removal, the consensus, the child sorts by strand); the
+    // caller turns the contig back (ReverseComplementAll, which lets each waiting child go
+    // unturned) before anything else reads it. Nothing waits when turning twice with the table
+    // would not give every byte back.
+    void ReverseComplementAllDeferred(const CAmbiguityMgr& complements);
+    // Turns a child whose turning waits; nothing for any other child.
+    void SettleChild(CPersistentAlignmentData& child);
+    // Turns the waiting children that reach into the columns [from, to), or all of them.
+    void SettleChildrenIn(std::int64_t from, std::int64_t to);
+    void SettleAllChildren();
+    bool IsReversalPending() const { return fReversalPending != nullptr; }
 
 protected:
     GapRuns ComputeGapRuns() const;
@@ -392,6 +408,8 @@ private:
     bool fBulkUpdate = false;
     bool fStoredRecordRemoved = false;
     std::uint8_t fViewFlags = 0;
+    // The table this item's turning waits for (ReverseComplementAllDeferred), or null.
+    const CAmbiguityMgr* fReversalPending = nullptr;
 };
 
 // Keeps a hold on the numbering of the data's children for its scope (none for null data).

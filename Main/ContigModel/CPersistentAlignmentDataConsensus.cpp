@@ -215,7 +215,11 @@ void CPersistentAlignmentData::RecomputeConsensus(std::int32_t start, std::int32
         return;
     std::int32_t from = std::int32_t(first);
     std::int32_t to = std::int32_t(end);
+    // Children whose turning waits are turned where the consensus reads them: the widening reads
+    // the children at the columns either side, the methods every child reaching into the range.
+    SettleChildrenIn(from - 1, std::int64_t(to) + 1);
     WidenOverAdjacentGapRuns(from, to);
+    SettleChildrenIn(from, to);
     const std::int32_t columns = to - from;
     switch (GetProjectConsensusMethod()) {
     case ConsensusMethod::kPlurality:

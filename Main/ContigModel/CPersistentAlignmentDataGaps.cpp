@@ -8,6 +8,7 @@
 #include "Main/ObjectStore/CException.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -40,6 +41,28 @@ void ReverseBytes(std::vector<std::uint8_t>& bytes)
     std::reverse(bytes.begin() + std::ptrdiff_t(low), bytes.begin() + std::ptrdiff_t(high));
 }
 
+// A code as the gap-column search sees it: no base, a gap, or a letter.
+int ColumnKind(std::uint8_t code)
+{
+    const std::uint8_t low = std::uint8_t(code & 0x1F);
+    return low == 0 ? 0 : low == BaseCode::kGap ? 1 : 2;
+}
+
+// The bytes a fragment may hold for its turning to wait: turned twice by the table they are
+// themselves again, and turned once they are of the same kind for the gap-column search. Any other
+// byte (a code past the set's, which turns into N) makes the fragment turn at once, as before.
+std::array<bool, 256> BytesThatTurnBack(const CAmbiguityMgr& complements)
+{
+    std::array<std::uint8_t, 256> table{};
+    for (std::size_t code = 0; code < table.size(); ++code)
+        table[code] = std::uint8_t(code);
+    complements.ComplementCodes(table.data(), std::int32_t(table.size()));
+    std::array<bool, 256> turnsBack{};
+    for (std::size_t code = 0; code < table.size(); ++code)
+        turnsBack[code] = table[table[code]] == code && ColumnKind(table[code]) == ColumnKind(std::uint8_t(code));
+    return turnsBack;
+}
+
 } // namespace
 
 std::int32_t CPersistentAlignmentData::InsertGapsIntoChild(CPersistentAlignmentData& child, std::int32_t column,
@@ -52,6 +75,7 @@ std::int32_t CPersistentAlignmentData::InsertGapsIntoChild(CPersistentAlignmentD
         return 0;
     }
     if (a < child.GetStoredLength(false)) {
+        SettleChild(child);
         child.SetModified(2);
         bool featuresChanged = false;
         return child.InsertBases(kNoFlagBits, gapCodes, a, count, featuresChanged, false, nullptr, true);
@@ -122,26 +146,39 @@ void CPersistentAlignmentData::RemoveGapColumns(bool keepEmptyColumns, bool untr
     struct Span {
         CPersistentAlignmentData* child;
         std::int32_t start;
-        std::vector<std::uint8_t> bases;
+        std::int32_t length;
     };
     std::vector<Span> spans;
     for (CPersistentAlignmentData* child : fChildren.Items()) {
         if (!child)
             continue;
         const std::int32_t start = untrimmed ? child->GetOffset() - child->GetTrimOffset() : child->GetOffset();
-        std::vector<std::uint8_t> bases(std::size_t(std::max(child->GetStoredLength(untrimmed), 0)));
-        if (!bases.empty())
-            (void)child->ReadBases(bases.data(), 0, std::int32_t(bases.size()), untrimmed);
+        if (untrimmed)
+            SettleChild(*child);
+        const std::int32_t length = std::max(child->GetStoredLength(untrimmed), 0);
         first = std::min<std::int64_t>(first, start);
-        last = std::max<std::int64_t>(last, std::int64_t(start) + std::int64_t(bases.size()) - 1);
-        spans.push_back({child, start, std::move(bases)});
+        last = std::max<std::int64_t>(last, std::int64_t(start) + length - 1);
+        spans.push_back({child, start, length});
     }
     if (last < first)
         return;
+    // Each member's codes go into the mask through one buffer, not a copy of every member kept
+    // until the end: a reference assembly's contig of thousands of reads is searched at each join.
     std::vector<std::uint8_t> mask(std::size_t(last - first + 1), 0);
-    for (const Span& span : spans)
-        for (std::size_t i = 0; i < span.bases.size(); ++i)
-            mask[std::size_t(span.start - first) + i] |= std::uint8_t(span.bases[i] & 0x1F);
+    std::vector<std::uint8_t> bases;
+    for (const Span& span : spans) {
+        if (span.length == 0)
+            continue;
+        bases.resize(std::size_t(span.length));
+        (void)span.child->ReadBases(bases.data(), 0, span.length, untrimmed);
+        // A waiting child's codes in the contig's order; their kinds are those of its turned codes
+        // (BytesThatTurnBack), which is all the search below asks of them.
+        if (span.child->fReversalPending)
+            ReverseBytes(bases);
+        std::uint8_t* column = mask.data() + (span.start - first);
+        for (std::size_t i = 0; i < bases.size(); ++i)
+            column[i] |= std::uint8_t(bases[i] & 0x1F);
+    }
 
     bool featuresChanged = false;
     if (untrimmed) {
@@ -258,7 +295,10 @@ void CPersistentAlignmentData::RemoveGapColumns(bool keepEmptyColumns, bool untr
 
     removeKeptRuns(*this, runsWithin(0, std::max(GetStoredLength(false), 0)));
     for (Span& span : spans) {
-        removeKeptRuns(*span.child, runsWithin(span.start, std::int64_t(span.start) + std::int64_t(span.bases.size())));
+        const GapRuns within = runsWithin(span.start, std::int64_t(span.start) + span.length);
+        if (!within.empty())
+            SettleChild(*span.child);
+        removeKeptRuns(*span.child, within);
         if (span.start > 0) {
             const std::int64_t moved = removedFromZeroTo(span.start);
             if (moved > 0) {
@@ -408,8 +448,79 @@ void CPersistentAlignmentData::ReverseComplementAll(const CAmbiguityMgr& complem
         if (!child)
             continue;
         const std::int32_t start = child->GetOffset();
-        child->ReverseComplementAll(complements);
+        if (child->fReversalPending == &complements) {
+            // Turned back before anything read it: as it was.
+            child->fReversalPending = nullptr;
+        } else {
+            SettleChild(*child);
+            child->ReverseComplementAll(complements);
+        }
         child->SetOffset(length - start - child->GetStoredLength(false));
     }
     Complement(complements);
+}
+
+void CPersistentAlignmentData::ReverseComplementAllDeferred(const CAmbiguityMgr& complements)
+{
+    const std::array<bool, 256> turnsBack = BytesThatTurnBack(complements);
+    std::vector<std::uint8_t> bases;
+    // A read whose turning may wait: one whose every byte the turn back gives back. Not the
+    // reference, which the join's gap placement and the consensus read whole: it turns now; nor
+    // an item with features, whose places a turn mirrors.
+    auto mayWait = [&](CPersistentAlignmentData& child) {
+        if (child.fReversalPending || !child.IsFragment() || child.fChildren.GetCount() != 0 || child.IsReferenceSequence())
+            return false;
+        CDBAlignment& record = *child.GetDBRecord();
+        if (child.fFeatureList || child.fSecondaryFeatureList || record.CountFeatures() > 0 || record.CountSecondFeatures() > 0)
+            return false;
+        bases.resize(std::size_t(std::max(record.GetBaseCount(), 0)));
+        if (!bases.empty())
+            record.ReadBases(0, std::int32_t(bases.size()), bases.data());
+        std::size_t turningBack = 0;
+        for (const std::uint8_t code : bases)
+            turningBack += turnsBack[code] ? 1 : 0;
+        return turningBack == bases.size();
+    };
+    const std::int32_t length = GetStoredLength(false);
+    for (CPersistentAlignmentData* child : fChildren.Items()) {
+        if (!child)
+            continue;
+        const std::int32_t start = child->GetOffset();
+        if (child->fReversalPending == &complements) {
+            child->fReversalPending = nullptr;
+        } else if (mayWait(*child)) {
+            child->fReversalPending = &complements;
+        } else {
+            SettleChild(*child);
+            child->ReverseComplementAll(complements);
+        }
+        child->SetOffset(length - start - child->GetStoredLength(false));
+    }
+    Complement(complements);
+}
+
+void CPersistentAlignmentData::SettleChild(CPersistentAlignmentData& child)
+{
+    if (const CAmbiguityMgr* complements = child.fReversalPending) {
+        child.fReversalPending = nullptr;
+        child.ReverseComplementAll(*complements);
+    }
+}
+
+void CPersistentAlignmentData::SettleChildrenIn(std::int64_t from, std::int64_t to)
+{
+    for (CPersistentAlignmentData* child : fChildren.Items()) {
+        if (!child || !child->fReversalPending)
+            continue;
+        const std::int64_t start = child->GetOffset();
+        if (start < to && start + child->GetStoredLength(false) > from)
+            SettleChild(*child);
+    }
+}
+
+void CPersistentAlignmentData::SettleAllChildren()
+{
+    for (CPersistentAlignmentData* child : fChildren.Items())
+        if (child)
+            SettleChild(*child);
 }

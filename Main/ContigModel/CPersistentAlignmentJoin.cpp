@@ -371,6 +371,7 @@ void CPersistentAlignment::AutoOrientContig(CPersistentAlignment& contig)
 {
     if (contig.GetData()->GetNumberingReference())
         return;
+    contig.GetData()->SettleAllChildren();
     const bool complemented = contig.GetRecord()->GetComplemented() == 1;
     bool reverse = false;
     if (contig.fRememberedStrand == 0 || contig.fRememberedStrand == 1) {

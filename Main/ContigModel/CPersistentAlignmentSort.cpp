@@ -343,6 +343,8 @@ void CPersistentAlignment::SortChildrenBy(std::int32_t key, bool renumber)
                                             CompareStrands,  CompareAssemblyHandles};
     if (key < 1 || key > 7)
         return;
+    if (key == 6)
+        fData->SettleAllChildren();
     SortChildren(kByKey[key], true, renumber);
 }
 

@@ -118,8 +118,10 @@ void ReAlignerProfile::InsertColumns(std::int32_t at, std::int32_t count, std::s
     }
 }
 
-void ReAlignerProfile::RealignFragment(std::size_t which)
+void ReAlignerProfile::RealignFragment(std::size_t which, const std::function<void()>& progress)
 {
+    // Rows between two calls of `progress`: a few milliseconds of the band's work.
+    constexpr std::int32_t kRowsBetweenCalls = 4096;
     AddFragment(fFragments[which], -1);
     // Room for the band before the fragment.
     if (fFragments[which].first < fBand) {
@@ -180,6 +182,8 @@ void ReAlignerProfile::RealignFragment(std::size_t which)
         return value[cell(t, c)];
     };
     for (std::int32_t t = 0; t < n; ++t) {
+        if (progress && t % kRowsBetweenCalls == kRowsBetweenCalls - 1)
+            progress();
         const std::uint8_t x = symbols[std::size_t(t)];
         for (std::int32_t c = low[std::size_t(t)]; c <= high[std::size_t(t)]; ++c) {
             const Column& column = fColumns[std::size_t(c)];
@@ -216,7 +220,9 @@ void ReAlignerProfile::RealignFragment(std::size_t which)
     std::int32_t c = endColumn;
     std::vector<std::int32_t> pendingDown; // rows placed by down moves at the current column
     const Fragment before = fragment;
-    while (t >= 0) {
+    for (std::int64_t steps = 1; t >= 0; ++steps) {
+        if (progress && steps % (16 * kRowsBetweenCalls) == 0)
+            progress();
         if (c < windowStart || c > windowEnd || !inBand(t, c) || move[cell(t, c)] == kNone) {
             // No path inside the band (every cell of a row was infinite): leave the fragment.
             AddFragment(before, 1);
@@ -257,8 +263,12 @@ void ReAlignerProfile::RealignFragment(std::size_t which)
             newColumns.emplace_back(p.column, p.inserted);
     }
     fragment.nodes.clear();
-    for (auto it = newColumns.rbegin(); it != newColumns.rend(); ++it)
+    for (auto it = newColumns.rbegin(); it != newColumns.rend(); ++it) {
+        // Each insertion moves every column after it and visits every fragment.
+        if (progress)
+            progress();
         InsertColumns(it->first + 1, it->second, which);
+    }
     auto absolute = [&](const Placement& p) {
         std::int32_t column = p.column + p.inserted;
         for (const auto& [after, count] : newColumns)
@@ -278,18 +288,42 @@ void ReAlignerProfile::RealignFragment(std::size_t which)
 
 void ReAlignerProfile::RemoveGapColumns()
 {
-    for (std::int32_t c = std::int32_t(fColumns.size()) - 1; c >= 0; --c) {
+    // The columns that hold only gaps go all at once: removed one at a time (from the right), each
+    // moved every column after it and visited every fragment, which at a reference of hundreds of
+    // kilobases held the main thread for a few hundred milliseconds a pass. A fragment loses its
+    // nodes in those columns and moves left by the ones before its first column, as it did then.
+    std::vector<std::int32_t> removed; // ascending
+    for (std::int32_t c = 0; c < std::int32_t(fColumns.size()); ++c) {
         const Column& column = fColumns[std::size_t(c)];
-        if (column.count <= 0 || column.count != column.symbols[0])
+        if (column.count > 0 && column.count == column.symbols[0])
+            removed.push_back(c);
+    }
+    if (removed.empty())
+        return;
+    std::size_t kept = 0;
+    for (std::size_t c = 0, next = 0; c < fColumns.size(); ++c) {
+        if (next < removed.size() && removed[next] == std::int32_t(c)) {
+            ++next;
             continue;
-        fColumns.erase(fColumns.begin() + c);
-        for (Fragment& fragment : fFragments) {
-            const std::int32_t last = fragment.first + std::int32_t(fragment.nodes.size()) - 1;
-            if (fragment.first > c)
-                --fragment.first;
-            else if (last >= c)
-                fragment.nodes.erase(fragment.nodes.begin() + (c - fragment.first));
         }
+        fColumns[kept++] = fColumns[c];
+    }
+    fColumns.resize(kept);
+    for (Fragment& fragment : fFragments) {
+        const std::int32_t first = fragment.first;
+        const std::int32_t last = first + std::int32_t(fragment.nodes.size()) - 1;
+        auto inside = std::lower_bound(removed.begin(), removed.end(), first);
+        const std::int32_t before = std::int32_t(inside - removed.begin());
+        std::size_t keptNodes = 0;
+        for (std::int32_t node = 0; node < std::int32_t(fragment.nodes.size()); ++node) {
+            if (inside != removed.end() && *inside == first + node && first + node <= last) {
+                ++inside;
+                continue;
+            }
+            fragment.nodes[keptNodes++] = fragment.nodes[std::size_t(node)];
+        }
+        fragment.nodes.resize(keptNodes);
+        fragment.first = first - before;
     }
 }
 
@@ -440,7 +474,7 @@ bool RealignContig(CPersistentAlignment& contig, bool preferThreePrimeGaps, cons
         for (std::size_t which = 0; which < profile.Fragments().size(); ++which) {
             if (progress)
                 progress();
-            profile.RealignFragment(which);
+            profile.RealignFragment(which, progress);
         }
         profile.RemoveGapColumns();
         const std::int64_t next = profile.Score();

@@ -38,7 +38,9 @@ public:
     std::int64_t Score() const;
     void ComputeColumnCosts(Column& column) const;
     std::int32_t CountColumnsBefore(const Fragment& fragment) const;
-    void RealignFragment(std::size_t which);
+    // `progress`, when given, is called every few thousand rows of the fragment's alignment and
+    // between two of the columns it adds: a reference of hundreds of kilobases is one fragment.
+    void RealignFragment(std::size_t which, const std::function<void()>& progress = {});
     void RemoveGapColumns();
     // True when any gap moved.
     bool PreferThreePrimeGaps();

@@ -43,6 +43,20 @@ time the project window stayed unpainted.
   project copies were the same but for the dates at all three sizes. What is left at 7,000 reads:
   a third in turning the whole contig and back when a reverse read joins the reference, a fifth in
   filing the moved reads into the new contig's list, a tenth in removing all-gap columns.
+
+  The next stop left a reverse read's join the contig's other reads unturned (their turning waits
+  until the join reads them, and the turn back lets them go) and made the ReAligner drop its
+  profile's all-gap columns at once and answer inside the reference's own realignment, where the
+  largest waits of both figures were (250 to 450 ms between two answers). Same commands without
+  --passes' comparisons (--passes ""), cores 6-7, old and new builds alternating on a machine other
+  sessions built on: 7,000 reads 365.4 and 335.5 s (361 and 161 ms, 441 and 220 ms) to 256.8 and
+  249.2 s (186 and 106 ms, 210 and 140 ms); 3,000 reads 46.7 and 44.9 s (69 and 81, 85 and 82) to
+  35.1 and 37.3 s (75 and 77, 58 and 54); 1,500 reads 13.7 to 9.9 s. The project copies and rows
+  were the same but for the dates at 1,500, 3,000 and 7,000 reads. What is left at 3,000 reads
+  (perf): in a join, filing the moved reads into the new contig (a sixth), the all-gap column
+  search over every read (an eighth), the gap columns' insertion (a sixteenth); the deferred turning
+  (reading each read's codes once, the contig's own bases and the reference) a twelfth; the
+  comparisons a fifth and the ReAligner a twelfth.
 """
 import argparse
 import os

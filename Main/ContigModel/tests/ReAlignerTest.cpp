@@ -213,6 +213,60 @@ TEST_P(ReAlignerOnRandomContigs, CallsItsCallerBeforeEachReadAndShowsWholeReadsT
     EXPECT_EQ(torn, 0);
 }
 
+// The profile's all-gap columns go at once, as removing them one at a time from the right left
+// it: every column's counts, every fragment's first column and nodes. Contigs with gap columns
+// at their first and last columns, inside reads, before and after reads and in runs.
+TEST_P(ReAlignerOnRandomContigs, GapColumnsGoAtOnceAsOneAtATime)
+{
+    std::mt19937 random(GetParam());
+    std::string genome;
+    for (int i = 0; i < 200; ++i)
+        genome.push_back("ACGT"[random() % 4]);
+    // Columns every read leaves a gap in (a gap where it covers them).
+    std::set<int> gapColumns = {0, 1, 57, 58, 59, 120, 239};
+    for (int g = 0; g < 8; ++g)
+        gapColumns.insert(int(random() % 240));
+    std::string gapped;
+    for (int column = 0, base = 0; column < 240; ++column)
+        gapped.push_back(gapColumns.count(column) ? ':' : genome[std::size_t(base++ % 200)]);
+    std::vector<std::pair<std::string, std::int32_t>> reads;
+    for (int r = 0; r < 10; ++r) {
+        const int offset = r == 0 ? 0 : r == 1 ? 160 : int(random() % 180);
+        reads.emplace_back(gapped.substr(std::size_t(offset), std::size_t(r == 1 ? 80 : 20 + random() % 60)), offset);
+    }
+    Item contig = ContigOf(reads);
+    ReAlignerProfile profile(*contig, 8);
+    std::vector<ReAlignerProfile::Column> columns = profile.Columns();
+    std::vector<ReAlignerProfile::Fragment> fragments = profile.Fragments();
+    int removed = 0;
+    for (std::int32_t c = std::int32_t(columns.size()) - 1; c >= 0; --c) {
+        const ReAlignerProfile::Column& column = columns[std::size_t(c)];
+        if (column.count <= 0 || column.count != column.symbols[0])
+            continue;
+        ++removed;
+        columns.erase(columns.begin() + c);
+        for (ReAlignerProfile::Fragment& fragment : fragments) {
+            const std::int32_t last = fragment.first + std::int32_t(fragment.nodes.size()) - 1;
+            if (fragment.first > c)
+                --fragment.first;
+            else if (last >= c)
+                fragment.nodes.erase(fragment.nodes.begin() + (c - fragment.first));
+        }
+    }
+    ASSERT_GE(removed, 5);
+    profile.RemoveGapColumns();
+    ASSERT_EQ(profile.Columns().size(), columns.size());
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        EXPECT_EQ(profile.Columns()[c].count, columns[c].count) << "column " << c;
+        EXPECT_EQ(profile.Columns()[c].symbols, columns[c].symbols) << "column " << c;
+    }
+    ASSERT_EQ(profile.Fragments().size(), fragments.size());
+    for (std::size_t f = 0; f < fragments.size(); ++f) {
+        EXPECT_EQ(profile.Fragments()[f].first, fragments[f].first) << "fragment " << f;
+        EXPECT_EQ(profile.Fragments()[f].nodes, fragments[f].nodes) << "fragment " << f;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Seeds, ReAlignerOnRandomContigs, testing::Values(21u, 22u, 23u, 24u, 25u));
 
 // Residue pairs (read, residue index) x (read, residue index) that share a column.
