@@ -17,7 +17,8 @@
 
 using namespace ContigTest;
 
-namespace {
+// Named, not anonymous: the unity build puts this file beside others with helpers of the same names.
+namespace deferred_reversal {
 
 using Item = HXCounted<CPersistentAlignment>;
 
@@ -280,4 +281,4 @@ INSTANTIATE_TEST_SUITE_P(Settings, DeferredReversal, testing::Combine(testing::V
                              return std::string(std::get<0>(info.param).name) + "_" + std::to_string(std::get<1>(info.param));
                          });
 
-} // namespace
+} // namespace deferred_reversal
