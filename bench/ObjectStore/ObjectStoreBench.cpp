@@ -228,6 +228,20 @@
 // the records' file space 231 M, the purges to the budget 154 M, the key index searches 150 M (some
 // 1,500 instructions each, a whole search), the lookups by ID 81 M, taking entries out of leaves and merging them 61 M, the commit 55 M,
 // and making and freeing the key selects of filing and removal 42 M.
+// A removed object stayed, with its bytes loaded, until a purge let go of it: removing half of 10^5
+// records filled most of the 8 MiB budget with them, and the purges that made room wrote index
+// leaves and new records out early. It now goes as soon as only its transaction holds it, while the
+// database is at rest (18 purges in the phase at 10^5, 13 now). A free-list leaf goes to and from
+// the file stream in one piece, and the key a value index makes for each filing takes a slot of
+// memory of its own. Callgrind at 10^5, the phase: 1,121 M to 1,070 M instructions (the file the
+// same byte for byte but where purges now come at other moments: 0.14 % of the bytes at 10^6, same
+// length, --check the same both ways). Six runs of each build in turn on one core at a load of 5 to
+// 20 (medians): the phase at 10^5 0.424 s to 0.366 s, 1.52 to 1.39 times SQLite's; at 10^6 9.07 s
+// to 8.64 s, 1.62 to 1.45 times. Keeping spare page buffers up to both page limits saved 0.2 % of
+// the instructions and was left. With the one-loop descent above, three full runs of each in turn
+// on one core: the phase at 10^5 0.347 to 0.411 s before, 0.334 to 0.356 s after; at 10^6 7.9 to
+// 9.0 s before, 7.6 to 8.4 s after; SQLite's own time moved from 0.18 to 0.32 s and from 4.3 to
+// 6.2 s between the runs, and the ratios spread from 1.2 to 2.2 either way.
 #include "Main/ObjectStore/CException.h"
 #include "Main/ObjectStore/CNeoApp.h"
 #include "Main/ObjectStore/CNeoClass.h"
