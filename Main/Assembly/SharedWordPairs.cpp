@@ -11,9 +11,13 @@
 namespace {
 static_assert(3 * kSharedWordLength <= 64, "a word's code fits 64 bits");
 
-// The most spellings a word with ambiguity codes is listed under; an item with a word of more
-// (three Ns within a word) is compared with every other.
-constexpr std::size_t kMostSpellings = 16;
+// The most spellings a word with ambiguity codes is listed under; an item with a word of more (six
+// Ns within a word) is compared with every other, and its keys are not known to the rule-out.
+// Sixteen, three Ns' worth, left a read with three Ns near one another (about one in a thousand)
+// and the contigs built on it every item's partner, never ruled out: their pairs were most of the
+// comparisons of a staged join's first stage at 28,000 reads, growing with the square of the reads,
+// nearly all unrelated. Listed, each such word adds a thousand keys at most.
+constexpr std::size_t kMostSpellings = 1024;
 
 // A word's 32-bit key. Two different words may share a key: that only adds a pair to compare.
 std::uint32_t KeyOf(std::uint64_t code)

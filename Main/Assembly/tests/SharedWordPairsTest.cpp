@@ -53,6 +53,8 @@ TEST(SharedWordPairs, NamedCases)
     const std::string padded = word.substr(0, 5) + "--" + word.substr(5);
     std::string tripleN = word;
     tripleN[2] = tripleN[6] = tripleN[10] = 'N';
+    std::string sixNs = tripleN;
+    sixNs[0] = sixNs[4] = sixNs[8] = 'N';
     struct Case {
         const char* name;
         std::vector<std::string> items;
@@ -66,7 +68,11 @@ TEST(SharedWordPairs, NamedCases)
         {"an N stands for any base", {a + word, b + broken}, {{1}, {}}},
         {"R for A or G", {withR + a, b + withA}, {{1}, {}}},
         {"but not for C", {withR + a, b + withC}, {{}, {}}},
-        {"three Ns in a word: every item's partner", {a + tripleN, b, word}, {{1, 2}, {}, {}}},
+        // 64 spellings: listed under each (a read with three Ns close together was every item's
+        // partner, and so were the contigs built on it).
+        {"three Ns in a word: the items that hold a spelling", {a + tripleN, b, word}, {{2}, {}, {}}},
+        {"three Ns in the later item", {word + a, b, tripleN}, {{2}, {}, {}}},
+        {"six Ns in a word: every item's partner", {a + sixNs, b, word}, {{1, 2}, {}, {}}},
         // A contig's gap column counts as equal to another's and as a mismatch against a base.
         {"a read's word across a contig's gap columns is not shared", {a + word, b + padded}, {{}, {}}},
         {"two contigs with gap columns in the same places share it", {a + padded, padded + b}, {{1}, {}}},
@@ -382,8 +388,10 @@ TEST(SharedWordPairs, KeptKeysAreTheWordsBothItemsHold)
     const std::string b = RandomBases(200, 45);
     std::string withCode = word;
     withCode[8] = word[8] == 'A' || word[8] == 'G' ? 'R' : 'Y';
-    std::string manyNs = x + word;
-    manyNs[20] = manyNs[24] = manyNs[28] = 'N';
+    std::string threeNs = x + word;
+    threeNs[20] = threeNs[24] = threeNs[28] = 'N';
+    std::string manyNs = threeNs;
+    manyNs[22] = manyNs[26] = manyNs[30] = 'N';
     struct Case {
         const char* name;
         std::vector<std::string> items;
@@ -395,6 +403,7 @@ TEST(SharedWordPairs, KeptKeysAreTheWordsBothItemsHold)
         {"an ambiguity code: each spelling's words", {a + withCode, word + b}, 1},
         {"a 40-base repeat inside both", {a + repeat + b, x.substr(0, 50) + repeat + x.substr(50, 50)}, 25},
         {"a true overlap of 300 bases: too many to keep", {a + x, x + b}, -1},
+        {"a partner with three Ns in a word elsewhere", {word + b, threeNs}, 1},
         {"a partner of too many spellings", {word + b, manyNs}, -1},
     };
     for (const Case& c : cases) {
@@ -453,7 +462,7 @@ TEST(SharedWordPairs, SameListsOnAnyNumberOfThreads)
     std::vector<std::string> letters;
     for (const SimulatedRead& read : SimulateReads(RandomBases(12000, 71), 6.0, 3.0, 72))
         letters.push_back(read.bases);
-    letters[5].replace(100, 9, "NTTNAANGG");
+    letters[5].replace(100, 11, "NTNANGNANCN");
     const ListedItems items(letters, 12);
     struct Case {
         const char* name;
@@ -575,8 +584,12 @@ TEST(ScoreRuleOut, NamedPairs)
     const std::string d = RandomBases(300, 36);
     // 320 columns with ten mismatches score 10000 - 100 * 70 / 320 = 9978.
     const std::string limit = RandomBases(320, 37);
-    std::string manyNs = a + x;
-    manyNs[100] = manyNs[104] = manyNs[108] = 'N';
+    std::string threeNs = a + x;
+    threeNs[100] = threeNs[104] = threeNs[108] = 'N';
+    std::string manyNs = threeNs;
+    manyNs[102] = manyNs[106] = manyNs[110] = 'N';
+    std::string overlapWithNs = x;
+    overlapWithNs[150] = overlapWithNs[153] = overlapWithNs[156] = 'N';
     struct Case {
         const char* name;
         std::string first;
@@ -592,6 +605,10 @@ TEST(ScoreRuleOut, NamedPairs)
         {"errors up to the score's limit", a + limit, WithMismatches(limit, 0, 320, 10) + b, false},
         {"one error past the limit", a + limit, WithMismatches(limit, 0, 320, 11) + b, true},
         {"nothing in common", a + b, c + d, true},
+        // Three Ns within a word: 64 spellings, each listed, so the pair is weighed as any other.
+        {"three Ns in a word, nothing in common", threeNs, c + d, true},
+        {"nothing in common with the Ns second", c + d, threeNs, true},
+        {"a true overlap through three Ns", a + overlapWithNs, x + b, false},
         {"a word of too many spellings is never ruled out", manyNs, c + d, false},
     };
     const ScoreRuleOut ruleOut(16, 9978, 20, 2000);
