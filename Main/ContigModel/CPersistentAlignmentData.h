@@ -27,6 +27,7 @@
 #include "Main/ProjectRecords/CDBAlignment.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -376,6 +377,11 @@ private:
     std::vector<std::uint16_t> ReadAllTracePositions() const;
     std::vector<std::uint8_t> ReadAllValues(bool secondary) const;
     void StoreValues(bool secondary, const std::vector<std::uint8_t>& values);
+    // The two reverse-complements' common body: with a table of the bytes that turn back, a child
+    // MayWaitToTurn waits (ReverseComplementAllDeferred); without one, every child turns now.
+    void TurnChildrenAndSelf(const CAmbiguityMgr& complements, const std::array<bool, 256>* turnsBack);
+    static bool MayWaitToTurn(CPersistentAlignmentData& child, const std::array<bool, 256>& turnsBack,
+                              std::vector<std::uint8_t>& bases);
     HXCounted<CFeatureList> LoadFeatureList(std::int32_t relation);
     // The lists that exist or that the record says hold features (loading them then).
     std::vector<CFeatureList*> FeatureListsInUse();

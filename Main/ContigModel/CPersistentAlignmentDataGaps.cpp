@@ -443,6 +443,19 @@ void CPersistentAlignmentData::Complement(const CAmbiguityMgr& complements)
 
 void CPersistentAlignmentData::ReverseComplementAll(const CAmbiguityMgr& complements)
 {
+    TurnChildrenAndSelf(complements, nullptr);
+}
+
+void CPersistentAlignmentData::ReverseComplementAllDeferred(const CAmbiguityMgr& complements)
+{
+    const std::array<bool, 256> turnsBack = BytesThatTurnBack(complements);
+    TurnChildrenAndSelf(complements, &turnsBack);
+}
+
+void CPersistentAlignmentData::TurnChildrenAndSelf(const CAmbiguityMgr& complements,
+                                                   const std::array<bool, 256>* turnsBack)
+{
+    std::vector<std::uint8_t> bases;
     const std::int32_t length = GetStoredLength(false);
     for (CPersistentAlignmentData* child : fChildren.Items()) {
         if (!child)
@@ -451,6 +464,8 @@ void CPersistentAlignmentData::ReverseComplementAll(const CAmbiguityMgr& complem
         if (child->fReversalPending == &complements) {
             // Turned back before anything read it: as it was.
             child->fReversalPending = nullptr;
+        } else if (turnsBack && MayWaitToTurn(*child, *turnsBack, bases)) {
+            child->fReversalPending = &complements;
         } else {
             SettleChild(*child);
             child->ReverseComplementAll(complements);
@@ -460,43 +475,21 @@ void CPersistentAlignmentData::ReverseComplementAll(const CAmbiguityMgr& complem
     Complement(complements);
 }
 
-void CPersistentAlignmentData::ReverseComplementAllDeferred(const CAmbiguityMgr& complements)
+bool CPersistentAlignmentData::MayWaitToTurn(CPersistentAlignmentData& child, const std::array<bool, 256>& turnsBack,
+                                             std::vector<std::uint8_t>& bases)
 {
-    const std::array<bool, 256> turnsBack = BytesThatTurnBack(complements);
-    std::vector<std::uint8_t> bases;
-    // A read whose turning may wait: one whose every byte the turn back gives back. Not the
-    // reference, which the join's gap placement and the consensus read whole: it turns now; nor
-    // an item with features, whose places a turn mirrors.
-    auto mayWait = [&](CPersistentAlignmentData& child) {
-        if (child.fReversalPending || !child.IsFragment() || child.fChildren.GetCount() != 0 || child.IsReferenceSequence())
-            return false;
-        CDBAlignment& record = *child.GetDBRecord();
-        if (child.fFeatureList || child.fSecondaryFeatureList || record.CountFeatures() > 0 || record.CountSecondFeatures() > 0)
-            return false;
-        bases.resize(std::size_t(std::max(record.GetBaseCount(), 0)));
-        if (!bases.empty())
-            record.ReadBases(0, std::int32_t(bases.size()), bases.data());
-        std::size_t turningBack = 0;
-        for (const std::uint8_t code : bases)
-            turningBack += turnsBack[code] ? 1 : 0;
-        return turningBack == bases.size();
-    };
-    const std::int32_t length = GetStoredLength(false);
-    for (CPersistentAlignmentData* child : fChildren.Items()) {
-        if (!child)
-            continue;
-        const std::int32_t start = child->GetOffset();
-        if (child->fReversalPending == &complements) {
-            child->fReversalPending = nullptr;
-        } else if (mayWait(*child)) {
-            child->fReversalPending = &complements;
-        } else {
-            SettleChild(*child);
-            child->ReverseComplementAll(complements);
-        }
-        child->SetOffset(length - start - child->GetStoredLength(false));
-    }
-    Complement(complements);
+    // A read whose every byte the turn back gives back. Not the reference, which the join's gap
+    // placement and the consensus read whole: it turns now; nor an item with features, whose
+    // places a turn mirrors.
+    if (child.fReversalPending || !child.IsFragment() || child.fChildren.GetCount() != 0 || child.IsReferenceSequence())
+        return false;
+    CDBAlignment& record = *child.GetDBRecord();
+    if (child.fFeatureList || child.fSecondaryFeatureList || record.CountFeatures() > 0 || record.CountSecondFeatures() > 0)
+        return false;
+    bases.resize(std::size_t(std::max(record.GetBaseCount(), 0)));
+    if (!bases.empty())
+        record.ReadBases(0, std::int32_t(bases.size()), bases.data());
+    return std::all_of(bases.begin(), bases.end(), [&](std::uint8_t code) { return turnsBack[code]; });
 }
 
 void CPersistentAlignmentData::SettleChild(CPersistentAlignmentData& child)
