@@ -396,7 +396,14 @@ TEST(CNeoFreeBlockIndexTest, FindsWhatAnOrderedModelHolds)
         const char* name;
         uint32_t lengthCount;  // lengths 8, 16, 72, 4096, then 24, 32, ... in eights
         uint32_t addOneIn;     // a step removes one time in this many (when the length has blocks)
-    } const mixes[] = {{"FewLengthsManyBlocks", 4, 3}, {"ManyLengthsFewBlocks", 256, 2}};
+        // Marks added in the file's order and the lowest removed, as objects removed in the order
+        // they were made and added again give and take their blocks: nearly every change falls in
+        // the run and the length of the one before, and runs empty and come again while the index
+        // remembers them.
+        bool inFileOrder = false;
+    } const mixes[] = {{"FewLengthsManyBlocks", 4, 3},
+                       {"ManyLengthsFewBlocks", 256, 2},
+                       {"InTheFileOrder", 2, 2, true}};
     for (const Mix& mix : mixes) {
         SCOPED_TRACE(mix.name);
         NeoFreeBlockIndex index;
@@ -407,7 +414,13 @@ TEST(CNeoFreeBlockIndexTest, FindsWhatAnOrderedModelHolds)
         for (uint32_t length = 24; lengths.size() < mix.lengthCount; length += 8)
             if (length != 72)
                 lengths.push_back(length);
+        NeoMark nextInOrder = 256;
         auto markFrom = [&] {
+            if (mix.inFileOrder) {
+                // Up to 32 KiB apart: some runs get one block, some many.
+                nextInOrder += 8 * (1 + random() % 4096);
+                return nextInOrder;
+            }
             // Half of them crowd into three runs, the rest spread over 16 MiB.
             const uint32_t unit = random() % 2 == 0 ? random() % 24576 : random() % 2097152;
             return NeoMark(256 + unit * 8);
@@ -421,7 +434,7 @@ TEST(CNeoFreeBlockIndexTest, FindsWhatAnOrderedModelHolds)
             } else {
                 // A mark it holds, usually; now and then the lowest, as an allocation takes it.
                 auto& marks = model[length];
-                auto at = marks.lower_bound(markFrom());
+                auto at = mix.inFileOrder ? marks.begin() : marks.lower_bound(markFrom());
                 if (at == marks.end() || random() % 4 == 0)
                     at = marks.begin();
                 index.Remove(*at, length);
