@@ -475,6 +475,57 @@ TEST(CNeoFreeBlockIndexTest, FindsWhatAnOrderedModelHolds)
     }
 }
 
+// The summary remembers the run and the length it changed last; a run or a length that empties
+// goes, and the next block of that run or length must go into a set that is still there (a run
+// remembered after it went took the next block of its 64 KiB into freed memory, a length's set
+// after it went to the spares took the next block of that length out of the summary).
+TEST(CNeoFreeBlockIndexTest, ARunOrALengthEmptiedAndUsedAgainHoldsItsBlocks)
+{
+    struct Step {
+        bool add;
+        NeoMark mark;
+        uint32_t length;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        Blocks held;  // what the summary holds after them, by mark
+    };
+    const Case cases[] = {
+        {"ARunEmptiedAndFilledAgain",
+         {{true, 336, 8}, {true, 0x20000, 8}, {false, 336, 8}, {true, 344, 8}},
+         {{344, 8}, {0x20000, 8}}},
+        {"ALengthEmptiedAndUsedAgain", {{true, 512, 24}, {false, 512, 24}, {true, 1024, 24}}, {{1024, 24}}},
+        {"ALengthEmptiedBesideAnother",
+         {{true, 512, 24}, {true, 4096, 40}, {false, 512, 24}, {true, 600, 24}, {true, 0x30000, 24}},
+         {{600, 24}, {4096, 40}, {0x30000, 24}}},
+        {"ALengthEmptiedWhileItsRunsCameAndWent",
+         {{true, 256, 16}, {true, 0x10000, 16}, {true, 0x20000, 16}, {false, 0x10000, 16}, {false, 256, 16},
+          {false, 0x20000, 16}, {true, 0x10008, 16}, {true, 264, 16}},
+         {{264, 16}, {0x10008, 16}}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        NeoFreeBlockIndex index;
+        index.fComplete = true;
+        for (const Step& step : row.steps) {
+            if (step.add)
+                index.Add(step.mark, step.length);
+            else
+                index.Remove(step.mark, step.length);
+        }
+        EXPECT_TRUE(index.fComplete);
+        EXPECT_EQ(index.GetBlockCount(), row.held.size());
+        std::map<uint32_t, NeoMark> lowest;
+        for (const auto& [mark, length] : row.held) {
+            EXPECT_TRUE(index.Contains(mark, length)) << mark << " " << length;
+            lowest.emplace(length, mark);
+        }
+        for (const auto& [length, mark] : lowest)
+            EXPECT_EQ(index.FindExact(length, 0), mark) << length;
+    }
+}
+
 namespace {
 
 // The free blocks of database in order, leaf by leaf.
