@@ -144,6 +144,43 @@ void CNeoFreeList::SetEntry(int16_t index, const void* source, bool)
     std::memcpy(&fEntries[index], source, sizeof(Entry));
 }
 
+CNeoCollection* CNeoFreeList::InsertEntry(int16_t index, const void* entry, bool fromObject)
+{
+    constexpr int16_t capacity = sizeof fEntries / sizeof fEntries[0];
+    if (fCount >= capacity || GetIterators() != nullptr || index < 0 || index > fCount || GetCapacity() != capacity)
+        return CNeoNode::InsertEntry(index, entry, fromObject);
+    // As CNeoNode::InsertEntry without a split: the entries move up, the cursor with them, and
+    // the leaf is changed while busy.
+    NeoBusyGuard busy(this);
+    const auto newCount = static_cast<int16_t>(fCount + 1);
+    std::memmove(&fEntries[index + 1], &fEntries[index], sizeof(Entry) * static_cast<size_t>(fCount - index));
+    std::memcpy(&fEntries[index], entry, sizeof(Entry));
+    fCount = static_cast<uint8_t>(newCount);
+    if (newCount != 1 && index <= fCursor && fCursor < newCount - 1)
+        ++fCursor;
+    SetDirty(kNeoChanged);
+    return nullptr;
+}
+
+CNeoCollection* CNeoFreeList::RemoveEntry(int16_t index)
+{
+    // Left with fewer than two entries, or below half full where a neighbour may take them in,
+    // the node's own removal decides (merging, emptying, dropping the leaf).
+    const auto remaining = static_cast<int16_t>(fCount - 1);
+    if (GetIterators() != nullptr || index < 0 || index >= fCount || remaining < 2 ||
+        (!GetFlag(kNeoRoot) && remaining < (GetCapacity() + 1) / 2))
+        return CNeoNode::RemoveEntry(index);
+    {
+        NeoBusyGuard busy(this);
+        std::memmove(&fEntries[index], &fEntries[index + 1], sizeof(Entry) * static_cast<size_t>(remaining - index));
+        fCount = static_cast<uint8_t>(remaining);
+        if (index <= fCursor && fCursor != 0)
+            --fCursor;
+    }
+    SetDirty(kNeoChanged);
+    return nullptr;
+}
+
 bool CNeoFreeList::MovePlainEntries(CNeoCollection* source, int16_t sourceIndex, int16_t targetIndex, int16_t count)
 {
     CNeoFreeList* from = source->AsFreeList();

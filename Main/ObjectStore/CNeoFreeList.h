@@ -29,6 +29,11 @@ public:
     // neighbours it touches (in this leaf or the next or previous one). Relation 2: done; 1, 4 or
     // 0: the block still goes in at index (after the last entry, before the first, or between).
     CNeoCollection* Locate(CNeoSelect* select, int16_t& index, int16_t& relation, int16_t& match) override;
+    // The node's own insertion and removal, in one move of the entries where the leaf neither
+    // splits nor may merge and no iterator stands on it (each release and allocation of file
+    // space inserts or removes a block; the node's general steps were a dozen virtual calls).
+    CNeoCollection* InsertEntry(int16_t index, const void* entry, bool fromObject) override;
+    CNeoCollection* RemoveEntry(int16_t index) override;
     void* GetEntry(int16_t index) override { return &fEntries[index]; }
     bool GetEntryValue(int16_t index, NeoTag tag, NeoTag type, void* value) override;
     void SetEntry(int16_t index, const void* source, bool fromObject) override;

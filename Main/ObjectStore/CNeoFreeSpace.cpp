@@ -219,6 +219,25 @@ void HintLeaf(CNeoDatabase& database, bool release, CNeoCollection* leaf)
 
 } // namespace
 
+std::vector<NeoMark>* NeoFreeBlockIndex::MarkSet::RunFor(NeoMark mark, bool make)
+{
+    const uint32_t key = RunOf(mark);
+    if (fLastRun != nullptr && fLastRunKey == key)
+        return fLastRun;
+    std::vector<NeoMark>* run = nullptr;
+    if (make) {
+        run = &fRuns[key];
+    } else {
+        auto found = fRuns.find(key);
+        if (found == fRuns.end())
+            return nullptr;
+        run = &found->second;
+    }
+    fLastRun = run;
+    fLastRunKey = key;
+    return run;
+}
+
 bool NeoFreeBlockIndex::MarkSet::Insert(NeoMark mark)
 {
     if (fRuns.empty()) {
@@ -229,13 +248,18 @@ bool NeoFreeBlockIndex::MarkSet::Insert(NeoMark mark)
         }
         if (fOnly == mark)
             return false;
-        fRuns[RunOf(fOnly)].push_back(fOnly);
+        RunFor(fOnly, true)->push_back(fOnly);
     }
-    std::vector<NeoMark>& run = fRuns[RunOf(mark)];
-    auto at = std::lower_bound(run.begin(), run.end(), mark);
-    if (at != run.end() && *at == mark)
-        return false;
-    run.insert(at, mark);
+    std::vector<NeoMark>& run = *RunFor(mark, true);
+    // Most marks come after every other of their run (blocks released in the file's order).
+    if (run.empty() || run.back() < mark) {
+        run.push_back(mark);
+    } else {
+        auto at = std::lower_bound(run.begin(), run.end(), mark);
+        if (at != run.end() && *at == mark)
+            return false;
+        run.insert(at, mark);
+    }
     ++fCount;
     return true;
 }
@@ -248,19 +272,21 @@ bool NeoFreeBlockIndex::MarkSet::Erase(NeoMark mark)
         fCount = 0;
         return true;
     }
-    auto found = fRuns.find(RunOf(mark));
-    if (found == fRuns.end())
+    std::vector<NeoMark>* run = RunFor(mark, false);
+    if (run == nullptr)
         return false;
-    std::vector<NeoMark>& run = found->second;
-    auto at = std::lower_bound(run.begin(), run.end(), mark);
-    if (at == run.end() || *at != mark)
+    // Most marks taken are the lowest of their run (allocations take the lowest block first).
+    auto at = !run->empty() && run->front() == mark ? run->begin() : std::lower_bound(run->begin(), run->end(), mark);
+    if (at == run->end() || *at != mark)
         return false;
-    run.erase(at);
+    run->erase(at);
     --fCount;
-    if (run.empty())
-        fRuns.erase(found);
-    else if (run.capacity() > 4 * run.size() + 16)
-        run.shrink_to_fit();  // a run emptied by reuse gives its room back
+    if (run->empty()) {
+        fRuns.erase(RunOf(mark));
+        fLastRun = nullptr;
+    } else if (run->capacity() > 4 * run->size() + 16) {
+        run->shrink_to_fit();  // a run emptied by reuse gives its room back
+    }
     return true;
 }
 
@@ -272,10 +298,14 @@ bool NeoFreeBlockIndex::MarkSet::Contains(NeoMark mark) const
     return found != fRuns.end() && std::binary_search(found->second.begin(), found->second.end(), mark);
 }
 
-void NeoFreeBlockIndex::Add(NeoMark mark, uint32_t length)
+NeoFreeBlockIndex::MarkSet* NeoFreeBlockIndex::SetFor(uint32_t length, bool make)
 {
+    if (fLastSet != nullptr && fLastLength == length)
+        return fLastSet;
     auto at = fByLength.lower_bound(length);
     if (at == fByLength.end() || at->first != length) {
+        if (!make)
+            return nullptr;
         if (fSpare.empty()) {
             at = fByLength.emplace_hint(at, length, MarkSet());
         } else {
@@ -285,21 +315,30 @@ void NeoFreeBlockIndex::Add(NeoMark mark, uint32_t length)
             at = fByLength.insert(at, std::move(node));
         }
     }
-    at->second.Insert(mark);
+    fLastSet = &at->second;
+    fLastLength = length;
+    return fLastSet;
+}
+
+void NeoFreeBlockIndex::Add(NeoMark mark, uint32_t length)
+{
+    SetFor(length, true)->Insert(mark);
 }
 
 void NeoFreeBlockIndex::Remove(NeoMark mark, uint32_t length)
 {
-    auto found = fByLength.find(length);
-    if (found == fByLength.end() || !found->second.Erase(mark)) {
+    MarkSet* marks = SetFor(length, false);
+    if (marks == nullptr || !marks->Erase(mark)) {
         fComplete = false;  // out of step: rebuilt at the next search
         return;
     }
-    if (found->second.Empty()) {
+    if (marks->Empty()) {
+        auto found = fByLength.find(length);
         if (fSpare.size() < kSpareNodes)
             fSpare.push_back(fByLength.extract(found));  // empty, as a new length's set starts
         else
             fByLength.erase(found);
+        fLastSet = nullptr;
     }
 }
 
@@ -325,6 +364,7 @@ void NeoFreeBlockIndex::Clear()
 {
     fByLength.clear();
     fSpare.clear();
+    fLastSet = nullptr;
     fComplete = false;
 }
 

@@ -37,12 +37,26 @@ void QueueFreeSpace(CNeoDatabase* database, NeoMark mark, int32_t n);
 // free list before it is used, and any disagreement drops it and falls back to the walk.
 class NeoFreeBlockIndex {
 public:
+    NeoFreeBlockIndex() = default;
+    NeoFreeBlockIndex(const NeoFreeBlockIndex&) = delete;  // it points into its own sets
+    NeoFreeBlockIndex& operator=(const NeoFreeBlockIndex&) = delete;
     // The marks of the free blocks of one length, in order, kept in short sorted runs, one per
     // 64 KiB of the file: releasing half of a 10^6-object store leaves half a million free
     // blocks, and a tree node for each (48 bytes with the allocator's) was a third of the
     // store's resident memory while it removed them (issue 37). A run costs 4 bytes a mark.
     class MarkSet {
     public:
+        MarkSet() = default;
+        // A copy remembers no run of its own (see fLastRun).
+        MarkSet(const MarkSet& other) : fRuns(other.fRuns), fCount(other.fCount), fOnly(other.fOnly) {}
+        MarkSet& operator=(const MarkSet& other)
+        {
+            fRuns = other.fRuns;
+            fCount = other.fCount;
+            fOnly = other.fOnly;
+            fLastRun = nullptr;
+            return *this;
+        }
         bool Insert(NeoMark mark);
         bool Erase(NeoMark mark);
         bool Contains(NeoMark mark) const;
@@ -52,11 +66,18 @@ public:
 
     private:
         static uint32_t RunOf(NeoMark mark) { return mark >> 16; }
+        // The run of mark's 64 KiB, made when asked to; null when there is none.
+        std::vector<NeoMark>* RunFor(NeoMark mark, bool make);
         std::map<uint32_t, std::vector<NeoMark>> fRuns;  // by mark >> 16, never empty
         size_t fCount = 0;
         // A set of one mark keeps it here, with no runs: most lengths come and go with a single
         // block (merged neighbours), and a run for it was two allocations made and freed again.
         NeoMark fOnly = 0;
+        // The run used last and its key: blocks are released and taken again mostly one after
+        // another in the file, so nearly every change falls in the run of the one before, and
+        // finding it in fRuns was a third of each change. Null when that run went.
+        std::vector<NeoMark>* fLastRun = nullptr;
+        uint32_t fLastRunKey = 0;
     };
 
     void Add(NeoMark mark, uint32_t length);
@@ -73,7 +94,13 @@ public:
 private:
     using ByLength = std::map<uint32_t, MarkSet>;
     static constexpr size_t kSpareNodes = 16;
+    // The set of length, made when asked to (else null).
+    MarkSet* SetFor(uint32_t length, bool make);
     ByLength fByLength;
+    // The set of the length used last, or null once it went: the records of a class are mostly
+    // of one length, and most releases and allocations ask for the one before's.
+    MarkSet* fLastSet = nullptr;
+    uint32_t fLastLength = 0;
     // Nodes of lengths whose last block went, kept to hold the next new length: merged blocks
     // give most blocks a length of their own, so nearly every release and allocation ended one
     // length's node and made another's, an allocation and a release of memory each time.

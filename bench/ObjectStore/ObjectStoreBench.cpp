@@ -242,6 +242,30 @@
 // on one core: the phase at 10^5 0.347 to 0.411 s before, 0.334 to 0.356 s after; at 10^6 7.9 to
 // 9.0 s before, 7.6 to 8.4 s after; SQLite's own time moved from 0.18 to 0.32 s and from 4.3 to
 // 6.2 s between the runs, and the ratios spread from 1.2 to 2.2 either way.
+// Of that phase's 944 M instructions at 10^5, placing and releasing the records' file space took
+// some 200 M, nothing in it large: each release and allocation looked its length up in the summary
+// of free blocks by length and its 64 KiB run in a second map (some 280 and 290 instructions a
+// change), and a free-list leaf took or gave each block through the node's general insertion and
+// removal, a dozen virtual steps. The summary now remembers the length and the run it changed last,
+// which nearly every release and allocation asks for again (a record's block has the length of the
+// one before and lies in its 64 KiB), and a free-list leaf that neither splits nor may merge, with
+// no iterator on it, shifts its entries in one copy. The file is the same byte for byte but for the
+// database's ID at 10^5 and 10^6, and --check gives the same digest for either build's files read
+// by either. Callgrind, store alone at 10^5: removing and adding again 944 M to 923 M instructions
+// (the releases 103 M to 92 M, the allocations 98 M to 89 M), the phases before it the same, 1,629 M.
+// Five full runs of each build in turn on one core at a load of 3 to 10 (medians): the phase at 10^5
+// 0.246 s before and 0.247 s after (1.05 and 1.02 times SQLite's), at 10^6 6.72 s and 6.66 s (0.99
+// and 1.03 times); a fiftieth of the phase is less than one run moves by. Tried and left: keeping
+// the leaf hinted before the last as a second place to look (an index node released between two
+// records' blocks took the hint elsewhere and sent the next record's release to the tree): the
+// releases' searches of the tree fell from 7,400 to 5,400 and the allocations' from 4,500 to none,
+// the phase by 2 M instructions only, as each miss now tried two leaves; and a release before the
+// hinted leaf's first block went to the end of the leaf before it, where the tree's search puts it
+// at the start of the next. Holding releases back until the commit, so that an added record takes a
+// removed one's block without the free list, would hold every block the removals free until the
+// additions take them again, as all removals come first: 50,000 blocks at 10^5, 500,000 at 10^6
+// (some 4 MB beside the budget, past four times SQLite's peak); a batch of bounded size saves
+// nothing here for the same reason.
 #include "Main/ObjectStore/CException.h"
 #include "Main/ObjectStore/CNeoApp.h"
 #include "Main/ObjectStore/CNeoClass.h"

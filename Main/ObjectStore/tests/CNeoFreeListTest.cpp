@@ -396,7 +396,14 @@ TEST(CNeoFreeBlockIndexTest, FindsWhatAnOrderedModelHolds)
         const char* name;
         uint32_t lengthCount;  // lengths 8, 16, 72, 4096, then 24, 32, ... in eights
         uint32_t addOneIn;     // a step removes one time in this many (when the length has blocks)
-    } const mixes[] = {{"FewLengthsManyBlocks", 4, 3}, {"ManyLengthsFewBlocks", 256, 2}};
+        // Marks added in the file's order and the lowest removed, as objects removed in the order
+        // they were made and added again give and take their blocks: nearly every change falls in
+        // the run and the length of the one before, and runs empty and come again while the index
+        // remembers them.
+        bool inFileOrder = false;
+    } const mixes[] = {{"FewLengthsManyBlocks", 4, 3},
+                       {"ManyLengthsFewBlocks", 256, 2},
+                       {"InTheFileOrder", 2, 2, true}};
     for (const Mix& mix : mixes) {
         SCOPED_TRACE(mix.name);
         NeoFreeBlockIndex index;
@@ -407,7 +414,13 @@ TEST(CNeoFreeBlockIndexTest, FindsWhatAnOrderedModelHolds)
         for (uint32_t length = 24; lengths.size() < mix.lengthCount; length += 8)
             if (length != 72)
                 lengths.push_back(length);
+        NeoMark nextInOrder = 256;
         auto markFrom = [&] {
+            if (mix.inFileOrder) {
+                // Up to 32 KiB apart: some runs get one block, some many.
+                nextInOrder += 8 * (1 + random() % 4096);
+                return nextInOrder;
+            }
             // Half of them crowd into three runs, the rest spread over 16 MiB.
             const uint32_t unit = random() % 2 == 0 ? random() % 24576 : random() % 2097152;
             return NeoMark(256 + unit * 8);
@@ -421,7 +434,7 @@ TEST(CNeoFreeBlockIndexTest, FindsWhatAnOrderedModelHolds)
             } else {
                 // A mark it holds, usually; now and then the lowest, as an allocation takes it.
                 auto& marks = model[length];
-                auto at = marks.lower_bound(markFrom());
+                auto at = mix.inFileOrder ? marks.begin() : marks.lower_bound(markFrom());
                 if (at == marks.end() || random() % 4 == 0)
                     at = marks.begin();
                 index.Remove(*at, length);
@@ -459,6 +472,57 @@ TEST(CNeoFreeBlockIndexTest, FindsWhatAnOrderedModelHolds)
             index.Remove(256, length);
             EXPECT_FALSE(index.fComplete) << length;
         }
+    }
+}
+
+// The summary remembers the run and the length it changed last; a run or a length that empties
+// goes, and the next block of that run or length must go into a set that is still there (a run
+// remembered after it went took the next block of its 64 KiB into freed memory, a length's set
+// after it went to the spares took the next block of that length out of the summary).
+TEST(CNeoFreeBlockIndexTest, ARunOrALengthEmptiedAndUsedAgainHoldsItsBlocks)
+{
+    struct Step {
+        bool add;
+        NeoMark mark;
+        uint32_t length;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        Blocks held;  // what the summary holds after them, by mark
+    };
+    const Case cases[] = {
+        {"ARunEmptiedAndFilledAgain",
+         {{true, 336, 8}, {true, 0x20000, 8}, {false, 336, 8}, {true, 344, 8}},
+         {{344, 8}, {0x20000, 8}}},
+        {"ALengthEmptiedAndUsedAgain", {{true, 512, 24}, {false, 512, 24}, {true, 1024, 24}}, {{1024, 24}}},
+        {"ALengthEmptiedBesideAnother",
+         {{true, 512, 24}, {true, 4096, 40}, {false, 512, 24}, {true, 600, 24}, {true, 0x30000, 24}},
+         {{600, 24}, {4096, 40}, {0x30000, 24}}},
+        {"ALengthEmptiedWhileItsRunsCameAndWent",
+         {{true, 256, 16}, {true, 0x10000, 16}, {true, 0x20000, 16}, {false, 0x10000, 16}, {false, 256, 16},
+          {false, 0x20000, 16}, {true, 0x10008, 16}, {true, 264, 16}},
+         {{264, 16}, {0x10008, 16}}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        NeoFreeBlockIndex index;
+        index.fComplete = true;
+        for (const Step& step : row.steps) {
+            if (step.add)
+                index.Add(step.mark, step.length);
+            else
+                index.Remove(step.mark, step.length);
+        }
+        EXPECT_TRUE(index.fComplete);
+        EXPECT_EQ(index.GetBlockCount(), row.held.size());
+        std::map<uint32_t, NeoMark> lowest;
+        for (const auto& [mark, length] : row.held) {
+            EXPECT_TRUE(index.Contains(mark, length)) << mark << " " << length;
+            lowest.emplace(length, mark);
+        }
+        for (const auto& [length, mark] : lowest)
+            EXPECT_EQ(index.FindExact(length, 0), mark) << length;
     }
 }
 
