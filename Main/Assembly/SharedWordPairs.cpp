@@ -462,12 +462,18 @@ ScoreRuleOut::ScoreRuleOut(std::int32_t wordLength, std::int32_t score, std::int
     fFewest.assign(std::size_t(fLongest) + 1, 0);
     // A diagonal without a run is ruled out only when every overlap length needs one.
     fUsable = score > 0 && score <= 10000;
+    // Below the minimum overlap nothing is accepted, whatever the runs.
+    fLongestFor.assign(kFewRuns + 1, fMinimumOverlap - 1);
     for (std::int32_t n = fMinimumOverlap; n <= fLongest; ++n) {
         const std::int64_t fewest = FewestRuns(n, fWordLength, score);
         fFewest[std::size_t(n)] = std::int32_t(std::clamp<std::int64_t>(fewest, INT32_MIN, INT32_MAX));
         if (fewest < 1)
             fUsable = false;
+        else if (fewest <= std::int64_t(kFewRuns))
+            fLongestFor[std::size_t(fewest)] = std::max(fLongestFor[std::size_t(fewest)], n);
     }
+    for (std::size_t runs = 1; runs <= kFewRuns; ++runs)
+        fLongestFor[runs] = std::max(fLongestFor[runs], fLongestFor[runs - 1]);
 }
 
 bool ScoreRuleOut::StrandRuledOut(const std::vector<std::int64_t>& diagonals, std::int32_t length1,
@@ -479,6 +485,23 @@ bool ScoreRuleOut::StrandRuledOut(const std::vector<std::int64_t>& diagonals, st
     const std::int64_t lowest = 1 - std::int64_t(length2);
     const std::int64_t highest = std::int64_t(length1) - 1;
     const std::size_t count = diagonals.size();
+    // No diagonal holds more runs near it than the strand holds, and the fewest runs an overlap
+    // needs grow with its length: with few runs only the overlaps short enough to need no more
+    // can pass, and those lie on the diagonals at either end. The diagonals between are passed
+    // over; their answer is known. Most pairs of the lower scores' stages share a word or two by
+    // chance somewhere inside two long items, and the look at every diagonal within reach of each
+    // (for contigs hundreds) was a twentieth of a 28,000-read assembly, growing with the square
+    // of the reads.
+    std::int64_t lastOfStart = highest; // the diagonals to look at: up to here,
+    std::int64_t firstOfEnd = highest;  // and from here on
+    if (count <= kFewRuns) {
+        const std::int64_t longest = fLongestFor[count];
+        if (longest < shorter) {
+            // Overlap longest or less: L2 + d <= longest below the middle, L1 - d <= longest above.
+            lastOfStart = longest - std::int64_t(length2);
+            firstOfEnd = std::int64_t(length1) - longest;
+        }
+    }
     std::size_t low = 0;
     std::size_t high = 0;
     std::int64_t next = lowest;
@@ -486,6 +509,10 @@ bool ScoreRuleOut::StrandRuledOut(const std::vector<std::int64_t>& diagonals, st
         const std::int64_t from = std::max({next, diagonals[k] - reach, lowest});
         const std::int64_t to = std::min(diagonals[k] + reach, highest);
         for (std::int64_t d = from; d <= to; ++d) {
+            if (d > lastOfStart && d < firstOfEnd) {
+                d = firstOfEnd - 1;
+                continue;
+            }
             while (low < count && diagonals[low] < d - reach)
                 ++low;
             while (high < count && diagonals[high] <= d + reach)

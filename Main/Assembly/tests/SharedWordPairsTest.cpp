@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -569,7 +570,116 @@ TEST(ScoreRuleOut, OnKeptKeysAndByTheWalkAnswersAlike)
     }
 }
 
+// The rule-out's answer written from its rule, every diagonal looked at: the runs are the pairs of
+// equal keys, on diagonal p - q as the second item stands and p - (L2 - W - q) on its other strand;
+// a strand passes where some diagonal of at least the minimum overlap has at least the runs its
+// overlap needs within reach (the most gap steps of the shorter item's length). Past the limit on
+// the runs the pair is compared.
+bool RuledOutOnEveryDiagonal(const ScoreRuleOut& ruleOut, std::int32_t wordLength, std::int32_t score,
+                             std::int32_t minimumOverlap, const ItemWordKeys& first, const ItemWordKeys& second)
+{
+    const std::int64_t length1 = first.length;
+    const std::int64_t length2 = second.length;
+    std::vector<std::int64_t> strands[2];
+    std::multimap<std::uint32_t, std::int64_t> starts2;
+    for (const std::uint64_t b : second.keys)
+        starts2.emplace(std::uint32_t(b >> 32), std::int64_t(std::uint32_t(b)));
+    for (const std::uint64_t a : first.keys) {
+        const std::int64_t p = std::int64_t(std::uint32_t(a));
+        const auto [from, to] = starts2.equal_range(std::uint32_t(a >> 32));
+        for (auto b = from; b != to; ++b) {
+            strands[0].push_back(p - b->second);
+            strands[1].push_back(p - (length2 - wordLength - b->second));
+        }
+    }
+    if (strands[0].size() > std::size_t(8 * (length1 + length2) + 1024))
+        return false;
+    const std::int64_t reach = (10000 - score) * std::min(length1, length2) / 100 / 13;
+    for (const std::vector<std::int64_t>& runs : strands)
+        for (std::int64_t d = 1 - length2; d <= length1 - 1; ++d) {
+            const std::int64_t overlap = d <= 0 ? std::min(length2 + d, length1) : std::min(length1 - d, length2);
+            if (overlap < minimumOverlap)
+                continue;
+            const auto near = std::count_if(runs.begin(), runs.end(), [&](std::int64_t r) { return r >= d - reach && r <= d + reach; });
+            if (near > 0 && near >= ruleOut.RunsNeeded(std::int32_t(overlap)))
+                return false;
+        }
+    return true;
+}
+
 } // namespace
+
+// The rule-out looks only near the ends of a pair that holds few runs (an overlap needing no more
+// lies there): it answers as the look at every diagonal does, on short overlaps at either end with
+// errors, words met by chance inside or near an end, both strands, items shorter than the longest
+// overlap so few runs allow, and at each staged score.
+TEST(ScoreRuleOut, FewRunsAnswerAsEveryDiagonalTells)
+{
+    struct Stage {
+        std::int32_t wordLength;
+        std::int32_t score;
+    } stages[] = {{16, 9978}, {14, 9975}, {12, 9970}};
+    struct Shape {
+        const char* name;
+        std::size_t length1;
+        std::size_t length2;
+        bool secondFirst; // the shared bases at the second's end and the first's start
+        bool otherStrand;
+    } shapes[] = {
+        {"reads, the first's end on the second's start", 700, 650, false, false},
+        {"reads, the second's end on the first's start", 700, 650, true, false},
+        {"a read on the other strand", 700, 650, false, true},
+        {"a contig-long first item", 3000, 700, false, false},
+        {"a contig-long second item, its end", 600, 2500, true, true},
+        {"items shorter than the overlaps few runs allow", 60, 45, false, false},
+    };
+    std::size_t ruledOut = 0;
+    std::size_t kept = 0;
+    std::size_t tried = 0;
+    unsigned seed = 900;
+    for (const Stage& stage : stages) {
+        const ScoreRuleOut ruleOut(stage.wordLength, stage.score, 20, 4000);
+        ASSERT_TRUE(ruleOut.IsUsable()) << stage.score;
+        for (const Shape& shape : shapes)
+            for (std::size_t shared = 0; shared <= 90; shared += shared < 20 ? 20 : 3)
+                for (std::int32_t errors = 0; errors <= 2; ++errors)
+                    for (const std::size_t chanceAt : {std::size_t(0), std::size_t(25), std::size_t(300)}) {
+                        ++seed;
+                        std::string first = RandomBases(shape.length1, seed);
+                        std::string second = RandomBases(shape.length2, seed + 50000);
+                        const std::size_t overlap = std::min({shared, first.size(), second.size()});
+                        if (shape.secondFirst)
+                            second.replace(second.size() - overlap, overlap,
+                                           WithMismatches(first.substr(0, overlap), 0, overlap, overlap > 0 ? errors : 0));
+                        else
+                            second.replace(0, overlap, WithMismatches(first.substr(first.size() - overlap), 0, overlap,
+                                                                      overlap > 0 ? errors : 0));
+                        // A word of the first met by chance in the second, this far from their ends.
+                        if (chanceAt > 0 && chanceAt + 2 * std::size_t(stage.wordLength) < std::min(first.size(), second.size())) {
+                            const std::size_t from = first.size() - chanceAt - std::size_t(stage.wordLength);
+                            second.replace(chanceAt, std::size_t(stage.wordLength), first.substr(from, std::size_t(stage.wordLength)));
+                        }
+                        if (shape.otherStrand)
+                            second = ReverseComplement(second);
+                        const ListedItems items({first, second}, stage.wordLength);
+                        const bool expected = RuledOutOnEveryDiagonal(ruleOut, stage.wordLength, stage.score, 20,
+                                                                      items.words[0], items.words[1]);
+                        const std::vector<std::uint32_t> both = KeysBothHold(items.words[0], items.words[1]);
+                        ScoreRuleOut::FirstWords table;
+                        ruleOut.SetFirst(items.words[0], table);
+                        const std::string where = std::string(shape.name) + ", " + std::to_string(shared) + " bases, " +
+                                                  std::to_string(errors) + " errors, a word at " + std::to_string(chanceAt) +
+                                                  ", " + std::to_string(stage.wordLength) + "-base words";
+                        EXPECT_EQ(ruleOut.RulesOutOnKeys(items.words[0], items.words[1], both.data(), both.size()), expected)
+                            << where;
+                        EXPECT_EQ(ruleOut.RulesOut(table, items.words[1]), expected) << where;
+                        ++tried;
+                        (expected ? ruledOut : kept) += 1;
+                    }
+    }
+    EXPECT_GT(ruledOut, tried / 4);
+    EXPECT_GT(kept, tried / 4);
+}
 
 // A pair is ruled out of a stage only when the comparison itself gives it no overlap at the stage's
 // score; pairs that share a short repeat inside both are ruled out, true overlaps (either strand,
