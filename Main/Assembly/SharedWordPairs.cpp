@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <exception>
+#include <new>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -125,6 +126,36 @@ std::int64_t FewestRuns(std::int64_t n, std::int32_t wordLength, std::int32_t sc
     for (std::int64_t gaps = 0; gaps <= 3 && 13 * gaps <= units; ++gaps)
         lost = std::max(lost, (wordLength + 1) * gaps + wordLength * ((units - 13 * gaps) / 7));
     return n - (wordLength - 1) - lost;
+}
+
+// Sorts entries listed item after item, (key << 32 | item), into ascending order: a stable sort
+// by the keys alone leaves each key's entries in the order listed, the items ascending, which is
+// the order of the whole values. Three passes of eleven bits of the key each, in place of a
+// comparison sort's two dozen rounds over the entries (a tenth of a 28,000-read assembly). Without
+// memory for the second buffer the comparison sort does it.
+void SortListedEntries(std::vector<std::uint64_t>& entries)
+{
+    constexpr std::uint32_t kDigitBits = 11;
+    constexpr std::size_t kBuckets = std::size_t(1) << kDigitBits;
+    std::vector<std::uint64_t> other;
+    try {
+        other.resize(entries.size());
+    } catch (const std::bad_alloc&) {
+        std::sort(entries.begin(), entries.end());
+        return;
+    }
+    std::vector<std::size_t> counts(kBuckets);
+    for (std::uint32_t shift = 32; shift < 64; shift += kDigitBits) {
+        std::fill(counts.begin(), counts.end(), 0);
+        for (const std::uint64_t entry : entries)
+            ++counts[(entry >> shift) & (kBuckets - 1)];
+        std::size_t start = 0;
+        for (std::size_t& count : counts)
+            start += std::exchange(count, start);
+        for (const std::uint64_t entry : entries)
+            other[counts[(entry >> shift) & (kBuckets - 1)]++] = entry;
+        entries.swap(other);
+    }
 }
 
 // Calls work(t) for t from 0 to count - 1, each on a thread of its own (the caller's for the last),
@@ -273,7 +304,7 @@ SharedWordPairs::SharedWordPairs(const std::vector<const std::vector<std::uint8_
         for (std::size_t i = runStarts[run]; i < runStarts[run + 1]; ++i)
             everyPair[i] = !AppendWords(*sequences[i], wordLength, std::uint32_t(i), out);
         // Each run sorted on its own thread; the sorted runs are merged below.
-        std::sort(out.begin(), out.end());
+        SortListedEntries(out);
         out.erase(std::unique(out.begin(), out.end()), out.end());
     });
     std::vector<std::uint64_t> entries;
@@ -306,30 +337,31 @@ SharedWordPairs::SharedWordPairs(const std::vector<const std::vector<std::uint8_
         }
     }
 
-    // Each item's words, as the ranges of `entries` that hold them (one range a distinct word):
-    // the items of a range are ascending.
-    std::vector<std::uint32_t> rangeStart;
-    std::vector<std::uint32_t> wordsOfItem(items + 1, 0);
-    for (std::size_t e = 0; e < entries.size(); ++e) {
-        if (e == 0 || (entries[e] >> 32) != (entries[e - 1] >> 32))
-            rangeStart.push_back(std::uint32_t(e));
-        ++wordsOfItem[std::uint32_t(entries[e]) + 1];
-    }
-    rangeStart.push_back(std::uint32_t(entries.size()));
-    for (std::size_t i = 0; i < items; ++i)
-        wordsOfItem[i + 1] += wordsOfItem[i];
-    std::vector<std::uint32_t> rangesOfItem(entries.size());
+    // Each listed item's words that a later item holds too, as the places of its entries: a word's
+    // entries are together, the items ascending, so the later items follow the place. A word no
+    // later item holds (most words of a pass of contigs) is left out, and with it a look at a
+    // place far off in the entries for each (a third of the listing at 28,000 reads).
+    const std::size_t rows = std::min(items, listed);
+    std::vector<std::uint32_t> sharedOfItem(rows + 1, 0);
+    const auto sharedLater = [&](std::size_t e) {
+        return std::uint32_t(entries[e]) < rows && e + 1 < entries.size() && (entries[e + 1] >> 32) == (entries[e] >> 32);
+    };
+    for (std::size_t e = 0; e < entries.size(); ++e)
+        if (sharedLater(e))
+            ++sharedOfItem[std::uint32_t(entries[e]) + 1];
+    for (std::size_t i = 0; i < rows; ++i)
+        sharedOfItem[i + 1] += sharedOfItem[i];
+    std::vector<std::uint32_t> placesOfItem(sharedOfItem.back());
     {
-        std::vector<std::uint32_t> filled(wordsOfItem.begin(), wordsOfItem.end() - 1);
-        for (std::size_t r = 0; r + 1 < rangeStart.size(); ++r)
-            for (std::uint32_t e = rangeStart[r]; e < rangeStart[r + 1]; ++e)
-                rangesOfItem[filled[std::uint32_t(entries[e])]++] = std::uint32_t(r);
+        std::vector<std::uint32_t> filled(sharedOfItem.begin(), sharedOfItem.end() - 1);
+        for (std::size_t e = 0; e < entries.size(); ++e)
+            if (sharedLater(e))
+                placesOfItem[filled[std::uint32_t(entries[e])]++] = std::uint32_t(e);
     }
 
     // The partners of each item: the later items of every range it is in, each once; with
     // `keepSharedKeys`, the keys of the ranges each partner shares too, as long as they are
     // kKeptKeys at most (more are mostly true overlaps and repeats, compared in any case).
-    const std::size_t rows = std::min(items, listed);
     constexpr std::uint32_t kNotKept = std::uint32_t(kKeptKeys) + 1;
     if (keepSharedKeys) {
         fKeyStarts.resize(rows);
@@ -372,19 +404,17 @@ SharedWordPairs::SharedWordPairs(const std::vector<const std::vector<std::uint8_
                 for (std::size_t other = i + 1; other < items; ++other)
                     if (everyPair[other])
                         meet(std::uint32_t(other), kNotKept);
-                for (std::uint32_t w = wordsOfItem[i]; w < wordsOfItem[i + 1]; ++w) {
-                    const std::uint32_t r = rangesOfItem[w];
-                    const std::uint32_t key = std::uint32_t(entries[rangeStart[r]] >> 32);
-                    for (std::uint32_t e = rangeStart[r + 1]; e-- > rangeStart[r];) {
+                for (std::uint32_t w = sharedOfItem[i]; w < sharedOfItem[i + 1]; ++w) {
+                    const std::size_t place = placesOfItem[w];
+                    const std::uint64_t key = entries[place] >> 32;
+                    for (std::size_t e = place + 1; e < entries.size() && (entries[e] >> 32) == key; ++e) {
                         const std::uint32_t other = std::uint32_t(entries[e]);
-                        if (other <= i)
-                            break;
                         if (seenBy[other] != i)
                             meet(other, 0);
                         if (keepSharedKeys) {
                             const std::uint32_t slot = slotOf[other];
                             if (slotCounts[slot] < kNotKept && ++slotCounts[slot] < kNotKept)
-                                met.emplace_back(slot, key);
+                                met.emplace_back(slot, std::uint32_t(key));
                         }
                     }
                 }

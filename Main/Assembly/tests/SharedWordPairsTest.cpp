@@ -455,6 +455,71 @@ TEST(SharedWordPairs, KeptKeysAreTheWordsBothItemsHold)
     EXPECT_GT(notKept, 20u);
 }
 
+// Each listed item's partners are exactly the later items that hold a word of its own, found apart
+// from the listing by a look at both items' word lists; an item of too many spellings is every
+// item's partner: on reads whose words many items hold, contig-long items whose words are mostly
+// their own, a word twice in an item, part of the items listed, on one thread and several.
+TEST(SharedWordPairs, PartnersAreTheLaterItemsHoldingAWordOfTheirs)
+{
+    const std::string genome = RandomBases(9000, 81);
+    std::vector<std::string> reads;
+    for (const SimulatedRead& read : SimulateReads(genome, 6.0, 3.0, 82))
+        reads.push_back(read.bases);
+    std::vector<std::string> contigs;
+    for (std::size_t start = 0; start + 2500 <= genome.size(); start += 2000)
+        contigs.push_back(genome.substr(start, 2500));
+    std::vector<std::string> mixed = contigs;
+    mixed.insert(mixed.end(), reads.begin(), reads.begin() + 40);
+    std::string twice = reads[3] + reads[3].substr(100, 50);
+    mixed.push_back(twice);
+    std::vector<std::string> withManyNs = mixed;
+    withManyNs[4].replace(200, 11, "NANCNGNTNAN");
+    struct Case {
+        const char* name;
+        const std::vector<std::string>* items;
+        std::int32_t wordLength;
+        std::size_t listed;
+        unsigned threads;
+    } cases[] = {
+        {"reads, 12-base words", &reads, 12, std::size_t(-1), 1},
+        {"reads, 16-base words, three threads", &reads, 16, std::size_t(-1), 3},
+        {"contig-long items and reads", &mixed, 12, std::size_t(-1), 2},
+        {"the first half listed", &mixed, 14, mixed.size() / 2, 4},
+        {"an item of too many spellings", &withManyNs, 12, std::size_t(-1), 2},
+    };
+    for (const Case& c : cases) {
+        const ListedItems items(*c.items, c.wordLength);
+        const SharedWordPairs pairs(items.sequences, c.listed, c.wordLength, true, c.threads);
+        std::vector<std::set<std::uint32_t>> keys;
+        for (const ItemWordKeys& words : items.words) {
+            keys.emplace_back();
+            for (const std::uint64_t entry : words.keys)
+                keys.back().insert(std::uint32_t(entry >> 32));
+        }
+        std::size_t pairCount = 0;
+        for (std::size_t i = 0; i < c.items->size(); ++i) {
+            std::vector<std::uint32_t> expected;
+            for (std::size_t j = i + 1; j < c.items->size() && i < c.listed; ++j)
+                if (!items.words[i].usable || !items.words[j].usable ||
+                    std::any_of(keys[i].begin(), keys[i].end(), [&](std::uint32_t key) { return keys[j].count(key) > 0; }))
+                    expected.push_back(std::uint32_t(j));
+            EXPECT_EQ(pairs.PartnersAfter(i), expected) << c.name << ": " << i;
+            pairCount += expected.size();
+            for (std::size_t n = 0; n < expected.size(); ++n) {
+                const std::uint32_t* kept = nullptr;
+                std::size_t count = 0;
+                if (!pairs.SharedKeysOf(i, n, kept, count))
+                    continue;
+                std::vector<std::uint32_t> listedKeys(kept, kept + count);
+                std::sort(listedKeys.begin(), listedKeys.end());
+                EXPECT_EQ(listedKeys, KeysBothHold(items.words[i], items.words[expected[n]])) << c.name << ": " << i;
+            }
+        }
+        EXPECT_EQ(pairs.PairCount(), pairCount) << c.name;
+        EXPECT_GT(pairCount, c.items->size()) << c.name;
+    }
+}
+
 // The lists made on several threads (the words listed and sorted in runs of items, the partners
 // found a block of items at a time) are those made on one, with and without the kept keys, for all
 // items listed or only the first ones; an item of too many spellings among them.
