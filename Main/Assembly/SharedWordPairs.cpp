@@ -158,6 +158,43 @@ void SortListedEntries(std::vector<std::uint64_t>& entries)
     }
 }
 
+// The first of an item's words (WordKeysOf, ascending) whose key is at least `key`, as
+// std::lower_bound finds it. The keys are spread evenly over their 32 bits, so the search starts
+// where the key's share of the list puts it and widens from there: a contig's list is tens of
+// thousands long, and the halvings of a plain search, each a look far off in memory, were most of
+// the rule-out's time on the pairs that share a word or two by chance.
+std::vector<std::uint64_t>::const_iterator FirstWordOfKey(const std::vector<std::uint64_t>& words, std::uint64_t key)
+{
+    const std::uint64_t target = key << 32;
+    const std::int64_t count = std::int64_t(words.size());
+    if (count < 64)
+        return std::lower_bound(words.begin(), words.end(), target);
+    // words[below] < target <= words[atOrAbove], either end standing for the list's ends.
+    const std::int64_t guess = std::int64_t((key * std::uint64_t(count)) >> 32);
+    std::int64_t below = -1;
+    std::int64_t atOrAbove = count;
+    if (words[std::size_t(guess)] < target) {
+        below = guess;
+        for (std::int64_t step = 1; guess + step < count; step *= 2) {
+            if (words[std::size_t(guess + step)] >= target) {
+                atOrAbove = guess + step;
+                break;
+            }
+            below = guess + step;
+        }
+    } else {
+        atOrAbove = guess;
+        for (std::int64_t step = 1; guess - step >= 0; step *= 2) {
+            if (words[std::size_t(guess - step)] < target) {
+                below = guess - step;
+                break;
+            }
+            atOrAbove = guess - step;
+        }
+    }
+    return std::lower_bound(words.begin() + (below + 1), words.begin() + atOrAbove, target);
+}
+
 // Calls work(t) for t from 0 to count - 1, each on a thread of its own (the caller's for the last),
 // and returns when all have ended; the first failure of any is thrown again here.
 template <typename Work> void OnThreads(std::size_t count, Work&& work)
@@ -674,7 +711,7 @@ bool ScoreRuleOut::RulesOutOnKeys(const ItemWordKeys& first, const ItemWordKeys&
     const std::vector<std::uint64_t>& a = first.keys;
     const std::vector<std::uint64_t>& b = second.keys;
     const auto wordsOf = [](const std::vector<std::uint64_t>& words, std::uint64_t key) {
-        const auto from = std::lower_bound(words.begin(), words.end(), key << 32);
+        const auto from = FirstWordOfKey(words, key);
         auto to = from;
         while (to != words.end() && (*to >> 32) == key)
             ++to;
