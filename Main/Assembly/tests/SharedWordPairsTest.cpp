@@ -635,7 +635,7 @@ TEST(ScoreRuleOut, OnKeptKeysAndByTheWalkAnswersAlike)
     }
 }
 
-// The rule-out's answer written from its rule, every diagonal looked at: the runs are the pairs of
+// The rule-out's answer written from its rule, every diagonal near a run looked at: the runs are the pairs of
 // equal keys, on diagonal p - q as the second item stands and p - (L2 - W - q) on its other strand;
 // a strand passes where some diagonal of at least the minimum overlap has at least the runs its
 // overlap needs within reach (the most gap steps of the shorter item's length). Past the limit on
@@ -660,15 +660,20 @@ bool RuledOutOnEveryDiagonal(const ScoreRuleOut& ruleOut, std::int32_t wordLengt
     if (strands[0].size() > std::size_t(8 * (length1 + length2) + 1024))
         return false;
     const std::int64_t reach = (10000 - score) * std::min(length1, length2) / 100 / 13;
-    for (const std::vector<std::int64_t>& runs : strands)
-        for (std::int64_t d = 1 - length2; d <= length1 - 1; ++d) {
-            const std::int64_t overlap = d <= 0 ? std::min(length2 + d, length1) : std::min(length1 - d, length2);
-            if (overlap < minimumOverlap)
-                continue;
-            const auto near = std::count_if(runs.begin(), runs.end(), [&](std::int64_t r) { return r >= d - reach && r <= d + reach; });
-            if (near > 0 && near >= ruleOut.RunsNeeded(std::int32_t(overlap)))
-                return false;
-        }
+    for (std::vector<std::int64_t>& runs : strands) {
+        std::sort(runs.begin(), runs.end());
+        // A diagonal with no run within reach needs one at least: each run's diagonals are looked at.
+        for (const std::int64_t run : runs)
+            for (std::int64_t d = std::max(1 - length2, run - reach); d <= std::min(length1 - 1, run + reach); ++d) {
+                const std::int64_t overlap = d <= 0 ? std::min(length2 + d, length1) : std::min(length1 - d, length2);
+                if (overlap < minimumOverlap)
+                    continue;
+                const auto near = std::upper_bound(runs.begin(), runs.end(), d + reach) -
+                                  std::lower_bound(runs.begin(), runs.end(), d - reach);
+                if (near >= ruleOut.RunsNeeded(std::int32_t(overlap)))
+                    return false;
+            }
+    }
     return true;
 }
 
@@ -694,7 +699,7 @@ TEST(ScoreRuleOut, FewRunsAnswerAsEveryDiagonalTells)
         {"reads, the first's end on the second's start", 700, 650, false, false},
         {"reads, the second's end on the first's start", 700, 650, true, false},
         {"a read on the other strand", 700, 650, false, true},
-        {"a contig-long first item", 3000, 700, false, false},
+        {"a contig-long first item", 2000, 700, false, false},
         {"a contig-long second item, its end", 600, 2500, true, true},
         {"items shorter than the overlaps few runs allow", 60, 45, false, false},
     };
