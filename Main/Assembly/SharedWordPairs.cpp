@@ -128,13 +128,18 @@ std::int64_t FewestRuns(std::int64_t n, std::int32_t wordLength, std::int32_t sc
     return n - (wordLength - 1) - lost;
 }
 
-// Sorts entries listed item after item, (key << 32 | item), into ascending order: a stable sort
-// by the keys alone leaves each key's entries in the order listed, the items ascending, which is
-// the order of the whole values. Three passes of eleven bits of the key each, in place of a
-// comparison sort's two dozen rounds over the entries (a tenth of a 28,000-read assembly). Without
-// memory for the second buffer the comparison sort does it.
+// Sorts entries (key << 32 | low) whose low halves were listed in ascending order (the items of a
+// pass's listing, the starts of one item's words) into ascending order: a stable sort by the keys
+// alone leaves each key's entries in the order listed, which is the order of the whole values.
+// Three passes of eleven bits of the key each, in place of a comparison sort's two dozen rounds
+// over the entries (a tenth of a 28,000-read assembly). Short lists, and lists without memory for
+// the second buffer, are left to the comparison sort.
 void SortListedEntries(std::vector<std::uint64_t>& entries)
 {
+    if (entries.size() < 4096) {
+        std::sort(entries.begin(), entries.end());
+        return;
+    }
     constexpr std::uint32_t kDigitBits = 11;
     constexpr std::size_t kBuckets = std::size_t(1) << kDigitBits;
     std::vector<std::uint64_t> other;
@@ -518,7 +523,8 @@ ItemWordKeys WordKeysOf(const std::vector<std::uint8_t>& bases, const std::vecto
         words.keys.clear();
         return words;
     }
-    std::sort(words.keys.begin(), words.keys.end());
+    // Listed from the first start on.
+    SortListedEntries(words.keys);
     return words;
 }
 

@@ -520,6 +520,39 @@ TEST(SharedWordPairs, PartnersAreTheLaterItemsHoldingAWordOfTheirs)
     }
 }
 
+// An item's word list is its words' (key, start) in ascending order, each spelling once: a
+// contig-long item's list (sorted by its keys alone) holds, for every stretch, what the stretch's
+// own list holds (the comparison sort's), its starts moved by the stretch's; with ambiguity codes
+// and gap columns among the bases.
+TEST(WordKeysOf, AContigsListIsItsStretchesLists)
+{
+    std::string contig = RandomBases(30000, 91);
+    contig.replace(5000, 300, contig.substr(12000, 300)); // words met twice
+    contig[7001] = 'N';
+    contig[7005] = 'R';
+    contig.replace(9000, 2, "--");
+    for (const std::int32_t wordLength : {12, 16}) {
+        const std::vector<std::uint8_t> codes = Codes(contig);
+        const ItemWordKeys whole = WordKeysOf(codes, ComplementCodes(codes), wordLength);
+        ASSERT_TRUE(whole.usable);
+        ASSERT_GT(whole.keys.size(), 20000u);
+        EXPECT_TRUE(std::is_sorted(whole.keys.begin(), whole.keys.end())) << wordLength;
+        for (const std::size_t from : {std::size_t(0), std::size_t(4990), std::size_t(6900), std::size_t(8950), std::size_t(29000)}) {
+            const std::size_t length = std::min<std::size_t>(1000, contig.size() - from);
+            const std::vector<std::uint8_t> stretch = Codes(contig.substr(from, length));
+            const ItemWordKeys part = WordKeysOf(stretch, ComplementCodes(stretch), wordLength);
+            std::vector<std::uint64_t> expected;
+            for (const std::uint64_t entry : part.keys)
+                expected.push_back((entry >> 32) << 32 | (std::uint32_t(entry) + from));
+            std::vector<std::uint64_t> held;
+            for (const std::uint64_t entry : whole.keys)
+                if (std::uint32_t(entry) >= from && std::uint32_t(entry) + std::size_t(wordLength) <= from + length)
+                    held.push_back(entry);
+            EXPECT_EQ(held, expected) << wordLength << "-base words from " << from;
+        }
+    }
+}
+
 // The lists made on several threads (the words listed and sorted in runs of items, the partners
 // found a block of items at a time) are those made on one, with and without the kept keys, for all
 // items listed or only the first ones; an item of too many spellings among them.
