@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <exception>
+#include <new>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -125,6 +126,78 @@ std::int64_t FewestRuns(std::int64_t n, std::int32_t wordLength, std::int32_t sc
     for (std::int64_t gaps = 0; gaps <= 3 && 13 * gaps <= units; ++gaps)
         lost = std::max(lost, (wordLength + 1) * gaps + wordLength * ((units - 13 * gaps) / 7));
     return n - (wordLength - 1) - lost;
+}
+
+// Sorts entries (key << 32 | low) whose low halves were listed in ascending order (the items of a
+// pass's listing, the starts of one item's words) into ascending order: a stable sort by the keys
+// alone leaves each key's entries in the order listed, which is the order of the whole values.
+// Three passes of eleven bits of the key each, in place of a comparison sort's two dozen rounds
+// over the entries (a tenth of a 28,000-read assembly). Short lists, and lists without memory for
+// the second buffer, are left to the comparison sort.
+void SortListedEntries(std::vector<std::uint64_t>& entries)
+{
+    if (entries.size() < 4096) {
+        std::sort(entries.begin(), entries.end());
+        return;
+    }
+    constexpr std::uint32_t kDigitBits = 11;
+    constexpr std::size_t kBuckets = std::size_t(1) << kDigitBits;
+    std::vector<std::uint64_t> other;
+    try {
+        other.resize(entries.size());
+    } catch (const std::bad_alloc&) {
+        std::sort(entries.begin(), entries.end());
+        return;
+    }
+    std::vector<std::size_t> counts(kBuckets);
+    for (std::uint32_t shift = 32; shift < 64; shift += kDigitBits) {
+        std::fill(counts.begin(), counts.end(), 0);
+        for (const std::uint64_t entry : entries)
+            ++counts[(entry >> shift) & (kBuckets - 1)];
+        std::size_t start = 0;
+        for (std::size_t& count : counts)
+            start += std::exchange(count, start);
+        for (const std::uint64_t entry : entries)
+            other[counts[(entry >> shift) & (kBuckets - 1)]++] = entry;
+        entries.swap(other);
+    }
+}
+
+// The first of an item's words (WordKeysOf, ascending) whose key is at least `key`, as
+// std::lower_bound finds it. The keys are spread evenly over their 32 bits, so the search starts
+// where the key's share of the list puts it and widens from there: a contig's list is tens of
+// thousands long, and the halvings of a plain search, each a look far off in memory, were most of
+// the rule-out's time on the pairs that share a word or two by chance.
+std::vector<std::uint64_t>::const_iterator FirstWordOfKey(const std::vector<std::uint64_t>& words, std::uint64_t key)
+{
+    const std::uint64_t target = key << 32;
+    const std::int64_t count = std::int64_t(words.size());
+    if (count < 64)
+        return std::lower_bound(words.begin(), words.end(), target);
+    // words[below] < target <= words[atOrAbove], either end standing for the list's ends.
+    const std::int64_t guess = std::int64_t((key * std::uint64_t(count)) >> 32);
+    std::int64_t below = -1;
+    std::int64_t atOrAbove = count;
+    if (words[std::size_t(guess)] < target) {
+        below = guess;
+        for (std::int64_t step = 1; guess + step < count; step *= 2) {
+            if (words[std::size_t(guess + step)] >= target) {
+                atOrAbove = guess + step;
+                break;
+            }
+            below = guess + step;
+        }
+    } else {
+        atOrAbove = guess;
+        for (std::int64_t step = 1; guess - step >= 0; step *= 2) {
+            if (words[std::size_t(guess - step)] < target) {
+                below = guess - step;
+                break;
+            }
+            atOrAbove = guess - step;
+        }
+    }
+    return std::lower_bound(words.begin() + (below + 1), words.begin() + atOrAbove, target);
 }
 
 // Calls work(t) for t from 0 to count - 1, each on a thread of its own (the caller's for the last),
@@ -273,7 +346,7 @@ SharedWordPairs::SharedWordPairs(const std::vector<const std::vector<std::uint8_
         for (std::size_t i = runStarts[run]; i < runStarts[run + 1]; ++i)
             everyPair[i] = !AppendWords(*sequences[i], wordLength, std::uint32_t(i), out);
         // Each run sorted on its own thread; the sorted runs are merged below.
-        std::sort(out.begin(), out.end());
+        SortListedEntries(out);
         out.erase(std::unique(out.begin(), out.end()), out.end());
     });
     std::vector<std::uint64_t> entries;
@@ -306,30 +379,31 @@ SharedWordPairs::SharedWordPairs(const std::vector<const std::vector<std::uint8_
         }
     }
 
-    // Each item's words, as the ranges of `entries` that hold them (one range a distinct word):
-    // the items of a range are ascending.
-    std::vector<std::uint32_t> rangeStart;
-    std::vector<std::uint32_t> wordsOfItem(items + 1, 0);
-    for (std::size_t e = 0; e < entries.size(); ++e) {
-        if (e == 0 || (entries[e] >> 32) != (entries[e - 1] >> 32))
-            rangeStart.push_back(std::uint32_t(e));
-        ++wordsOfItem[std::uint32_t(entries[e]) + 1];
-    }
-    rangeStart.push_back(std::uint32_t(entries.size()));
-    for (std::size_t i = 0; i < items; ++i)
-        wordsOfItem[i + 1] += wordsOfItem[i];
-    std::vector<std::uint32_t> rangesOfItem(entries.size());
+    // Each listed item's words that a later item holds too, as the places of its entries: a word's
+    // entries are together, the items ascending, so the later items follow the place. A word no
+    // later item holds (most words of a pass of contigs) is left out, and with it a look at a
+    // place far off in the entries for each (a third of the listing at 28,000 reads).
+    const std::size_t rows = std::min(items, listed);
+    std::vector<std::uint32_t> sharedOfItem(rows + 1, 0);
+    const auto sharedLater = [&](std::size_t e) {
+        return std::uint32_t(entries[e]) < rows && e + 1 < entries.size() && (entries[e + 1] >> 32) == (entries[e] >> 32);
+    };
+    for (std::size_t e = 0; e < entries.size(); ++e)
+        if (sharedLater(e))
+            ++sharedOfItem[std::uint32_t(entries[e]) + 1];
+    for (std::size_t i = 0; i < rows; ++i)
+        sharedOfItem[i + 1] += sharedOfItem[i];
+    std::vector<std::uint32_t> placesOfItem(sharedOfItem.back());
     {
-        std::vector<std::uint32_t> filled(wordsOfItem.begin(), wordsOfItem.end() - 1);
-        for (std::size_t r = 0; r + 1 < rangeStart.size(); ++r)
-            for (std::uint32_t e = rangeStart[r]; e < rangeStart[r + 1]; ++e)
-                rangesOfItem[filled[std::uint32_t(entries[e])]++] = std::uint32_t(r);
+        std::vector<std::uint32_t> filled(sharedOfItem.begin(), sharedOfItem.end() - 1);
+        for (std::size_t e = 0; e < entries.size(); ++e)
+            if (sharedLater(e))
+                placesOfItem[filled[std::uint32_t(entries[e])]++] = std::uint32_t(e);
     }
 
     // The partners of each item: the later items of every range it is in, each once; with
     // `keepSharedKeys`, the keys of the ranges each partner shares too, as long as they are
     // kKeptKeys at most (more are mostly true overlaps and repeats, compared in any case).
-    const std::size_t rows = std::min(items, listed);
     constexpr std::uint32_t kNotKept = std::uint32_t(kKeptKeys) + 1;
     if (keepSharedKeys) {
         fKeyStarts.resize(rows);
@@ -372,19 +446,17 @@ SharedWordPairs::SharedWordPairs(const std::vector<const std::vector<std::uint8_
                 for (std::size_t other = i + 1; other < items; ++other)
                     if (everyPair[other])
                         meet(std::uint32_t(other), kNotKept);
-                for (std::uint32_t w = wordsOfItem[i]; w < wordsOfItem[i + 1]; ++w) {
-                    const std::uint32_t r = rangesOfItem[w];
-                    const std::uint32_t key = std::uint32_t(entries[rangeStart[r]] >> 32);
-                    for (std::uint32_t e = rangeStart[r + 1]; e-- > rangeStart[r];) {
+                for (std::uint32_t w = sharedOfItem[i]; w < sharedOfItem[i + 1]; ++w) {
+                    const std::size_t place = placesOfItem[w];
+                    const std::uint64_t key = entries[place] >> 32;
+                    for (std::size_t e = place + 1; e < entries.size() && (entries[e] >> 32) == key; ++e) {
                         const std::uint32_t other = std::uint32_t(entries[e]);
-                        if (other <= i)
-                            break;
                         if (seenBy[other] != i)
                             meet(other, 0);
                         if (keepSharedKeys) {
                             const std::uint32_t slot = slotOf[other];
                             if (slotCounts[slot] < kNotKept && ++slotCounts[slot] < kNotKept)
-                                met.emplace_back(slot, key);
+                                met.emplace_back(slot, std::uint32_t(key));
                         }
                     }
                 }
@@ -451,7 +523,8 @@ ItemWordKeys WordKeysOf(const std::vector<std::uint8_t>& bases, const std::vecto
         words.keys.clear();
         return words;
     }
-    std::sort(words.keys.begin(), words.keys.end());
+    // Listed from the first start on.
+    SortListedEntries(words.keys);
     return words;
 }
 
@@ -462,12 +535,18 @@ ScoreRuleOut::ScoreRuleOut(std::int32_t wordLength, std::int32_t score, std::int
     fFewest.assign(std::size_t(fLongest) + 1, 0);
     // A diagonal without a run is ruled out only when every overlap length needs one.
     fUsable = score > 0 && score <= 10000;
+    // Below the minimum overlap nothing is accepted, whatever the runs.
+    fLongestFor.assign(kFewRuns + 1, fMinimumOverlap - 1);
     for (std::int32_t n = fMinimumOverlap; n <= fLongest; ++n) {
         const std::int64_t fewest = FewestRuns(n, fWordLength, score);
         fFewest[std::size_t(n)] = std::int32_t(std::clamp<std::int64_t>(fewest, INT32_MIN, INT32_MAX));
         if (fewest < 1)
             fUsable = false;
+        else if (fewest <= std::int64_t(kFewRuns))
+            fLongestFor[std::size_t(fewest)] = std::max(fLongestFor[std::size_t(fewest)], n);
     }
+    for (std::size_t runs = 1; runs <= kFewRuns; ++runs)
+        fLongestFor[runs] = std::max(fLongestFor[runs], fLongestFor[runs - 1]);
 }
 
 bool ScoreRuleOut::StrandRuledOut(const std::vector<std::int64_t>& diagonals, std::int32_t length1,
@@ -479,6 +558,23 @@ bool ScoreRuleOut::StrandRuledOut(const std::vector<std::int64_t>& diagonals, st
     const std::int64_t lowest = 1 - std::int64_t(length2);
     const std::int64_t highest = std::int64_t(length1) - 1;
     const std::size_t count = diagonals.size();
+    // No diagonal holds more runs near it than the strand holds, and the fewest runs an overlap
+    // needs grow with its length: with few runs only the overlaps short enough to need no more
+    // can pass, and those lie on the diagonals at either end. The diagonals between are passed
+    // over; their answer is known. Most pairs of the lower scores' stages share a word or two by
+    // chance somewhere inside two long items, and the look at every diagonal within reach of each
+    // (for contigs hundreds) was a twentieth of a 28,000-read assembly, growing with the square
+    // of the reads.
+    std::int64_t lastOfStart = highest; // the diagonals to look at: up to here,
+    std::int64_t firstOfEnd = highest;  // and from here on
+    if (count <= kFewRuns) {
+        const std::int64_t longest = fLongestFor[count];
+        if (longest < shorter) {
+            // Overlap longest or less: L2 + d <= longest below the middle, L1 - d <= longest above.
+            lastOfStart = longest - std::int64_t(length2);
+            firstOfEnd = std::int64_t(length1) - longest;
+        }
+    }
     std::size_t low = 0;
     std::size_t high = 0;
     std::int64_t next = lowest;
@@ -486,6 +582,10 @@ bool ScoreRuleOut::StrandRuledOut(const std::vector<std::int64_t>& diagonals, st
         const std::int64_t from = std::max({next, diagonals[k] - reach, lowest});
         const std::int64_t to = std::min(diagonals[k] + reach, highest);
         for (std::int64_t d = from; d <= to; ++d) {
+            if (d > lastOfStart && d < firstOfEnd) {
+                d = firstOfEnd - 1;
+                continue;
+            }
             while (low < count && diagonals[low] < d - reach)
                 ++low;
             while (high < count && diagonals[high] <= d + reach)
@@ -617,7 +717,7 @@ bool ScoreRuleOut::RulesOutOnKeys(const ItemWordKeys& first, const ItemWordKeys&
     const std::vector<std::uint64_t>& a = first.keys;
     const std::vector<std::uint64_t>& b = second.keys;
     const auto wordsOf = [](const std::vector<std::uint64_t>& words, std::uint64_t key) {
-        const auto from = std::lower_bound(words.begin(), words.end(), key << 32);
+        const auto from = FirstWordOfKey(words, key);
         auto to = from;
         while (to != words.end() && (*to >> 32) == key)
             ++to;

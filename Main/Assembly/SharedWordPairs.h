@@ -75,6 +75,12 @@ public:
     // contig, thousands) cost a sixth of a 28,000-read assembly, growing with the square of the reads.
     bool RulesOutOnKeys(const ItemWordKeys& first, const ItemWordKeys& second, const std::uint32_t* keys,
                         std::size_t count) const;
+    // The fewest runs a path ending on a diagonal of `overlap` bases holds at the score; 0 outside
+    // the minimum overlap and `longest`.
+    std::int32_t RunsNeeded(std::int32_t overlap) const
+    {
+        return overlap >= fMinimumOverlap && overlap <= fLongest ? fFewest[std::size_t(overlap)] : 0;
+    }
 
 private:
     bool StrandRuledOut(const std::vector<std::int64_t>& diagonals, std::int32_t length1, std::int32_t length2) const;
@@ -86,6 +92,10 @@ private:
     std::int32_t fMinimumOverlap;
     std::int32_t fLongest;
     std::vector<std::int32_t> fFewest; // by overlap length
+    // By a count of runs up to kFewRuns: the longest overlap that needs no more of them (below the
+    // minimum overlap when none).
+    static constexpr std::size_t kFewRuns = 256;
+    std::vector<std::int32_t> fLongestFor;
     bool fUsable = false;
 };
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -454,6 +455,104 @@ TEST(SharedWordPairs, KeptKeysAreTheWordsBothItemsHold)
     EXPECT_GT(notKept, 20u);
 }
 
+// Each listed item's partners are exactly the later items that hold a word of its own, found apart
+// from the listing by a look at both items' word lists; an item of too many spellings is every
+// item's partner: on reads whose words many items hold, contig-long items whose words are mostly
+// their own, a word twice in an item, part of the items listed, on one thread and several.
+TEST(SharedWordPairs, PartnersAreTheLaterItemsHoldingAWordOfTheirs)
+{
+    const std::string genome = RandomBases(9000, 81);
+    std::vector<std::string> reads;
+    for (const SimulatedRead& read : SimulateReads(genome, 6.0, 3.0, 82))
+        reads.push_back(read.bases);
+    std::vector<std::string> contigs;
+    for (std::size_t start = 0; start + 2500 <= genome.size(); start += 2000)
+        contigs.push_back(genome.substr(start, 2500));
+    std::vector<std::string> mixed = contigs;
+    mixed.insert(mixed.end(), reads.begin(), reads.begin() + 40);
+    std::string twice = reads[3] + reads[3].substr(100, 50);
+    mixed.push_back(twice);
+    std::vector<std::string> withManyNs = mixed;
+    withManyNs[4].replace(200, 11, "NANCNGNTNAN");
+    struct Case {
+        const char* name;
+        const std::vector<std::string>* items;
+        std::int32_t wordLength;
+        std::size_t listed;
+        unsigned threads;
+    } cases[] = {
+        {"reads, 12-base words", &reads, 12, std::size_t(-1), 1},
+        {"reads, 16-base words, three threads", &reads, 16, std::size_t(-1), 3},
+        {"contig-long items and reads", &mixed, 12, std::size_t(-1), 2},
+        {"the first half listed", &mixed, 14, mixed.size() / 2, 4},
+        {"an item of too many spellings", &withManyNs, 12, std::size_t(-1), 2},
+    };
+    for (const Case& c : cases) {
+        const ListedItems items(*c.items, c.wordLength);
+        const SharedWordPairs pairs(items.sequences, c.listed, c.wordLength, true, c.threads);
+        std::vector<std::set<std::uint32_t>> keys;
+        for (const ItemWordKeys& words : items.words) {
+            keys.emplace_back();
+            for (const std::uint64_t entry : words.keys)
+                keys.back().insert(std::uint32_t(entry >> 32));
+        }
+        std::size_t pairCount = 0;
+        for (std::size_t i = 0; i < c.items->size(); ++i) {
+            std::vector<std::uint32_t> expected;
+            for (std::size_t j = i + 1; j < c.items->size() && i < c.listed; ++j)
+                if (!items.words[i].usable || !items.words[j].usable ||
+                    std::any_of(keys[i].begin(), keys[i].end(), [&](std::uint32_t key) { return keys[j].count(key) > 0; }))
+                    expected.push_back(std::uint32_t(j));
+            EXPECT_EQ(pairs.PartnersAfter(i), expected) << c.name << ": " << i;
+            pairCount += expected.size();
+            for (std::size_t n = 0; n < expected.size(); ++n) {
+                const std::uint32_t* kept = nullptr;
+                std::size_t count = 0;
+                if (!pairs.SharedKeysOf(i, n, kept, count))
+                    continue;
+                std::vector<std::uint32_t> listedKeys(kept, kept + count);
+                std::sort(listedKeys.begin(), listedKeys.end());
+                EXPECT_EQ(listedKeys, KeysBothHold(items.words[i], items.words[expected[n]])) << c.name << ": " << i;
+            }
+        }
+        EXPECT_EQ(pairs.PairCount(), pairCount) << c.name;
+        EXPECT_GT(pairCount, c.items->size()) << c.name;
+    }
+}
+
+// An item's word list is its words' (key, start) in ascending order, each spelling once: a
+// contig-long item's list (sorted by its keys alone) holds, for every stretch, what the stretch's
+// own list holds (the comparison sort's), its starts moved by the stretch's; with ambiguity codes
+// and gap columns among the bases.
+TEST(WordKeysOf, AContigsListIsItsStretchesLists)
+{
+    std::string contig = RandomBases(30000, 91);
+    contig.replace(5000, 300, contig.substr(12000, 300)); // words met twice
+    contig[7001] = 'N';
+    contig[7005] = 'R';
+    contig.replace(9000, 2, "--");
+    for (const std::int32_t wordLength : {12, 16}) {
+        const std::vector<std::uint8_t> codes = Codes(contig);
+        const ItemWordKeys whole = WordKeysOf(codes, ComplementCodes(codes), wordLength);
+        ASSERT_TRUE(whole.usable);
+        ASSERT_GT(whole.keys.size(), 20000u);
+        EXPECT_TRUE(std::is_sorted(whole.keys.begin(), whole.keys.end())) << wordLength;
+        for (const std::size_t from : {std::size_t(0), std::size_t(4990), std::size_t(6900), std::size_t(8950), std::size_t(29000)}) {
+            const std::size_t length = std::min<std::size_t>(1000, contig.size() - from);
+            const std::vector<std::uint8_t> stretch = Codes(contig.substr(from, length));
+            const ItemWordKeys part = WordKeysOf(stretch, ComplementCodes(stretch), wordLength);
+            std::vector<std::uint64_t> expected;
+            for (const std::uint64_t entry : part.keys)
+                expected.push_back((entry >> 32) << 32 | (std::uint32_t(entry) + from));
+            std::vector<std::uint64_t> held;
+            for (const std::uint64_t entry : whole.keys)
+                if (std::uint32_t(entry) >= from && std::uint32_t(entry) + std::size_t(wordLength) <= from + length)
+                    held.push_back(entry);
+            EXPECT_EQ(held, expected) << wordLength << "-base words from " << from;
+        }
+    }
+}
+
 // The lists made on several threads (the words listed and sorted in runs of items, the partners
 // found a block of items at a time) are those made on one, with and without the kept keys, for all
 // items listed or only the first ones; an item of too many spellings among them.
@@ -569,7 +668,121 @@ TEST(ScoreRuleOut, OnKeptKeysAndByTheWalkAnswersAlike)
     }
 }
 
+// The rule-out's answer written from its rule, every diagonal near a run looked at: the runs are the pairs of
+// equal keys, on diagonal p - q as the second item stands and p - (L2 - W - q) on its other strand;
+// a strand passes where some diagonal of at least the minimum overlap has at least the runs its
+// overlap needs within reach (the most gap steps of the shorter item's length). Past the limit on
+// the runs the pair is compared.
+bool RuledOutOnEveryDiagonal(const ScoreRuleOut& ruleOut, std::int32_t wordLength, std::int32_t score,
+                             std::int32_t minimumOverlap, const ItemWordKeys& first, const ItemWordKeys& second)
+{
+    const std::int64_t length1 = first.length;
+    const std::int64_t length2 = second.length;
+    std::vector<std::int64_t> strands[2];
+    std::multimap<std::uint32_t, std::int64_t> starts2;
+    for (const std::uint64_t b : second.keys)
+        starts2.emplace(std::uint32_t(b >> 32), std::int64_t(std::uint32_t(b)));
+    for (const std::uint64_t a : first.keys) {
+        const std::int64_t p = std::int64_t(std::uint32_t(a));
+        const auto [from, to] = starts2.equal_range(std::uint32_t(a >> 32));
+        for (auto b = from; b != to; ++b) {
+            strands[0].push_back(p - b->second);
+            strands[1].push_back(p - (length2 - wordLength - b->second));
+        }
+    }
+    if (strands[0].size() > std::size_t(8 * (length1 + length2) + 1024))
+        return false;
+    const std::int64_t reach = (10000 - score) * std::min(length1, length2) / 100 / 13;
+    for (std::vector<std::int64_t>& runs : strands) {
+        std::sort(runs.begin(), runs.end());
+        // A diagonal with no run within reach needs one at least: each run's diagonals are looked at.
+        for (const std::int64_t run : runs)
+            for (std::int64_t d = std::max(1 - length2, run - reach); d <= std::min(length1 - 1, run + reach); ++d) {
+                const std::int64_t overlap = d <= 0 ? std::min(length2 + d, length1) : std::min(length1 - d, length2);
+                if (overlap < minimumOverlap)
+                    continue;
+                const auto near = std::upper_bound(runs.begin(), runs.end(), d + reach) -
+                                  std::lower_bound(runs.begin(), runs.end(), d - reach);
+                if (near >= ruleOut.RunsNeeded(std::int32_t(overlap)))
+                    return false;
+            }
+    }
+    return true;
+}
+
 } // namespace
+
+// The rule-out looks only near the ends of a pair that holds few runs (an overlap needing no more
+// lies there): it answers as the look at every diagonal does, on short overlaps at either end with
+// errors, words met by chance inside or near an end, both strands, items shorter than the longest
+// overlap so few runs allow, and at each staged score.
+TEST(ScoreRuleOut, FewRunsAnswerAsEveryDiagonalTells)
+{
+    struct Stage {
+        std::int32_t wordLength;
+        std::int32_t score;
+    } stages[] = {{16, 9978}, {14, 9975}, {12, 9970}};
+    struct Shape {
+        const char* name;
+        std::size_t length1;
+        std::size_t length2;
+        bool secondFirst; // the shared bases at the second's end and the first's start
+        bool otherStrand;
+    } shapes[] = {
+        {"reads, the first's end on the second's start", 700, 650, false, false},
+        {"reads, the second's end on the first's start", 700, 650, true, false},
+        {"a read on the other strand", 700, 650, false, true},
+        {"a contig-long first item", 2000, 700, false, false},
+        {"a contig-long second item, its end", 600, 2500, true, true},
+        {"items shorter than the overlaps few runs allow", 60, 45, false, false},
+    };
+    std::size_t ruledOut = 0;
+    std::size_t kept = 0;
+    std::size_t tried = 0;
+    unsigned seed = 900;
+    for (const Stage& stage : stages) {
+        const ScoreRuleOut ruleOut(stage.wordLength, stage.score, 20, 4000);
+        ASSERT_TRUE(ruleOut.IsUsable()) << stage.score;
+        for (const Shape& shape : shapes)
+            for (std::size_t shared = 0; shared <= 90; shared += shared < 20 ? 20 : 3)
+                for (std::int32_t errors = 0; errors <= 2; ++errors)
+                    for (const std::size_t chanceAt : {std::size_t(0), std::size_t(25), std::size_t(300)}) {
+                        ++seed;
+                        std::string first = RandomBases(shape.length1, seed);
+                        std::string second = RandomBases(shape.length2, seed + 50000);
+                        const std::size_t overlap = std::min({shared, first.size(), second.size()});
+                        if (shape.secondFirst)
+                            second.replace(second.size() - overlap, overlap,
+                                           WithMismatches(first.substr(0, overlap), 0, overlap, overlap > 0 ? errors : 0));
+                        else
+                            second.replace(0, overlap, WithMismatches(first.substr(first.size() - overlap), 0, overlap,
+                                                                      overlap > 0 ? errors : 0));
+                        // A word of the first met by chance in the second, this far from their ends.
+                        if (chanceAt > 0 && chanceAt + 2 * std::size_t(stage.wordLength) < std::min(first.size(), second.size())) {
+                            const std::size_t from = first.size() - chanceAt - std::size_t(stage.wordLength);
+                            second.replace(chanceAt, std::size_t(stage.wordLength), first.substr(from, std::size_t(stage.wordLength)));
+                        }
+                        if (shape.otherStrand)
+                            second = ReverseComplement(second);
+                        const ListedItems items({first, second}, stage.wordLength);
+                        const bool expected = RuledOutOnEveryDiagonal(ruleOut, stage.wordLength, stage.score, 20,
+                                                                      items.words[0], items.words[1]);
+                        const std::vector<std::uint32_t> both = KeysBothHold(items.words[0], items.words[1]);
+                        ScoreRuleOut::FirstWords table;
+                        ruleOut.SetFirst(items.words[0], table);
+                        const std::string where = std::string(shape.name) + ", " + std::to_string(shared) + " bases, " +
+                                                  std::to_string(errors) + " errors, a word at " + std::to_string(chanceAt) +
+                                                  ", " + std::to_string(stage.wordLength) + "-base words";
+                        EXPECT_EQ(ruleOut.RulesOutOnKeys(items.words[0], items.words[1], both.data(), both.size()), expected)
+                            << where;
+                        EXPECT_EQ(ruleOut.RulesOut(table, items.words[1]), expected) << where;
+                        ++tried;
+                        (expected ? ruledOut : kept) += 1;
+                    }
+    }
+    EXPECT_GT(ruledOut, tried / 4);
+    EXPECT_GT(kept, tried / 4);
+}
 
 // A pair is ruled out of a stage only when the comparison itself gives it no overlap at the stage's
 // score; pairs that share a short repeat inside both are ruled out, true overlaps (either strand,
