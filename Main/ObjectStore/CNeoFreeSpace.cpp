@@ -320,18 +320,41 @@ NeoFreeBlockIndex::MarkSet* NeoFreeBlockIndex::SetFor(uint32_t length, bool make
     return fLastSet;
 }
 
+void NeoFreeBlockIndex::LowestMoved(uint32_t length, NeoMark before, NeoMark after)
+{
+    if (before == after)
+        return;
+    if (before != 0)
+        if (auto held = fLowestByMark.find({before, length}); held != fLowestByMark.end())
+            fSpareLowest = fLowestByMark.extract(held);
+    if (after == 0)
+        return;
+    if (fSpareLowest.empty()) {
+        fLowestByMark.emplace(after, length);
+        return;
+    }
+    fSpareLowest.value() = {after, length};
+    fLowestByMark.insert(std::move(fSpareLowest));
+    fSpareLowest = {};
+}
+
 void NeoFreeBlockIndex::Add(NeoMark mark, uint32_t length)
 {
-    SetFor(length, true)->Insert(mark);
+    MarkSet* marks = SetFor(length, true);
+    const NeoMark before = marks->Empty() ? 0 : marks->Lowest();
+    marks->Insert(mark);
+    LowestMoved(length, before, marks->Lowest());
 }
 
 void NeoFreeBlockIndex::Remove(NeoMark mark, uint32_t length)
 {
     MarkSet* marks = SetFor(length, false);
+    const NeoMark before = marks == nullptr || marks->Empty() ? 0 : marks->Lowest();
     if (marks == nullptr || !marks->Erase(mark)) {
         fComplete = false;  // out of step: rebuilt at the next search
         return;
     }
+    LowestMoved(length, before, marks->Empty() ? 0 : marks->Lowest());
     if (marks->Empty()) {
         auto found = fByLength.find(length);
         if (fSpare.size() < kSpareNodes)
@@ -353,17 +376,20 @@ NeoMark NeoFreeBlockIndex::FindExact(uint32_t length, NeoMark limit) const
 
 NeoMark NeoFreeBlockIndex::FindFirstFit(uint32_t length, NeoMark limit) const
 {
-    NeoMark best = 0;
-    for (auto entry = fByLength.lower_bound(length); entry != fByLength.end(); ++entry)
-        if (!entry->second.Empty() && (best == 0 || entry->second.Lowest() < best))
-            best = entry->second.Lowest();
-    return limit != 0 && best > limit ? 0 : best;
+    for (const auto& [mark, held] : fLowestByMark) {  // one pair a length
+        if (limit != 0 && mark > limit)
+            return 0;
+        if (held >= length)
+            return mark;
+    }
+    return 0;
 }
 
 void NeoFreeBlockIndex::Clear()
 {
     fByLength.clear();
     fSpare.clear();
+    fLowestByMark.clear();
     fLastSet = nullptr;
     fComplete = false;
 }

@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <set>
+#include <utility>
 #include <vector>
 
 class CNeoDatabase;
@@ -105,6 +107,14 @@ private:
     // give most blocks a length of their own, so nearly every release and allocation ended one
     // length's node and made another's, an allocation and a release of memory each time.
     std::vector<ByLength::node_type> fSpare;
+    // Each length's lowest mark, by mark: the first fit is the first of them whose length is
+    // enough. Asking every length at or above the wanted one instead grew with the lengths held,
+    // and a large project's file holds tens of thousands (a fifth of the store's time while a
+    // 28,000-read assembly saved its contigs).
+    using LowestByMark = std::set<std::pair<NeoMark, uint32_t>>;  // (mark, length)
+    void LowestMoved(uint32_t length, NeoMark before, NeoMark after);
+    LowestByMark fLowestByMark;
+    LowestByMark::node_type fSpareLowest;  // a pair's node moved, not freed and made again
 };
 
 // A deferred release (reason -5).

@@ -452,6 +452,12 @@ TEST(CNeoFreeBlockIndexTest, FindsWhatAnOrderedModelHolds)
                     if (other >= want && !model[other].empty() && (fit == 0 || *model[other].begin() < fit))
                         fit = *model[other].begin();
                 ASSERT_EQ(index.FindFirstFit(want, 0), fit) << step;
+                if (fit != 0) {
+                    // A limit at the fit keeps it; one below finds nothing, though a shorter
+                    // length may hold a lower block.
+                    ASSERT_EQ(index.FindFirstFit(want, fit), fit) << step;
+                    ASSERT_EQ(index.FindFirstFit(want, fit - 8), 0u) << step;
+                }
                 if (!marks.empty()) {
                     EXPECT_TRUE(index.Contains(*marks.rbegin(), want));
                     EXPECT_EQ(index.Contains(*marks.begin() + 8, want), marks.count(*marks.begin() + 8) != 0);
