@@ -242,6 +242,26 @@
 // on one core: the phase at 10^5 0.347 to 0.411 s before, 0.334 to 0.356 s after; at 10^6 7.9 to
 // 9.0 s before, 7.6 to 8.4 s after; SQLite's own time moved from 0.18 to 0.32 s and from 4.3 to
 // 6.2 s between the runs, and the ratios spread from 1.2 to 2.2 either way.
+// A database at rest kept an eighth of the budget free for the next filing, and each purge at rest
+// freed that much: the objects held six to seven eighths of the budget, and at 10^6 records, whose
+// key index is twice the budget, what was left free was key index leaves read back and written out
+// again. It keeps a sixteenth now (a small budget its eighth, up to the smallest purge). Counted
+// for removing and adding again at 10^6, store alone (the run is the same each time): 713,870 to
+// 613,453 reads and 631,551 to 544,538 writes; a thirty-second read 566,393 times and wrote
+// 503,235 but took the peak memory at 10^5 to four times SQLite's (23.1 MB, against 20.5 MB before
+// and 21.7 MB with a sixteenth). Callgrind at 10^5, that phase: 967 M to 958 M instructions. Full
+// runs of the builds in turn on one core, four before and three after, other builds running
+// meanwhile (medians): at 10^6 the phase 6.28 s to 5.83 s, its CPU time 6.0 to 5.5 s, 1.00 to
+// 0.91 times SQLite's; at 10^5 0.249 s to 0.242 s, less than the runs move by. Peak memory at 10^5
+// 3.6 to 3.8 times SQLite's, at 10^6 3.6 to 3.7. At 10^6 the reads of the phase are key index
+// leaves (462,000 of 566,000 with a thirty-second), free-list leaves (77,000) and ID index leaves
+// (32,000); with an eighth, the purge's walk over the inner nodes (about 58,000 entries a purge,
+// nine in ten with no child in memory) was some 3 % of the phase under perf, most of it misses on
+// the children it visits, and the walk per byte freed is the same whatever a purge frees. Tried
+// and left: purging the class tree before the free list kept the free list whole at 10^5 (2 %
+// fewer instructions) but at 10^6 read 40 % more (the free list then crowded the key index out);
+// letting the free list's inner nodes go in the first round wrote 10 % fewer times and read 8 %
+// more; keeping the hinted free-list leaves through a purge saved 400 reads.
 #include "Main/ObjectStore/CException.h"
 #include "Main/ObjectStore/CNeoApp.h"
 #include "Main/ObjectStore/CNeoClass.h"
