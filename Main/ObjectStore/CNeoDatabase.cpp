@@ -64,6 +64,18 @@ private:
 };
 using FlagScope = ValueScope<bool>;
 
+// The room a database at rest keeps free under the memory budget for the next filing, which may
+// load nodes but write nothing out, and what a purge at rest frees at least. It was an eighth of
+// the budget: the objects then held between six and seven eighths of it, and at 10^6 records,
+// whose key index is twice the budget, the eighth left free was key index leaves read back and
+// written out again. A sixteenth (512 KiB of the default 8 MiB) is still many times what one
+// filing loads; a thirty-second read less again but took the process's peak memory at 10^5
+// records to four times SQLite's. A small budget keeps its eighth, up to the smallest purge.
+size_t RoomForFiling(size_t budget)
+{
+    return std::max(budget / 16, std::min(budget / 8, static_cast<size_t>(kNeoMinimumPurge)));
+}
+
 // While a round places freed space, the database counts as inside a chore and the
 // transaction being committed as busy, whichever way the round ends.
 class ChoreRound {
@@ -889,11 +901,12 @@ bool CNeoDatabase::Purge(int32_t& wanted)
 {
     if (wanted < kNeoMinimumPurge)
         wanted = kNeoMinimumPurge;
-    // A purge that may write changed objects out frees an eighth of the budget at once: filing
+    // A purge that may write changed objects out frees the room filing keeps at once: filing
     // (which can load a node's worth of children and may write nothing out) then finds room.
     const bool canSpill = CanSpill();
-    if (canSpill && static_cast<size_t>(wanted) < NeoGetMemoryBudget() / 8)
-        wanted = static_cast<int32_t>(std::min<size_t>(NeoGetMemoryBudget() / 8, 0x7FFFFFFF));
+    const size_t room = RoomForFiling(NeoGetMemoryBudget());
+    if (canSpill && static_cast<size_t>(wanted) < room)
+        wanted = static_cast<int32_t>(std::min<size_t>(room, 0x7FFFFFFF));
     // The hinted leaves may go like any other.
     DropFreeLeafHints();
     const size_t before = NeoBytesInUse();
@@ -1155,7 +1168,7 @@ void CNeoDatabase::RemoveObject(CNeoPersist* object, bool indexOnly)
 
 void CNeoDatabase::MakeRoomForFiling()
 {
-    const size_t budget = NeoGetMemoryBudget(), headroom = budget / 8, inUse = NeoBytesInUse();
+    const size_t budget = NeoGetMemoryBudget(), headroom = RoomForFiling(budget), inUse = NeoBytesInUse();
     if (inUse + headroom <= budget || !CanSpill())
         return;
     // Held objects cannot go: after a purge that fell short, try again only once as much more

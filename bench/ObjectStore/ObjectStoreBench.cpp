@@ -266,6 +266,36 @@
 // additions take them again, as all removals come first: 50,000 blocks at 10^5, 500,000 at 10^6
 // (some 4 MB beside the budget, past four times SQLite's peak); a batch of bounded size saves
 // nothing here for the same reason.
+// A database at rest kept an eighth of the budget free for the next filing, and each purge at rest
+// freed that much: the objects held six to seven eighths of the budget, and at 10^6 records, whose
+// key index is twice the budget, what was left free was key index leaves read back and written out
+// again. It keeps a sixteenth now (a small budget its eighth, up to the smallest purge). Counted
+// for removing and adding again at 10^6, store alone (the run is the same each time): 713,870 to
+// 613,453 reads and 631,551 to 544,538 writes; a thirty-second read 566,393 times and wrote
+// 503,235 but took the peak memory at 10^5 to four times SQLite's (23.1 MB, against 20.5 MB before
+// and 21.7 MB with a sixteenth). Callgrind at 10^5, that phase: 967 M to 958 M instructions. Full
+// runs of the builds in turn on one core, six before and five after, other builds running during
+// most (medians): at 10^6 the phase 6.18 s to 5.98 s, its CPU time 5.87 to 5.65 s, 0.98 to 0.91
+// times SQLite's (whose own time was 0.2 s longer in the later runs); at 10^5 0.249 s to 0.243 s,
+// less than the runs move by; but looking up by key at 10^6, where purges at rest now come twice as
+// often, 4.17 s to 4.39 s (0.57 to 0.59 times SQLite's). Peak memory at 10^5 3.6 to 3.7 times
+// SQLite's before and 3.8 after, at 10^6 3.6 to 3.7 either way. At 10^6 the reads of the phase
+// are key index leaves (462,000 of 566,000 with a thirty-second), free-list leaves (77,000) and ID
+// index leaves (32,000); with an eighth, the purge's walk over the inner nodes (about 58,000
+// entries a purge, nine in ten with no child in memory) was some 3 % of the phase under perf, most
+// of it misses on the children it visits, and the walk per byte freed is the same whatever a purge
+// frees. Tried and left: purging the class tree before the free list kept the free list whole at
+// 10^5 (2 % fewer instructions) but at 10^6 read 40 % more (the free list then crowded the key
+// index out); letting the free list's inner nodes go in the first round wrote 10 % fewer times
+// and read 8 % more; keeping the hinted free-list leaves through a purge saved 400 reads; letting
+// the ID index's inner nodes go in the first round read 8 % and wrote 11 % less in that phase, its
+// peak memory a megabyte lower, but looking up by key, whose records are found by ID at random,
+// read 1.82 million times up to iterating instead of 1.22 million and took 6.6 s instead of 4.6 s.
+// A first fit asked the summary for the lowest block of every length at or above the wanted one:
+// here, with blocks of a few lengths, a short walk, but a project's file holds free blocks of tens
+// of thousands of lengths, and while a 28,000-read assembly stored its contigs that walk grew with
+// them, some 20 times from 7,000 reads to 28,000 (4.4 s of CPU at 28,000). The summary now keeps
+// each length's lowest block in a set by mark, and the first fit is the first there long enough.
 #include "Main/ObjectStore/CException.h"
 #include "Main/ObjectStore/CNeoApp.h"
 #include "Main/ObjectStore/CNeoClass.h"

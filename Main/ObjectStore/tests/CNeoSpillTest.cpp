@@ -965,3 +965,47 @@ TEST_F(CNeoSpillTest, ALeafBelowHalfFullReadsNoNeighbourThatHasNoRoomForItsEntri
             EXPECT_EQ(found.count(id) == 1, !commit || removed.count(id) == 0) << id;
     }
 }
+
+// A purge at rest frees the room the next filing needs and no more: what it frees beyond that
+// the store reads back and writes out again (at 10^6 records, whose key index is twice the
+// budget, an eighth of the budget kept free was a fifth of the reads and writes of removing and
+// adding half of them again). Items are added one at a time at rest; once the budget has been
+// reached, what the objects hold stays within a few rooms of it, and never above it.
+TEST_F(CNeoSpillTest, PurgesAtRestKeepTheBudgetInUseUpToTheRoomForFiling)
+{
+    struct Case {
+        size_t budget;
+        size_t room;   // what the next filing is left: a sixteenth, a small budget its eighth
+        size_t freed;  // what a purge then frees: the room, at least the smallest purge
+        int32_t items;
+    };
+    const Case cases[] = {
+        {kSmallBudget, kSmallBudget / 8, kNeoMinimumPurge, 6000},
+        {size_t(1) << 20, 64 * 1024, 64 * 1024, 20000},
+        {size_t(2) << 20, 128 * 1024, 128 * 1024, 40000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.budget);
+        NeoSetMemoryBudget(c.budget);
+        std::filesystem::remove(fPath);
+        auto database = Open(true);
+        NeoDatabaseScope scope(database.get());
+        size_t least = SIZE_MAX, most = 0;
+        bool reached = false;
+        for (int32_t i = 0; i < c.items; ++i) {
+            NeoRef item = NeoRef::Adopt(new TestItem(i, static_cast<uint32_t>(i)));
+            database->AddObject(item.Get(), false, nullptr);
+            const size_t inUse = NeoBytesInUse();
+            reached = reached || inUse + c.room > c.budget;
+            if (reached) {
+                least = std::min(least, inUse);
+                most = std::max(most, inUse);
+            }
+        }
+        ASSERT_TRUE(reached) << "the items never filled the budget";
+        EXPECT_LE(most, c.budget);
+        EXPECT_GE(least, c.budget - 2 * c.room - c.freed) << "a purge let go of more than the filing needed";
+        ASSERT_TRUE(database->Commit(false, 1, nullptr));
+        EXPECT_EQ(database->CountObjects(kItemClass, false), c.items);
+    }
+}
