@@ -320,43 +320,54 @@ NeoFreeBlockIndex::MarkSet* NeoFreeBlockIndex::SetFor(uint32_t length, bool make
     return fLastSet;
 }
 
-void NeoFreeBlockIndex::LowestMoved(uint32_t length, NeoMark before, NeoMark after)
+void NeoFreeBlockIndex::MarkChanged(MarkSet& marks, uint32_t length)
 {
-    if (before == after)
+    if (marks.fChangedSinceListed)
         return;
-    if (before != 0)
-        if (auto held = fLowestByMark.find({before, length}); held != fLowestByMark.end())
-            fSpareLowest = fLowestByMark.extract(held);
-    if (after == 0)
-        return;
-    if (fSpareLowest.empty()) {
-        fLowestByMark.emplace(after, length);
-        return;
+    // A length whose blocks all go and come again is listed anew each time: without first fits
+    // asked for, the list is brought up to date once it holds more than the lengths do.
+    if (fChanged.size() > 2 * fByLength.size() + 64)
+        ListLowestMarks();
+    marks.fChangedSinceListed = true;
+    fChanged.emplace_back(length, marks.Empty() ? 0 : marks.Lowest());
+}
+
+void NeoFreeBlockIndex::ListLowestMarks()
+{
+    // A length may be here twice (its set went and came again): every old pair goes first.
+    for (const auto& [length, listed] : fChanged)
+        if (listed != 0)
+            fLowestByMark.erase({listed, length});
+    for (const auto& [length, listed] : fChanged) {
+        auto found = fByLength.find(length);
+        if (found == fByLength.end())
+            continue;
+        found->second.fChangedSinceListed = false;
+        if (!found->second.Empty())
+            fLowestByMark.emplace(found->second.Lowest(), length);
     }
-    fSpareLowest.value() = {after, length};
-    fLowestByMark.insert(std::move(fSpareLowest));
-    fSpareLowest = {};
+    fChanged.clear();
 }
 
 void NeoFreeBlockIndex::Add(NeoMark mark, uint32_t length)
 {
     MarkSet* marks = SetFor(length, true);
-    const NeoMark before = marks->Empty() ? 0 : marks->Lowest();
+    MarkChanged(*marks, length);
     marks->Insert(mark);
-    LowestMoved(length, before, marks->Lowest());
 }
 
 void NeoFreeBlockIndex::Remove(NeoMark mark, uint32_t length)
 {
     MarkSet* marks = SetFor(length, false);
-    const NeoMark before = marks == nullptr || marks->Empty() ? 0 : marks->Lowest();
+    if (marks != nullptr)
+        MarkChanged(*marks, length);
     if (marks == nullptr || !marks->Erase(mark)) {
         fComplete = false;  // out of step: rebuilt at the next search
         return;
     }
-    LowestMoved(length, before, marks->Empty() ? 0 : marks->Lowest());
     if (marks->Empty()) {
         auto found = fByLength.find(length);
+        marks->fChangedSinceListed = false;  // the length stays in fChanged, its node may serve another
         if (fSpare.size() < kSpareNodes)
             fSpare.push_back(fByLength.extract(found));  // empty, as a new length's set starts
         else
@@ -374,8 +385,9 @@ NeoMark NeoFreeBlockIndex::FindExact(uint32_t length, NeoMark limit) const
     return limit != 0 && mark > limit ? 0 : mark;
 }
 
-NeoMark NeoFreeBlockIndex::FindFirstFit(uint32_t length, NeoMark limit) const
+NeoMark NeoFreeBlockIndex::FindFirstFit(uint32_t length, NeoMark limit)
 {
+    ListLowestMarks();
     for (const auto& [mark, held] : fLowestByMark) {  // one pair a length
         if (limit != 0 && mark > limit)
             return 0;
@@ -390,6 +402,7 @@ void NeoFreeBlockIndex::Clear()
     fByLength.clear();
     fSpare.clear();
     fLowestByMark.clear();
+    fChanged.clear();
     fLastSet = nullptr;
     fComplete = false;
 }

@@ -80,13 +80,18 @@ public:
         // finding it in fRuns was a third of each change. Null when that run went.
         std::vector<NeoMark>* fLastRun = nullptr;
         uint32_t fLastRunKey = 0;
+
+    public:
+        // Changed since the lowest marks by mark were last brought up to date (see fChanged);
+        // not copied, as a copy is listed nowhere.
+        bool fChangedSinceListed = false;
     };
 
     void Add(NeoMark mark, uint32_t length);
     void Remove(NeoMark mark, uint32_t length);
     // The lowest mark of a block of exactly (or at least) length, not beyond limit (0: any).
     NeoMark FindExact(uint32_t length, NeoMark limit) const;
-    NeoMark FindFirstFit(uint32_t length, NeoMark limit) const;
+    NeoMark FindFirstFit(uint32_t length, NeoMark limit);
     void Clear();
     size_t GetBlockCount() const;
     bool Contains(NeoMark mark, uint32_t length) const;
@@ -109,12 +114,15 @@ private:
     std::vector<ByLength::node_type> fSpare;
     // Each length's lowest mark, by mark: the first fit is the first of them whose length is
     // enough. Asking every length at or above the wanted one instead grew with the lengths held,
-    // and a large project's file holds tens of thousands (a fifth of the store's time while a
-    // 28,000-read assembly saved its contigs).
+    // and a large project's file holds tens of thousands (a fiftieth of a 28,000-read assembly).
+    // It is brought up to date only when a first fit is asked for: most allocations fit exactly,
+    // and keeping it at every change was a hundredth of removing and adding records again.
     using LowestByMark = std::set<std::pair<NeoMark, uint32_t>>;  // (mark, length)
-    void LowestMoved(uint32_t length, NeoMark before, NeoMark after);
+    void MarkChanged(MarkSet& marks, uint32_t length);
+    void ListLowestMarks();
     LowestByMark fLowestByMark;
-    LowestByMark::node_type fSpareLowest;  // a pair's node moved, not freed and made again
+    // The lengths changed since then, each with the lowest mark it is listed under (0: none).
+    std::vector<std::pair<uint32_t, NeoMark>> fChanged;
 };
 
 // A deferred release (reason -5).

@@ -497,7 +497,17 @@ TEST(CNeoFreeBlockIndexTest, ARunOrALengthEmptiedAndUsedAgainHoldsItsBlocks)
         std::vector<Step> steps;
         Blocks held;  // what the summary holds after them, by mark
     };
+    // One length's only block goes and comes again far more often than there are lengths, beside
+    // another length that holds its blocks throughout.
+    std::vector<Step> comingAndGoing = {{true, 0x50000, 8}, {true, 0x50100, 8}};
+    for (NeoMark mark = 256; mark < 256 + 8 * 300; mark += 8) {
+        comingAndGoing.push_back({true, mark, 16});
+        comingAndGoing.push_back({false, mark, 16});
+    }
+    comingAndGoing.push_back({false, 0x50000, 8});
+    comingAndGoing.push_back({true, 0x40000, 16});
     const Case cases[] = {
+        {"ALengthThatComesAndGoesAgainAndAgain", comingAndGoing, {{0x40000, 16}, {0x50100, 8}}},
         {"ARunEmptiedAndFilledAgain",
          {{true, 336, 8}, {true, 0x20000, 8}, {false, 336, 8}, {true, 344, 8}},
          {{344, 8}, {0x20000, 8}}},
@@ -527,8 +537,14 @@ TEST(CNeoFreeBlockIndexTest, ARunOrALengthEmptiedAndUsedAgainHoldsItsBlocks)
             EXPECT_TRUE(index.Contains(mark, length)) << mark << " " << length;
             lowest.emplace(length, mark);
         }
-        for (const auto& [length, mark] : lowest)
+        for (const auto& [length, mark] : lowest) {
             EXPECT_EQ(index.FindExact(length, 0), mark) << length;
+            NeoMark fit = 0;
+            for (const auto& [held, heldLength] : row.held)
+                if (heldLength >= length && (fit == 0 || held < fit))
+                    fit = held;
+            EXPECT_EQ(index.FindFirstFit(length, 0), fit) << length;
+        }
     }
 }
 
