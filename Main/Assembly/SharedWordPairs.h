@@ -12,8 +12,9 @@
 // columns long at least. Its smallest value over the overlaps of at least the minimum overlap is
 // the longest word every accepted overlap holds. An ambiguity code counts as no mismatch against a
 // base it stands for, so a word holding one is listed under each plain spelling (an item with a
-// word of more than 1,024 spellings, six Ns within a word, is a partner of every other item); a contig's gap column, equal to a gap
-// column and a mismatch against a base, is a fifth letter of the words. Where the bound is shorter than kShortestUsefulWord (the built-in 85 % allows
+// word of more than 1,024 spellings, six Ns within a word, is a partner of every other item); a
+// contig's gap column, equal to a gap column and a mismatch against a base, is a fifth letter of
+// the words. Where the bound is shorter than kShortestUsefulWord (the built-in 85 % allows
 // a gap every six bases, which leaves no run of six), most unrelated reads share such a word
 // anyway, and every pair is compared.
 #pragma once

@@ -311,12 +311,11 @@ void ReAlignerProfile::RemoveGapColumns()
     fColumns.resize(kept);
     for (Fragment& fragment : fFragments) {
         const std::int32_t first = fragment.first;
-        const std::int32_t last = first + std::int32_t(fragment.nodes.size()) - 1;
         auto inside = std::lower_bound(removed.begin(), removed.end(), first);
         const std::int32_t before = std::int32_t(inside - removed.begin());
         std::size_t keptNodes = 0;
         for (std::int32_t node = 0; node < std::int32_t(fragment.nodes.size()); ++node) {
-            if (inside != removed.end() && *inside == first + node && first + node <= last) {
+            if (inside != removed.end() && *inside == first + node) {
                 ++inside;
                 continue;
             }
