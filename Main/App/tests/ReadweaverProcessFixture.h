@@ -1165,7 +1165,9 @@ protected:
     void expectCleanExit() { expectCleanExit(log_); }
     void expectCleanExit(const fs::path& log)
     {
-        ASSERT_TRUE(program_.wait(60s)) << "Readweaver did not quit\n" << readFile(log);
+        // On a machine that also builds, a sanitizer build once took past a minute to end after
+        // it had answered the quit.
+        ASSERT_TRUE(program_.wait(120s)) << "Readweaver did not quit\n" << readFile(log);
         EXPECT_TRUE(WIFEXITED(program_.status)) << readFile(log);
         EXPECT_EQ(WEXITSTATUS(program_.status), 0) << readFile(log);
         EXPECT_FALSE(sanitizerReported(readFile(log))) << readFile(log);
