@@ -17,11 +17,7 @@ TEST_F(ReadweaverProcess, ANewEnzymeIsAddedAndSavedInAnEnzymeFile)
     launch({"XDG_RUNTIME_DIR=" + runtime.string(), "RW_SCREENSHOT=" + screenshotPath("enzyme-editing").string()});
     const std::string window = projectWindow();
     ASSERT_FALSE(window.empty()) << readFile(log_);
-    xdotool({"windowactivate", "--sync", window});
-    openMenu("sample.rwp", "Project");
-    xdotool({"key", "Down"});
-    xdotool({"key", "Return"});
-    ASSERT_TRUE(waitForText(log_, "menu \"Project\" chose Select All Items")) << readFile(log_);
+    ASSERT_NO_FATAL_FAILURE(selectAllItemsIn(window));
     // Project > Restriction Enzymes, with every item selected.
     const std::string enzymes = dialogFromMenu(window, "Project", "Restriction Enzymes", "Restriction Enzymes");
     ASSERT_FALSE(enzymes.empty()) << readFile(log_);

@@ -40,11 +40,7 @@ TEST_F(ReadweaverProcess, TheFileMenuExportsTheSelectionAndSavesAndUsesATemplate
         ASSERT_TRUE(waitForText(log_, "menu \"File\" chose " + item)) << readFile(log_);
     };
 
-    xdotool({"windowactivate", "--sync", window});
-    openMenu("sample.rwp", "Project");
-    xdotool({"key", "Down"});
-    xdotool({"key", "Return"});
-    ASSERT_TRUE(waitForText(log_, "menu \"Project\" chose Select All Items")) << readFile(log_);
+    ASSERT_NO_FATAL_FAILURE(selectAllItemsIn(window));
 
     // From the bottom with a contig and a read selected: Print, Page Setup, Print Options, Export
     // Translation, Export Subproject, Export Contigs, Export Consensus, Export Sequences (Print

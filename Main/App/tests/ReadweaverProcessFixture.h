@@ -1103,6 +1103,30 @@ protected:
         return searchWindow({"--sync", "--name", "^sample\\.rwp$"});
     }
 
+    // File > New Project by its key in the sample's project window, as a person starts one: the
+    // new window's X window, once it is shown.
+    std::string newProject()
+    {
+        const std::string window = projectWindow();
+        EXPECT_FALSE(window.empty()) << readFile(log_);
+        if (window.empty())
+            return {};
+        xdotool({"windowactivate", "--sync", window});
+        xdotool({"key", "--clearmodifiers", "ctrl+n"});
+        EXPECT_TRUE(waitForText(log_, "shown \"Untitled Project\"")) << readFile(log_);
+        return windowNamed("Untitled Project");
+    }
+    // Project > Select All Items, its first item, from the keyboard in the project window `window`
+    // titled `title`.
+    void selectAllItemsIn(const std::string& window, const std::string& title = "sample.rwp")
+    {
+        xdotool({"windowactivate", "--sync", window});
+        openMenu(title, "Project");
+        xdotool({"key", "Down"});
+        xdotool({"key", "Return"});
+        ASSERT_TRUE(waitForText(log_, "menu \"Project\" chose Select All Items")) << readFile(log_);
+    }
+
     // Moves the pointer there and waits until it is there. xdotool's own wait (--sync) waits for a
     // motion, so a move to where the pointer already was sat out its whole timeout (16 s).
     void pointerTo(int x, int y)
@@ -1287,12 +1311,8 @@ protected:
                                                "RW_SCREENSHOT=" + screenshotPath(shotName).string(),
                                                "CORVANT_LOG=" + companionLog().string()});
         launch(std::move(environment));
-        std::string window = projectWindow();
-        ASSERT_FALSE(window.empty()) << readFile(log_);
-        xdotool({"windowactivate", "--sync", window});
-        xdotool({"key", "--clearmodifiers", "ctrl+n"});
-        ASSERT_TRUE(waitForText(log_, "shown \"Untitled Project\"")) << readFile(log_);
-        window_ = windowNamed("Untitled Project");
+        window_ = newProject();
+        ASSERT_FALSE(window_.empty()) << readFile(log_);
         // The first picture is taken a second after the first window shows; a menu opened while it
         // is taken may close again on a loaded machine, so the case starts once it is written.
         ASSERT_TRUE(waitForText(log_, "screenshot written")) << readFile(log_);
@@ -1833,6 +1853,27 @@ protected:
         clickAt(monitor, 650 + 50, 340 + 10);
     }
 };
+
+// The name the kernel keeps for a process (at most 15 characters), or "" once it has gone.
+inline std::string processName(pid_t process)
+{
+    std::string name = readFile(fs::path("/proc") / std::to_string(process) / "comm");
+    while (!name.empty() && name.back() == '\n')
+        name.pop_back();
+    return name;
+}
+
+// Whether the process has gone within `limit`.
+inline bool processGone(pid_t process, std::chrono::seconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!processName(process).empty()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(200ms);
+    }
+    return true;
+}
 
 // Whether the process holds the file open (an open resource file keeps its data fork open), asked
 // again for up to five seconds while the answer is no when `wait` is set.

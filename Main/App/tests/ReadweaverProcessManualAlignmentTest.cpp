@@ -47,11 +47,7 @@ TEST_F(ReadweaverProcess, AlignManuallyJoinsTheChosenPairIntoAContig)
     const std::string window = projectWindow();
     ASSERT_FALSE(window.empty()) << readFile(log_);
 
-    xdotool({"windowactivate", "--sync", window});
-    openMenu("sample.rwp", "Project");
-    xdotool({"key", "Down"});
-    xdotool({"key", "Return"});
-    ASSERT_TRUE(waitForText(log_, "menu \"Project\" chose Select All Items")) << readFile(log_);
+    ASSERT_NO_FATAL_FAILURE(selectAllItemsIn(window));
 
     // Assemble, Assemble Selection, Align Manually (Assemble to Reference is off without a
     // reference).

@@ -31,18 +31,15 @@ TEST_P(ReadweaverScratchFiles, AnUntitledProjectsScratchFileGoesWithTheProgram)
 {
     fs::create_directories(folder_ / "tmp");
     launch({"TMPDIR=" + (folder_ / "tmp").string()});
-    const std::string window = projectWindow();
-    ASSERT_FALSE(window.empty()) << readFile(log_);
-    xdotool({"windowactivate", "--sync", window});
-    xdotool({"key", "--clearmodifiers", "ctrl+n"});
-    ASSERT_TRUE(waitForText(log_, "shown \"Untitled Project\"")) << readFile(log_);
+    const std::string untitled = newProject();
+    ASSERT_FALSE(untitled.empty()) << readFile(log_);
     // The sample project is a file of its own; the new one has the only scratch file.
     ASSERT_EQ(scratchFiles().size(), 1u) << "the untitled project keeps no scratch file there";
 
     if (GetParam().signal) {
         ::kill(program_.pid, GetParam().signal);
     } else {
-        xdotool({"windowactivate", "--sync", windowNamed("Untitled Project")});
+        xdotool({"windowactivate", "--sync", untitled});
         xdotool({"key", "--clearmodifiers", "ctrl+q"});
     }
     expectCleanExit();

@@ -110,12 +110,8 @@ TEST_F(ReadweaverProcess, ANewProjectWithAnImportedFileIsSavedAndItsItemOpensAft
     const fs::path saved = folder_ / "saved.rwp";
     const fs::path shot = screenshotPath("first-day");
     launch({"RW_SCREENSHOT=" + shot.string()});
-    std::string window = projectWindow();
+    const std::string window = newProject();
     ASSERT_FALSE(window.empty()) << readFile(log_);
-    xdotool({"windowactivate", "--sync", window});
-    xdotool({"key", "--clearmodifiers", "ctrl+n"});
-    ASSERT_TRUE(waitForText(log_, "shown \"Untitled Project\"")) << readFile(log_);
-    window = windowNamed("Untitled Project");
     xdotool({"windowactivate", "--sync", window});
     xdotool({"key", "--clearmodifiers", "ctrl+i"});
     answerFileDialog(log_, "open", reads);
@@ -143,8 +139,7 @@ TEST_F(ReadweaverProcess, ANewProjectWithAnImportedFileIsSavedAndItsItemOpensAft
     const fs::path second = folder_ / "second.log";
     launchOn(saved, second, {"RW_SCREENSHOT=" + (folder_ / "second.png").string()});
     ASSERT_TRUE(waitForText(second, "shown \"saved.rwp\"")) << readFile(second);
-    window = windowNamed("saved.rwp");
-    xdotool({"windowactivate", "--sync", window});
+    xdotool({"windowactivate", "--sync", windowNamed("saved.rwp")});
     clickFirstRow(second, "saved.rwp", 2);
     ASSERT_TRUE(waitForText(second, "shown \"read-1\"")) << readFile(second);
     screenshot(second, "second-1.png");
@@ -420,12 +415,8 @@ TEST_F(ReadweaverProcess, TheMainRoadImportsAssemblesSavesAndReopens)
     };
 
     launch({"XDG_RUNTIME_DIR=" + runtime.string(), "RW_SCREENSHOT=" + screenshotPath("main-road").string()});
-    std::string window = projectWindow();
+    const std::string window = newProject();
     ASSERT_FALSE(window.empty()) << readFile(log_);
-    xdotool({"windowactivate", "--sync", window});
-    xdotool({"key", "--clearmodifiers", "ctrl+n"});
-    ASSERT_TRUE(waitForText(log_, "shown \"Untitled Project\"")) << readFile(log_);
-    window = windowNamed("Untitled Project");
     xdotool({"windowactivate", "--sync", window});
     xdotool({"key", "--clearmodifiers", "ctrl+i"});
     answerFileDialog(log_, "open", reads);
@@ -537,12 +528,8 @@ TEST_F(ReadweaverProcess, ATraceOpensFromItsSequenceWindow)
     const fs::path runtime = privateRuntime();
     auto client = [&](std::vector<std::string> words) { return scriptClient(runtime, std::move(words), false); };
     launch({"XDG_RUNTIME_DIR=" + runtime.string(), "RW_SCREENSHOT=" + screenshotPath("trace").string()});
-    std::string window = projectWindow();
+    const std::string window = newProject();
     ASSERT_FALSE(window.empty()) << readFile(log_);
-    xdotool({"windowactivate", "--sync", window});
-    xdotool({"key", "--clearmodifiers", "ctrl+n"});
-    ASSERT_TRUE(waitForText(log_, "shown \"Untitled Project\"")) << readFile(log_);
-    window = windowNamed("Untitled Project");
     EXPECT_EQ(client({"open", trace.string()}), "");
     std::string count;
     for (int tries = 0; tries < 100 && (count = client({"count", "fragments"})) != "1"; ++tries)

@@ -20,11 +20,7 @@ TEST_F(ReadweaverProcess, TheVectorWindowSavesATypedPolylinkerWithItsSite)
 
     // With every item selected, the Project menu from the bottom: Feature Listings, Find Sequence,
     // Find, Restriction Enzymes, then Vectors (Screen for Vectors is off without a vector).
-    xdotool({"windowactivate", "--sync", window});
-    openMenu("sample.rwp", "Project");
-    xdotool({"key", "Down"});
-    xdotool({"key", "Return"});
-    ASSERT_TRUE(waitForText(log_, "menu \"Project\" chose Select All Items")) << readFile(log_);
+    ASSERT_NO_FATAL_FAILURE(selectAllItemsIn(window));
     const std::string vectors = dialogFromMenu(window, "Project", "Vectors", "Vectors");
     ASSERT_FALSE(vectors.empty()) << readFile(log_);
 

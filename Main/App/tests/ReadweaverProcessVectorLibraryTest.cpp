@@ -32,11 +32,7 @@ TEST_F(ReadweaverProcess, TheVectorWindowTakesALibraryVectorWithItsSites)
     launch({"XDG_RUNTIME_DIR=" + runtime.string(), "RW_SCREENSHOT=" + screenshotPath("vector-library").string()});
     const std::string window = projectWindow();
     ASSERT_FALSE(window.empty()) << readFile(log_);
-    xdotool({"windowactivate", "--sync", window});
-    openMenu("sample.rwp", "Project");
-    xdotool({"key", "Down"});
-    xdotool({"key", "Return"});
-    ASSERT_TRUE(waitForText(log_, "menu \"Project\" chose Select All Items")) << readFile(log_);
+    ASSERT_NO_FATAL_FAILURE(selectAllItemsIn(window));
     const std::string vectors = dialogFromMenu(window, "Project", "Vectors", "Vectors");
     ASSERT_FALSE(vectors.empty()) << readFile(log_);
 

@@ -41,26 +41,6 @@ void SaveExchangeTemplateProject(const fs::path& path)
     ASSERT_TRUE(project->GetDatabase()->Save(&location));
 }
 
-// The name the kernel keeps for a process (at most 15 characters), or "" once it has gone.
-std::string ExchangeProcessName(pid_t process)
-{
-    std::string name = readFile(fs::path("/proc") / std::to_string(process) / "comm");
-    while (!name.empty() && name.back() == '\n')
-        name.pop_back();
-    return name;
-}
-
-bool ExchangeProcessGone(pid_t process, std::chrono::seconds limit)
-{
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!ExchangeProcessName(process).empty()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(200ms);
-    }
-    return true;
-}
-
 class ReadweaverZerodivovavExchange : public ReadweaverToolProcess {
 protected:
     static constexpr const char* kAlertShown = "shown \"\"";
@@ -72,7 +52,7 @@ protected:
         if (program_.pid > 0 && !program_.exited)
             for (const auto& [child, name] : runningChildren(program_.pid))
                 ::kill(child, SIGKILL);
-        if (zerodivovav_ > 0 && !ExchangeProcessName(zerodivovav_).empty())
+        if (zerodivovav_ > 0 && !processName(zerodivovav_).empty())
             ::kill(zerodivovav_, SIGKILL);
         ReadweaverToolProcess::TearDown();
     }
@@ -215,7 +195,7 @@ TEST_F(ReadweaverZerodivovavExchange, AHandOverIsTakenWhileAModalDialogIsUp)
 
     EXPECT_EQ(client({"quit", "discard"}), "");
     expectCleanExit();
-    EXPECT_TRUE(ExchangeProcessGone(zerodivovav_, 30s));
+    EXPECT_TRUE(processGone(zerodivovav_, 30s));
 }
 
 // While RW Zerodivovav's launcher waits for a choice, Readweaver waits for its answer. The pixels
@@ -319,7 +299,7 @@ TEST_F(ReadweaverZerodivovavExchange, AfterCorvantServerIsLostTheQuitEndsZerodiv
     expectCleanExit();
 
 
-    EXPECT_TRUE(ExchangeProcessGone(zerodivovav_, 30s)) << "RW Zerodivovav still runs after Readweaver has quit";
+    EXPECT_TRUE(processGone(zerodivovav_, 30s)) << "RW Zerodivovav still runs after Readweaver has quit";
     EXPECT_TRUE(windowGoneMatching("^Readweaver Zerodivovav Individual:  sample : ")) << "its session window is gone";
 }
 

@@ -348,30 +348,6 @@ TEST_F(ReadweaverWithZerodivovav, PrimersPickedInZerodivovavComeBackAsItemsOfThe
         ADD_FAILURE() << "left in the exchange folder: " << entry.path();
 }
 
-} // namespace
-
-namespace {
-
-// The name the kernel keeps for a process (at most 15 characters), or "" once it has gone.
-std::string ProcessName(pid_t process)
-{
-    std::string name = readFile(fs::path("/proc") / std::to_string(process) / "comm");
-    while (!name.empty() && name.back() == '\n')
-        name.pop_back();
-    return name;
-}
-
-bool ProcessGone(pid_t process, std::chrono::seconds limit)
-{
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!ProcessName(process).empty()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(200ms);
-    }
-    return true;
-}
-
 // CorvantServer comes up with Readweaver, before any tool command; and a scripted quit that
 // discards the project ends the RW Zerodivovav that the project started, as Ctrl+Q does (it once
 // closed the project without the exchange that ends it, and RW Zerodivovav stayed with its window).
@@ -388,7 +364,7 @@ TEST_F(ReadweaverWithZerodivovav, CompanionAtStartUpAndScriptedQuit)
 
     const auto childNamed = [this](const std::string& name) {
         for (pid_t child : childrenOf(program_.pid))
-            if (ProcessName(child) == name)
+            if (processName(child) == name)
                 return child;
         return pid_t(0);
     };
@@ -400,7 +376,7 @@ TEST_F(ReadweaverWithZerodivovav, CompanionAtStartUpAndScriptedQuit)
 
     EXPECT_EQ(client({"quit", "discard"}), "");
     expectCleanExit();
-    EXPECT_TRUE(ProcessGone(zerodivovav, 30s)) << "RW Zerodivovav still runs after the scripted quit";
+    EXPECT_TRUE(processGone(zerodivovav, 30s)) << "RW Zerodivovav still runs after the scripted quit";
     EXPECT_TRUE(windowGoneMatching("^Readweaver Zerodivovav Individual:  sample : "));
 }
 
