@@ -29,15 +29,7 @@ TEST_F(AssemblyBestOverlap, TheBetterOfTwoExclusiveOverlapsIsJoined)
     ASSERT_NO_FATAL_FAILURE(launchForTools("assembly-best-overlap"));
     EXPECT_EQ(client({"open", reads.string()}), "");
     ASSERT_EQ(eventually({"count", "fragments"}, "3"), "3") << readFile(log_);
-    selectAll();
-    ASSERT_NO_FATAL_FAILURE(choose("Assemble", "Automatically"));
-    ASSERT_TRUE(waitForText(log_, "shown \"Assembly Completed\"", 120s)) << readFile(log_);
-    const std::string report = windowBroughtForward("Assembly Completed");
-    ASSERT_FALSE(report.empty()) << readFile(log_);
-    screenshot("assembly-best-overlap-1.png");
-    xdotool({"windowactivate", "--sync", report});
-    xdotool({"key", "Return"});
-    ASSERT_TRUE(windowGone("Assembly Completed")) << readFile(log_);
+    ASSERT_NO_FATAL_FAILURE(assembleEverything("assembly-best-overlap-1.png"));
 
     ASSERT_EQ(eventually({"count", "contigs"}, "1"), "1") << readFile(log_);
     EXPECT_EQ(client({"count", "fragments"}), "1");

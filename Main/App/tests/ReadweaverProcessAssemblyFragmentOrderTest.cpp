@@ -21,17 +21,11 @@ protected:
 TEST_F(ReadweaverFragmentOrderRoad, ReadsOfANewContigFollowTheOrderChosenInThePreferences)
 {
     std::mt19937 random(10135);
-    std::string reference;
-    for (int i = 0; i < 800; ++i)
-        reference.push_back("ACGT"[random() % 4]);
+    const std::string reference = RandomBases(random, 800);
     const std::vector<std::pair<std::string, std::size_t>> cuts = {{"r05", 0},   {"r02", 100}, {"r07", 200}, {"r01", 300},
                                                                    {"r06", 400}, {"r03", 150}, {"r04", 500}};
     const fs::path reads = folder_ / "named-reads.fasta";
-    {
-        std::ofstream out(reads);
-        for (const auto& [name, start] : cuts)
-            out << ">" << name << "\n" << reference.substr(start, 250) << "\n";
-    }
+    writeCutReads(reads, reference, cuts, 250);
     ASSERT_NO_FATAL_FAILURE(launchForTools("fragment-order"));
     ASSERT_TRUE(openPreferencesAt(window_, kOrderListTop + kOrderContigRow * kOrderRowHeight + kOrderRowHeight / 2))
         << readFile(log_);
@@ -42,14 +36,7 @@ TEST_F(ReadweaverFragmentOrderRoad, ReadsOfANewContigFollowTheOrderChosenInThePr
 
     EXPECT_EQ(client({"open", reads.string()}), "");
     ASSERT_EQ(eventually({"count", "fragments"}, "7"), "7") << readFile(log_);
-    selectAll();
-    ASSERT_NO_FATAL_FAILURE(choose("Assemble", "Automatically"));
-    ASSERT_TRUE(waitForText(log_, "shown \"Assembly Completed\"", 120s)) << readFile(log_);
-    const std::string report = windowBroughtForward("Assembly Completed");
-    ASSERT_FALSE(report.empty()) << readFile(log_);
-    xdotool({"windowactivate", "--sync", report});
-    xdotool({"key", "Return"});
-    ASSERT_TRUE(windowGone("Assembly Completed")) << readFile(log_);
+    ASSERT_NO_FATAL_FAILURE(assembleEverything());
     ASSERT_EQ(eventually({"count", "contigs"}, "1", 60s), "1") << readFile(log_);
     ASSERT_EQ(eventually({"count", "fragments"}, "0"), "0") << "every read joined the contig\n" << readFile(log_);
 

@@ -52,14 +52,7 @@ TEST_F(AssemblyGapTidying, TheReAlignerOffSlidesAJoinedContigsGapsTogether)
     clickAt("Assembly Parameters", kTidyParametersOkH, kTidyParametersOkV);
     ASSERT_TRUE(windowGone("Assembly Parameters")) << readFile(log_);
 
-    selectAll();
-    ASSERT_NO_FATAL_FAILURE(choose("Assemble", "Automatically"));
-    ASSERT_TRUE(waitForText(log_, "shown \"Assembly Completed\"", 120s)) << readFile(log_);
-    const std::string report = windowBroughtForward("Assembly Completed");
-    ASSERT_FALSE(report.empty()) << readFile(log_);
-    xdotool({"windowactivate", "--sync", report});
-    xdotool({"key", "Return"});
-    ASSERT_TRUE(windowGone("Assembly Completed")) << readFile(log_);
+    ASSERT_NO_FATAL_FAILURE(assembleEverything());
     ASSERT_EQ(eventually({"count", "fragments"}, "0"), "0") << "the new read was not joined\n" << readFile(log_);
     ASSERT_EQ(client({"count", "contigs"}), "1");
 

@@ -1116,6 +1116,26 @@ protected:
         EXPECT_TRUE(waitForText(log_, "shown \"Untitled Project\"")) << readFile(log_);
         return windowNamed("Untitled Project");
     }
+    // The sample contig's Compare Bases to Top Sequence table, opened as a person opens it: the
+    // contig's row clicked in the project window `window`, then the Assemble menu's third item from
+    // the bottom (below it, the translated top-sequence and consensus tables) chosen with the keys.
+    // The table's X window once the program is idle after showing it, or "" when it did not come.
+    std::string topSequenceTableFrom(const std::string& window)
+    {
+        static const std::string kTitle = "Compare Bases to Top Sequence";
+        xdotool({"windowactivate", "--sync", window});
+        clickFirstRow(log_, "sample.rwp");
+        openMenu("sample.rwp", "Assemble");
+        for (int press = 0; press < 3; ++press)
+            xdotool({"key", "Up"});
+        xdotool({"key", "Return"});
+        if (!waitForText(log_, "menu \"Assemble\" chose " + kTitle) || !waitForText(log_, "shown \"" + kTitle + "\""))
+            return {};
+        const std::string table = windowNamed(kTitle);
+        if (table.empty() || !programIdleAfter(log_, "shown \"" + kTitle + "\""))
+            return {};
+        return table;
+    }
     // Project > Select All Items, its first item, from the keyboard in the project window `window`
     // titled `title`.
     void selectAllItemsIn(const std::string& window, const std::string& title = "sample.rwp")
@@ -1254,6 +1274,16 @@ inline std::string RandomBases(std::mt19937& random, std::size_t length)
     for (std::size_t i = 0; i < length; ++i)
         bases.push_back("ACGT"[random() % 4]);
     return bases;
+}
+
+// Writes a FASTA file of reads cut from `reference`, each `length` bases from where its pair says,
+// named as the pair says, in the pairs' order.
+inline void writeCutReads(const fs::path& path, const std::string& reference,
+                          const std::vector<std::pair<std::string, std::size_t>>& cuts, std::size_t length)
+{
+    std::ofstream out(path);
+    for (const auto& [name, start] : cuts)
+        out << ">" << name << "\n" << reference.substr(start, length) << "\n";
 }
 
 // The outside tools from the menus: a new project, items imported over the scripting socket, a
@@ -1506,6 +1536,21 @@ protected:
     {
         choose("Project", "Select All Items");
         ASSERT_TRUE(waitForText(log_, "menu \"Project\" chose Select All Items")) << readFile(log_);
+    }
+    // Every item selected and Assemble > Automatically, as a person runs an assembly; Return closes
+    // the report once it is in front, after its screenshot `shot` when one is named.
+    void assembleEverything(const std::string& shot = {})
+    {
+        ASSERT_NO_FATAL_FAILURE(selectAll());
+        ASSERT_NO_FATAL_FAILURE(choose("Assemble", "Automatically"));
+        ASSERT_TRUE(waitForText(log_, "shown \"Assembly Completed\"", 120s)) << readFile(log_);
+        const std::string report = windowBroughtForward("Assembly Completed");
+        ASSERT_FALSE(report.empty()) << readFile(log_);
+        if (!shot.empty())
+            screenshot(shot);
+        xdotool({"windowactivate", "--sync", report});
+        xdotool({"key", "Return"});
+        ASSERT_TRUE(windowGone("Assembly Completed")) << readFile(log_);
     }
     // Assemble > BWA-MEM Alignment on the selected genome: reads file 1 through the file chooser,
     // "None" under "View Results Using" (no outside viewer here), then the run started with

@@ -339,17 +339,7 @@ TEST_F(ReadweaverProcess, TheAssembleMenuOpensTheVarianceTableOfTheSelectedConti
     launch({"RW_SCREENSHOT=" + screenshotPath("variance-table").string()});
     const std::string window = projectWindow();
     ASSERT_FALSE(window.empty()) << readFile(log_);
-    xdotool({"windowactivate", "--sync", window});
-    clickFirstRow(log_, "sample.rwp");
-
-    openMenu("sample.rwp", "Assemble");
-    // Below it: the translated top-sequence and consensus tables.
-    for (int press = 0; press < 3; ++press)
-        xdotool({"key", "Up"});
-    xdotool({"key", "Return"});
-    ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose Compare Bases to Top Sequence")) << readFile(log_);
-    ASSERT_TRUE(waitForText(log_, "shown \"Compare Bases to Top Sequence\"")) << readFile(log_);
-    const std::string table = windowNamed("Compare Bases to Top Sequence");
+    const std::string table = topSequenceTableFrom(window);
     ASSERT_FALSE(table.empty()) << readFile(log_);
     screenshot("variance-table-1.png");
 

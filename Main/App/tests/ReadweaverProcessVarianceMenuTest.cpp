@@ -18,17 +18,8 @@ TEST_F(ReadweaverProcess, TheVarianceTablesContextMenuAddsAShuffledCopyOfTheClic
     for (int tries = 0; tries < 100 && !fs::exists(runtime / "Readweaver.sock"); ++tries)
         std::this_thread::sleep_for(100ms);
     ASSERT_EQ(client({"count", "fragments"}), "1") << "the lone read";
-    xdotool({"windowactivate", "--sync", window});
-    clickFirstRow(log_, "sample.rwp");
-
-    openMenu("sample.rwp", "Assemble");
-    for (int press = 0; press < 3; ++press)
-        xdotool({"key", "Up"});
-    xdotool({"key", "Return"});
     const std::string title = "Compare Bases to Top Sequence";
-    ASSERT_TRUE(waitForText(log_, "shown \"" + title + "\"")) << readFile(log_);
-    ASSERT_FALSE(windowNamed(title).empty()) << readFile(log_);
-    ASSERT_TRUE(programIdleAfter(log_, "shown \"" + title + "\""));
+    ASSERT_FALSE(topSequenceTableFrom(window).empty()) << readFile(log_);
 
     // read-2's name in the column header: below the tool strip (30) and the description (70),
     // right of the position and reference columns (98) and read-1's column (72).

@@ -15,18 +15,9 @@ TEST_F(ReadweaverProcess, TheVarianceTableOptionsButtonOpensTheVarianceTablePref
     launch({"RW_SCREENSHOT=" + screenshotPath("variance-options").string()});
     const std::string window = projectWindow();
     ASSERT_FALSE(window.empty()) << readFile(log_);
-    xdotool({"windowactivate", "--sync", window});
-    clickFirstRow(log_, "sample.rwp");
-
-    openMenu("sample.rwp", "Assemble");
-    for (int press = 0; press < 3; ++press)
-        xdotool({"key", "Up"});
-    xdotool({"key", "Return"});
     const std::string title = "Compare Bases to Top Sequence";
-    ASSERT_TRUE(waitForText(log_, "shown \"" + title + "\"")) << readFile(log_);
-    const std::string table = windowNamed(title);
+    const std::string table = topSequenceTableFrom(window);
     ASSERT_FALSE(table.empty()) << readFile(log_);
-    ASSERT_TRUE(programIdleAfter(log_, "shown \"" + title + "\""));
     ::kill(program_.pid, SIGUSR1);
     ASSERT_TRUE(waitForText(log_, "variance-options-1.png")) << readFile(log_);
 

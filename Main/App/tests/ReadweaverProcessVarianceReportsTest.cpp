@@ -42,16 +42,8 @@ protected:
         launch({"TMPDIR=" + temporary_.string()});
         window_ = projectWindow();
         ASSERT_FALSE(window_.empty()) << readFile(log_);
-        xdotool({"windowactivate", "--sync", window_});
-        clickFirstRow(log_, "sample.rwp");
-        openMenu("sample.rwp", "Assemble");
-        for (int press = 0; press < 3; ++press)
-            xdotool({"key", "Up"});
-        xdotool({"key", "Return"});
-        ASSERT_TRUE(waitForText(log_, "shown \"" + kTable + "\"")) << readFile(log_);
-        table_ = windowNamed(kTable);
+        table_ = topSequenceTableFrom(window_);
         ASSERT_FALSE(table_.empty()) << readFile(log_);
-        ASSERT_TRUE(programIdleAfter(log_, "shown \"" + kTable + "\""));
     }
 
     // Ctrl+P on the table: the hint about the reports (dismissed with Return), then the dialog,

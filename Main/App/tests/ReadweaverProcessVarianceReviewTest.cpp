@@ -12,17 +12,8 @@ TEST_F(ReadweaverProcess, ReviewOpensTheEditorAndTheChromatogramsAndSavesTheirLa
     launch({"RW_SCREENSHOT=" + screenshotPath("variance-review").string()});
     const std::string window = projectWindow();
     ASSERT_FALSE(window.empty()) << readFile(log_);
-    xdotool({"windowactivate", "--sync", window});
-    clickFirstRow(log_, "sample.rwp");
-
-    openMenu("sample.rwp", "Assemble");
-    for (int press = 0; press < 3; ++press)
-        xdotool({"key", "Up"});
-    xdotool({"key", "Return"});
     const std::string title = "Compare Bases to Top Sequence";
-    ASSERT_TRUE(waitForText(log_, "shown \"" + title + "\"")) << readFile(log_);
-    ASSERT_FALSE(windowNamed(title).empty()) << readFile(log_);
-    ASSERT_TRUE(programIdleAfter(log_, "shown \"" + title + "\""));
+    ASSERT_FALSE(topSequenceTableFrom(window).empty()) << readFile(log_);
 
     // The tool strip's first control: the Review box.
     auto [bx, by] = contentPoint(log_, title, 32, 15);

@@ -39,15 +39,7 @@ protected:
             return {};
         for (int tries = 0; tries < 100 && !fs::exists(runtime_ / "Readweaver.sock"); ++tries)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        xdotool({"windowactivate", "--sync", *project});
-        clickFirstRow(log_, "sample.rwp");
-        openMenu("sample.rwp", "Assemble");
-        for (int press = 0; press < 3; ++press)
-            xdotool({"key", "Up"});
-        xdotool({"key", "Return"});
-        if (!waitForText(log_, std::string("shown \"") + kTopSequenceTable + "\""))
-            return {};
-        return windowNamed(kTopSequenceTable);
+        return topSequenceTableFrom(*project);
     }
 
     // Biopython's real trace `traceName` imported into a new project over the socket and its
