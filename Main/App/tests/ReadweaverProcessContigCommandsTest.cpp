@@ -57,12 +57,9 @@ TEST_F(ReadweaverContigCommandsProcess, AReadRemovedWithCtrlKThenTheLastButOneDi
     xdotool({"key", "Return"});
     EXPECT_TRUE(windowGone("Contig[0001]")) << readFile(log_);
 
-    EXPECT_EQ(eventually({"quit", "save"}, "", 60s), "") << readFile(log_);
-    expectCleanExit();
-    HXCounted<CProject> project = savedProject();
-    ASSERT_NE(project.Get(), nullptr);
+    HXCounted<CProject> project;
+    ASSERT_NO_FATAL_FAILURE(quitSavingAndReadBack(project));
     CPersistentAlignment* root = project->GetRootFolder();
-    ASSERT_NE(root, nullptr);
     std::vector<std::string> names;
     for (std::int32_t k = 1; k <= root->CountChildren(); ++k) {
         EXPECT_FALSE(root->GetChild(k)->IsContig());

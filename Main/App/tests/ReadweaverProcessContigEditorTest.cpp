@@ -54,12 +54,9 @@ TEST_F(ReadweaverContigEditorProcess, ACtrlDragMovesAReadAlongTheContigAndUndoTa
     EXPECT_EQ(eventually({"get", "bases", "contig", "1"}, after), after) << readFile(log_);
 
     // Saved and read back without the program: the read keeps its new column.
-    EXPECT_EQ(eventually({"quit", "save"}, "", 60s), "") << readFile(log_);
-    expectCleanExit();
-    HXCounted<CProject> project = savedProject();
-    ASSERT_NE(project.Get(), nullptr);
+    HXCounted<CProject> project;
+    ASSERT_NO_FATAL_FAILURE(quitSavingAndReadBack(project));
     CPersistentAlignment* root = project->GetRootFolder();
-    ASSERT_NE(root, nullptr);
     ASSERT_EQ(root->CountChildren(), 1);
     CPersistentAlignment* contig = root->GetChild(1);
     ASSERT_EQ(contig->CountChildren(), 2);

@@ -68,10 +68,8 @@ TEST_F(ReadweaverContigNumberingProcess, SetBaseNumberFromTheSelectionsMenuNumbe
     EXPECT_TRUE(windowGone("Set Base Number")) << readFile(log_);
     screenshot("contig-numbering-3.png");
 
-    EXPECT_EQ(eventually({"quit", "save"}, "", 60s), "") << readFile(log_);
-    expectCleanExit();
-    HXCounted<CProject> project = savedProject();
-    ASSERT_NE(project.Get(), nullptr);
+    HXCounted<CProject> project;
+    ASSERT_NO_FATAL_FAILURE(quitSavingAndReadBack(project));
     CPersistentAlignment* contig = project->GetRootFolder()->GetChild(1);
     ASSERT_NE(contig, nullptr);
     ASSERT_TRUE(contig->IsContig());
@@ -115,10 +113,8 @@ TEST_F(ReadweaverContigNumberingProcess, TheSpaceBarGoesOnToTheNextConflict)
     ASSERT_NO_FATAL_FAILURE(chooseFromMenu(3, "Number Bases from Here"));
     screenshot("contig-space-3.png");
 
-    EXPECT_EQ(eventually({"quit", "save"}, "", 60s), "") << readFile(log_);
-    expectCleanExit();
-    HXCounted<CProject> project = savedProject();
-    ASSERT_NE(project.Get(), nullptr);
+    HXCounted<CProject> project;
+    ASSERT_NO_FATAL_FAILURE(quitSavingAndReadBack(project));
     CPersistentAlignment* contig = project->GetRootFolder()->GetChild(1);
     ASSERT_NE(contig, nullptr);
     EXPECT_EQ(contig->GetPositionString(14, false), "1") << "the second conflict, column 14, is base 1";

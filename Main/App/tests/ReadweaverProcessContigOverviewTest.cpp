@@ -101,12 +101,9 @@ TEST_F(ReadweaverContigOverviewProcess, ACtrlDragInTheOverviewMovesAReadUpAndAlo
     xdotool({"key", "--clearmodifiers", "ctrl+z"});
     EXPECT_EQ(eventually({"get", "length", "contig", "1"}, moved), moved) << readFile(log_);
 
-    EXPECT_EQ(eventually({"quit", "save"}, "", 60s), "") << readFile(log_);
-    expectCleanExit();
-    HXCounted<CProject> project = savedProject();
-    ASSERT_NE(project.Get(), nullptr);
+    HXCounted<CProject> project;
+    ASSERT_NO_FATAL_FAILURE(quitSavingAndReadBack(project));
     CPersistentAlignment* root = project->GetRootFolder();
-    ASSERT_NE(root, nullptr);
     ASSERT_EQ(root->CountChildren(), 1);
     CPersistentAlignment* contig = root->GetChild(1);
     ASSERT_EQ(contig->CountChildren(), 3);

@@ -79,12 +79,9 @@ TEST_F(ReadweaverContigProjectCommandsProcess, SplitCompareAndConsensusSequence)
     ASSERT_TRUE(activate(shownWindowNamed("Sequence from Consensus"), "Sequence from Consensus"));
     ASSERT_TRUE(keyAndAnswered("Sequence from Consensus", "Return"));
 
-    EXPECT_EQ(eventually({"quit", "save"}, "", 60s), "") << readFile(log_);
-    expectCleanExit();
-    HXCounted<CProject> project = savedProject();
-    ASSERT_NE(project.Get(), nullptr);
+    HXCounted<CProject> project;
+    ASSERT_NO_FATAL_FAILURE(quitSavingAndReadBack(project));
     CPersistentAlignment* root = project->GetRootFolder();
-    ASSERT_NE(root, nullptr);
     ASSERT_EQ(root->CountChildren(), 2) << "the contig and its consensus sequence";
     CPersistentAlignment* contig = root->GetChild(1)->IsContig() ? root->GetChild(1) : root->GetChild(2);
     CPersistentAlignment* sequence = contig == root->GetChild(1) ? root->GetChild(2) : root->GetChild(1);
@@ -129,10 +126,8 @@ TEST_F(ReadweaverContigProjectCommandsProcess, TheSidewaysWheelMovesTheRowsAlong
     EXPECT_EQ(eventually({"get", "name", "fragment", "1", "of", "contig", "1"}, "read-1 5' end"), "read-1 5' end") << readFile(log_);
     screenshot("contig-wheel-2.png");
 
-    EXPECT_EQ(eventually({"quit", "save"}, "", 60s), "") << readFile(log_);
-    expectCleanExit();
-    HXCounted<CProject> project = savedProject();
-    ASSERT_NE(project.Get(), nullptr);
+    HXCounted<CProject> project;
+    ASSERT_NO_FATAL_FAILURE(quitSavingAndReadBack(project));
     CPersistentAlignment* contig = project->GetRootFolder()->GetChild(1);
     ASSERT_EQ(contig->CountChildren(), 3);
     EXPECT_EQ(contig->GetChild(1)->GetData()->GetStoredLength(false), 11) << "split after column 10";

@@ -1440,6 +1440,16 @@ protected:
             std::this_thread::sleep_for(200ms);
         return last;
     }
+    // Quits over the socket saving the project, and once the program has ended cleanly reads the
+    // saved project back without it into `project`, whose top folder is then there.
+    void quitSavingAndReadBack(HXCounted<CProject>& project)
+    {
+        EXPECT_EQ(eventually({"quit", "save"}, "", 60s), "") << readFile(log_);
+        ASSERT_NO_FATAL_FAILURE(expectCleanExit());
+        project = savedProject();
+        ASSERT_NE(project.Get(), nullptr);
+        ASSERT_NE(project->GetRootFolder(), nullptr);
+    }
     // Opens `menu` over the window titled `windowTitle`, presses `key` (Down from the top, Up from
     // the bottom) `presses` times and chooses with Return; answers whether the item chosen was
     // `item`.

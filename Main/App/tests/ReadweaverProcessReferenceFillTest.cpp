@@ -36,10 +36,8 @@ TEST_F(ReadweaverReferenceFillProcess, TheSwitchRecomputesTheConsensusThatIsSave
     EXPECT_EQ(client({"menu", menu}), "");
     EXPECT_EQ(client({"get", "bases", "contig", "1"}), whole);
 
-    EXPECT_EQ(eventually({"quit", "save"}, "", 60s), "") << readFile(log_);
-    expectCleanExit();
-    HXCounted<CProject> project = savedProject();
-    ASSERT_NE(project.Get(), nullptr);
+    HXCounted<CProject> project;
+    ASSERT_NO_FATAL_FAILURE(quitSavingAndReadBack(project));
     ASSERT_NE(project->GetProjectHeader(), nullptr);
     EXPECT_EQ(project->GetProjectHeader()->GetDisplayModeCHigh(), 256) << "the switch is kept with the project";
     EXPECT_EQ(project->GetProjectHeader()->GetDisplayModeC() & 0xFF, 2) << "and the method beside it";
