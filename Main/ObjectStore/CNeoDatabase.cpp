@@ -589,6 +589,7 @@ void CNeoDatabase::SetFreeLeafHint(bool release, CNeoPersist* leaf)
 
 void CNeoDatabase::DropFreeLeafHints()
 {
+    ++fFreeLeafHintDrops;
     SetFreeLeafHint(true, nullptr);
     SetFreeLeafHint(false, nullptr);
 }

@@ -165,6 +165,11 @@ public:
     CNeoPersist* GetFreeLeafHint(bool release) const { return fFreeLeafHints[release ? 0 : 1]; }
     void SetFreeLeafHint(bool release, CNeoPersist* leaf);
     void DropFreeLeafHints();
+    // The length of the release that left the release hint where it is (see FreeFileSpace).
+    uint32_t GetReleaseHintLength() const { return fReleaseHintLength; }
+    void SetReleaseHintLength(uint32_t length) { fReleaseHintLength = length; }
+    // How many times the hints were dropped: a hint kept aside is good only while this stands.
+    uint32_t GetFreeLeafHintDrops() const { return fFreeLeafHintDrops; }
     // Where the class index's root, while it is a single leaf, held the class entry found last
     // (CNeoClass::FindClassEntry), or -1: every filing and removal looks its class up more than
     // once, and the entry is checked before it is taken.
@@ -312,6 +317,8 @@ protected:
     CNeoFormat* fPendingFormat = nullptr;
     std::unique_ptr<NeoFreeBlockIndex> fFreeBlocks;
     CNeoPersist* fFreeLeafHints[2] = {};  // one reference each (see GetFreeLeafHint)
+    uint32_t fReleaseHintLength = 0;
+    uint32_t fFreeLeafHintDrops = 0;
     int16_t fClassEntryHint = -1;
     CNeoLocation* fLocation = nullptr;  // one reference
     NeoID fExternalLocation = 0;        // the location object of the external parts' database

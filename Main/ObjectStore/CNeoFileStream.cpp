@@ -108,14 +108,20 @@ uint32_t WordSum(const unsigned char* bytes, size_t count)
     constexpr uint64_t kOdd1 = 0x9E3779B185EBCA87ull;
     constexpr uint64_t kOdd2 = 0xC2B2AE3D27D4EB4Full;
     const auto mix = [](uint64_t lane, uint64_t word) { return std::rotl(lane + word * kOdd2, 31) * kOdd1; };
-    uint64_t lanes[4] = {kOdd1 + kOdd2, kOdd2, 0, 0 - kOdd1};
+    // The lanes as four named values: as an array the compiler kept them in memory and looped over
+    // them, 48 instructions every 32 bytes (a journaled page of a spill took some 6,200).
+    uint64_t lane0 = kOdd1 + kOdd2, lane1 = kOdd2, lane2 = 0, lane3 = 0 - kOdd1;
     size_t at = 0;
-    for (; at + 32 <= count; at += 32)
-        for (size_t lane = 0; lane < 4; ++lane)
-            lanes[lane] = mix(lanes[lane], LoadLittle64(bytes + at + 8 * lane));
-    uint64_t hash = mix(count, lanes[0]);
-    for (size_t lane = 1; lane < 4; ++lane)
-        hash = mix(hash, lanes[lane]);
+    for (; at + 32 <= count; at += 32) {
+        lane0 = mix(lane0, LoadLittle64(bytes + at));
+        lane1 = mix(lane1, LoadLittle64(bytes + at + 8));
+        lane2 = mix(lane2, LoadLittle64(bytes + at + 16));
+        lane3 = mix(lane3, LoadLittle64(bytes + at + 24));
+    }
+    uint64_t hash = mix(count, lane0);
+    hash = mix(hash, lane1);
+    hash = mix(hash, lane2);
+    hash = mix(hash, lane3);
     for (; at + 8 <= count; at += 8)
         hash = mix(hash, LoadLittle64(bytes + at));
     if (at < count) {

@@ -565,9 +565,35 @@ void FreeFileSpace(NeoMark mark, int32_t n)
     NeoRef holdRoot(root);
     CNeoCollection* located = nullptr;
     NeoRef holdHinted;  // a merge may take the leaf out of the tree
-    if (HintedLeaf hint; hint.Find(database, true, root) && hint.PlacesRelease(mark, length)) {
-        holdHinted.Assign(hint.GetLeaf());
-        located = hint.Locate(&select, index, relation, match);
+    // A release of another length than the one that left the hint, which the hinted leaf does not
+    // place, leaves the hint where it was. Removing records in the order they were made releases
+    // their blocks one after another, and each index node let go of between two of them (its
+    // block elsewhere in the file) took the hint away: the next record's release searched the
+    // tree, some 2,600 instructions more than the hinted leaf (at 10^5 records, 4,400 of 7,400
+    // such searches in removing half of them).
+    // (Not when the hints were dropped meanwhile: a purge may have let go of the nodes above it.)
+    struct KeepHint {
+        CNeoDatabase& database;
+        uint32_t length;
+        uint32_t drops;
+        NeoRef leaf;
+        ~KeepHint()
+        {
+            if (!leaf)
+                database.SetReleaseHintLength(length);
+            else if (database.GetFreeLeafHintDrops() == drops)
+                database.SetFreeLeafHint(true, leaf.Get());
+        }
+    } keepHint{database, length, database.GetFreeLeafHintDrops(), NeoRef()};
+    if (HintedLeaf hint; hint.Find(database, true, root)) {
+        if (hint.PlacesRelease(mark, length)) {
+            holdHinted.Assign(hint.GetLeaf());
+            located = hint.Locate(&select, index, relation, match);
+        } else {
+            if (length != database.GetReleaseHintLength())
+                keepHint.leaf.Assign(hint.GetLeaf());
+            located = root->Locate(&select, index, relation, match);
+        }
     } else {
         located = root->Locate(&select, index, relation, match);
     }

@@ -801,6 +801,53 @@ void CNeoInode::HintLeaf(CNeoCollection* leaf)
     fLeafHint[2] = static_cast<uint8_t>(hint >> 16);
 }
 
+namespace {
+
+// An edge leaf of an inner node as FindEdgeLeaf and EndsOf give it, without reading: false where
+// FindEdgeLeaf would read a node (or finds an empty one). `mark` and `leaf` are what
+// EdgeLeaf::SameAs compares.
+bool PeekEdgeLeaf(CNeoCollection* node, bool last, CNeoSelect* select, NeoNodeEnds& ends, NeoMark& mark,
+                  CNeoCollection*& leaf)
+{
+    for (int depth = 0; !node->GetFlag(kNeoLeaf); ++depth) {
+        auto* inner = static_cast<CNeoInode*>(node);
+        if (inner->GetCount() == 0 || depth > CNeoInode::kMaxDepth)
+            return false;
+        const auto index = static_cast<int16_t>(last ? inner->GetCount() - 1 : 0);
+        if (const NeoNodeEnds* kept = inner->FindChildEnds(index, select)) {
+            ends = *kept;
+            mark = inner->GetChildMark(index);
+            leaf = nullptr;
+            return mark != 0;
+        }
+        node = inner->GetLoadedChild(index);
+        if (node == nullptr)
+            return false;
+    }
+    leaf = node;
+    mark = node->fMark;
+    return node->GetEnds(ends);
+}
+
+} // namespace
+
+bool CNeoInode::KeepInnerChildEdges(int16_t index, CNeoCollection* child, CNeoSelect* select)
+{
+    if (child->GetClassID() != kNeoInodeClassID || child->GetCount() == 0)
+        return false;
+    ChildEdges edges;
+    NeoMark firstMark = 0, lastMark = 0;
+    CNeoCollection *firstLeaf = nullptr, *lastLeaf = nullptr;
+    if (!PeekEdgeLeaf(child, false, select, edges.first, firstMark, firstLeaf) ||
+        edges.first.classID != CNeoDatabase::GetCurrentNodeClass() ||
+        !PeekEdgeLeaf(child, true, select, edges.last, lastMark, lastLeaf) ||
+        edges.last.classID != edges.first.classID)
+        return false;
+    edges.oneLeaf = firstMark != 0 && lastMark != 0 ? firstMark == lastMark : firstLeaf == lastLeaf;
+    KeepChildEdges(index, child, edges);
+    return (fKnownEdges >> index & 1) != 0;
+}
+
 enum class CNeoInode::OrderedProbe : uint8_t {
     kAnswered,     // the kept values place the key in or against this child, at the answer's leaf
     kInChild,      // the key lies inside the inner child, past its first leaf and not past its last
@@ -830,18 +877,24 @@ CNeoInode::ProbeByOrderedKey(int16_t child, CNeoSelect* select, const NeoPrepare
             unread = static_cast<uint8_t>(UnreadLeaf::kChild);
             return OrderedProbe::kAnswered;
         }
-        // A leaf in memory: its ends are kept as LocateInChild keeps them, then asked below.
-        if (!loaded->GetFlag(kNeoLeaf))
-            return OrderedProbe::kByProbes;
-        auto* leaf = static_cast<CNeoCollection*>(loaded);
-        ChildEdges edges;
-        if (leaf->GetCount() == 0 || !leaf->GetEnds(edges.first) || edges.first.classID != prepared.leafClass)
-            return OrderedProbe::kByProbes;
-        edges.last = edges.first;
-        edges.oneLeaf = true;
-        KeepChildEdges(child, leaf, edges);
-        if ((fKnownEdges >> child & 1) == 0)
-            return OrderedProbe::kByProbes;
+        if (!loaded->GetFlag(kNeoLeaf)) {
+            // An inner child in memory whose edge leaf changed (most changes that reach a level
+            // above the leaves' parents): its edges as LocateInChild would keep them, where the
+            // search of the level by probes found them again at some 2,000 instructions.
+            if (!KeepInnerChildEdges(child, static_cast<CNeoCollection*>(loaded), select))
+                return OrderedProbe::kByProbes;
+        } else {
+            // A leaf in memory: its ends are kept as LocateInChild keeps them, then asked below.
+            auto* leaf = static_cast<CNeoCollection*>(loaded);
+            ChildEdges edges;
+            if (leaf->GetCount() == 0 || !leaf->GetEnds(edges.first) || edges.first.classID != prepared.leafClass)
+                return OrderedProbe::kByProbes;
+            edges.last = edges.first;
+            edges.oneLeaf = true;
+            KeepChildEdges(child, leaf, edges);
+            if ((fKnownEdges >> child & 1) == 0)
+                return OrderedProbe::kByProbes;
+        }
     }
     const KeptEdges& kept = fChildEdges[child];
     if (kept.classID != prepared.leafClass || kept.firstCount <= 0)

@@ -130,6 +130,9 @@ private:
     enum class OrderedProbe : uint8_t;
     OrderedProbe ProbeByOrderedKey(int16_t child, CNeoSelect* select, const NeoPreparedKey& prepared, int16_t& at,
                                    int16_t& relation, uint8_t& unread);
+    // Keeps the edges of the inner child at index as LocateInChild finds them, from what is in
+    // memory alone (nodes and the ends the stream keeps); false where that would read a node.
+    bool KeepInnerChildEdges(int16_t index, CNeoCollection* child, CNeoSelect* select);
     // A root remembers where the last search by one ID ended, as the children's positions from
     // it down to the leaf: lookups and removals by ID mostly go through IDs in turn, and new
     // objects take the next ID, so most land in the leaf the one before did. The path is followed

@@ -300,6 +300,29 @@
 // date when a first fit is asked for: kept at every change it cost 10 M instructions of this phase
 // at 10^5, which fits exactly every time. Callgrind, store alone at 10^5, removing and adding again
 // with this and the two changes above: 947 M instructions before, 920 M after.
+// Of those 920 M, the ordered descent gave a whole level over to the search by probes some 24,000
+// times (about 2,000 instructions each) where the edges kept of an inner child had been forgotten,
+// nearly always because its first or last leaf had just changed: they are now found again from the
+// nodes in memory and the ends the stream keeps, as that search finds them, and the descent goes on
+// (5,600 such levels are left, where finding them would read a node). The journal's checksum kept
+// its four lanes in an array that the compiler left in memory, 48 instructions every 32 bytes; as
+// four named values the sums are the same at some 28 per 32. And a release of another length than
+// the one that left the release hint, which the hinted leaf does not take (an index node let go of
+// between two records' blocks), leaves the hint where it was: the releases that searched the
+// tree fell from 7,439 to 5,500, nearly all of those index nodes'. Callgrind, store alone at 10^5,
+// removing and adding again: 921 M to 906 M, 900 M and 896 M instructions with each in turn. The
+// file is the same byte for byte after the first two; with the third its layout moves (0.03 %
+// longer at 10^5 and 10^6), and --check gives the same digests for either build's files read by
+// either. Eight pairs of runs at 10^5 in turn on one core (medians): the phase 0.250 s to 0.237 s
+// (0.232 to 0.320 before, 0.226 to 0.245 after), its CPU time 0.212 to 0.203 s, 1.03 to 0.98
+// times SQLite's (0.99 to 1.25 before, 0.94 to 1.10 after, SQLite's own 0.22 to 0.32 s); at 10^6
+// two full runs of each, 5.9 and 6.6 s before, 6.6 and 6.7 s after, and four store alone of each,
+// 5.4 to 6.4 and 5.7 to 7.1 s of CPU: the runs there move by more than a thirtieth of the phase.
+// Tried and left: spare arrays of kept edges (32 beside the budget) for inner nodes read back,
+// whose 1,280-byte arrays each made the allocator merge every small block freed since its last
+// such request (9.6 M): the merging moved to the next large request, and the phase fell by 3 M;
+// and the same rule for allocations (the hint kept through a search of the tree for a block of
+// another length): those searches fell from 4,464 to 2,589, the phase by 0.2 M.
 #include "Main/ObjectStore/CException.h"
 #include "Main/ObjectStore/CNeoApp.h"
 #include "Main/ObjectStore/CNeoClass.h"

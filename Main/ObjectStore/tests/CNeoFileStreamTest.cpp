@@ -1647,6 +1647,65 @@ INSTANTIATE_TEST_SUITE_P(
                     JournalPlaybackCase{false, true, -1, 0, 0, "WordSumsUnderTheOlderKind"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+namespace journal_sums {
+
+void PutBig32(Bytes& bytes, size_t at, uint32_t value)
+{
+    for (size_t i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<unsigned char>(value >> (24 - 8 * i));
+}
+
+// A record of a kind-2 journal with the checksum given, not computed here.
+void AppendRecord(Bytes& journal, uint32_t pageNumber, const Bytes& page, uint32_t sum)
+{
+    const size_t at = journal.size();
+    journal.resize(at + 8 + page.size() + 4);
+    PutBig32(journal, at, pageNumber);
+    PutBig32(journal, at + 4, static_cast<uint32_t>(page.size()));
+    std::copy(page.begin(), page.end(), journal.begin() + static_cast<ptrdiff_t>(at + 8));
+    PutBig32(journal, at + 8 + page.size(), sum);
+}
+
+Bytes Pattern(size_t count, unsigned step, unsigned start)
+{
+    Bytes bytes(count);
+    for (size_t i = 0; i < count; ++i)
+        bytes[i] = static_cast<unsigned char>(i * step + start);
+    return bytes;
+}
+
+} // namespace journal_sums
+
+// The word-wide checksums are part of the journal's format: a journal a crash left behind is
+// played back by whichever build opens the file next. The sums below are the ones the builds
+// that introduced kind-2 journals wrote for these records (a whole page, and one ending in a
+// part of a word); a build whose sums differ would take both records for damaged and leave the
+// file as the crash left it.
+TEST_F(CNeoFileStreamTest, PlaysBackAJournalWhoseWordSumsEarlierBuildsWrote)
+{
+    using namespace journal_sums;
+    const std::string path = fFolder.File("pinned.rwp");
+    const Bytes page0 = Pattern(CNeoFileStream::kPageSize, 7, 3);
+    const Bytes page1 = Pattern(27, 13, 5);
+    Bytes journal(32, 0);
+    const char magic[] = "RwNeoJournal";
+    std::copy(magic, magic + 12, journal.begin());
+    journal[15] = 2;
+    const uint32_t originalSize = CNeoFileStream::kPageSize + 27;
+    PutBig32(journal, 20, originalSize);
+    PutBig32(journal, 24, CNeoFileStream::kPageSize);
+    AppendRecord(journal, 0, page0, 0xD392A6A4u);
+    AppendRecord(journal, 1, page1, 0xC5B0E7E4u);
+
+    NeoWriteWholeFile(path, Bytes(3 * CNeoFileStream::kPageSize, 0xA5));
+    NeoWriteWholeFile(CNeoFileStream::JournalPath(path), journal);
+    EXPECT_TRUE(CNeoFileStream::RecoverJournal(path));
+    Bytes expected = page0;
+    expected.insert(expected.end(), page1.begin(), page1.end());
+    EXPECT_EQ(NeoReadWholeFile(path), expected);
+    EXPECT_FALSE(std::filesystem::exists(CNeoFileStream::JournalPath(path)));
+}
+
 namespace {
 
 // An application that writes every file in the newest version, whatever version it is asked

@@ -588,7 +588,10 @@ void ReleaseInModel(std::map<NeoMark, uint32_t>& model, NeoMark mark, uint32_t l
 // blocks, against its last block, or after it and clear of the next leaf's first block. Whatever
 // leaf it lands in, the blocks come out merged where they touch, across leaves too; and a release
 // that lands in a leaf leaves the hint there (one placed between two blocks of a leaf left it
-// where an earlier release had put it, and such releases searched the tree nearly every time).
+// where an earlier release had put it, and such releases searched the tree nearly every time),
+// but for a release of another length than the one that hinted the leaf, which the hinted leaf
+// does not take: that one leaves the hint where it was (an index node let go of between the
+// releases of two records' blocks sent the second to the tree).
 // Each row runs on a free list of several leaves with room in each (blocks of 8 bytes, 24 bytes
 // apart, released from the last), the leaves in memory, and read back after a purge, where the
 // next leaf's first block is known only from the ends kept of it.
@@ -600,11 +603,12 @@ TEST(CNeoFreeListHintTest, AReleaseAfterAnotherLandsAndMergesAsTheTreeWouldPlace
     struct Layout {
         int aFirst, aLast, last;
     };
-    enum Where { kInsideA, kAgainstALast, kAfterALast, kAgainstBFirst, kBridgingAToB, kPastBFirst, kBeforeA, kAfterAll };
+    enum Where { kInsideA, kAgainstALast, kAfterALast, kAgainstBFirst, kBridgingAToB, kPastBFirst, kOtherLengthPastBFirst, kBeforeA, kAfterAll };
     struct Row {
         const char* name;
         Where where;
         int hintedLeaf;  // the leaf, counted from 0, that holds the released bytes and is hinted (-1: the last)
+        bool keepsHint = false;  // the hint stays on A, the bytes go elsewhere
     };
     const Row rows[] = {
         {"between two blocks of the hinted leaf", kInsideA, 1},
@@ -613,6 +617,7 @@ TEST(CNeoFreeListHintTest, AReleaseAfterAnotherLandsAndMergesAsTheTreeWouldPlace
         {"against the next leaf's first block", kAgainstBFirst, 2},
         {"against the hinted leaf's last block and the next leaf's first", kBridgingAToB, 1},
         {"past the next leaf's first block", kPastBFirst, 2},
+        {"of another length past the next leaf's first block", kOtherLengthPastBFirst, 1, true},
         {"before the hinted leaf's first block", kBeforeA, 1},
         {"after every block of the free list", kAfterAll, -1},
     };
@@ -671,6 +676,7 @@ TEST(CNeoFreeListHintTest, AReleaseAfterAnotherLandsAndMergesAsTheTreeWouldPlace
             case kAgainstBFirst: slot = layout.aLast + 3; break;
             case kBridgingAToB: slot = layout.aLast + 1, slots = 3; break;
             case kPastBFirst: slot = layout.aLast + 6; break;
+            case kOtherLengthPastBFirst: slot = layout.aLast + 6, slots = 2; break;
             case kBeforeA: slot = layout.aFirst - 2; break;
             case kAfterAll: slot = layout.last + 2; break;
             }
@@ -687,7 +693,7 @@ TEST(CNeoFreeListHintTest, AReleaseAfterAnotherLandsAndMergesAsTheTreeWouldPlace
                 for (int16_t i = 0; i < hinted->GetCount(); ++i)
                     holds = holds || (hinted->EntryAt(i).mark <= markOf(slot) &&
                                       markOf(slot) + length <= hinted->EntryAt(i).mark + hinted->EntryAt(i).length);
-                EXPECT_TRUE(holds) << "the hinted leaf does not hold the released block";
+                EXPECT_EQ(holds, !row.keepsHint) << "the hinted leaf and the released block";
                 int ordinal = 0;
                 auto* root = dynamic_cast<CNeoCollection*>(database.GetFreeListRoot());
                 for (CNeoCollection* node = root->FirstLeaf(); node && node != hinted; node = CNeoCollection::NextLeaf(node))
