@@ -1644,10 +1644,14 @@ BandAlignment AlignOverlapInBandForMatch(std::int32_t centre, std::int32_t halfW
     if (g > h)
         return {};
     // Each row adds at most one mismatch and one gap step to a path, and a gap count grows by at
-    // most one per row: short enough sequences fit 32-bit costs and 16-bit counts, which halves
-    // the memory the inner loop walks; longer ones take 64 bits.
+    // most one per row: bands of few enough rows fit 32-bit costs and 16-bit counts, which halves
+    // the memory the inner loop walks; longer ones take 64 bits. The band's rows bound a path, not
+    // S2's length: a band near an end of a contig of tens of kilobases has a few hundred rows, and
+    // bounded by the contig's length it took the slowest band of all, without the stop on its
+    // words (one band in two hundred of the last stage at 7,000 reads, a twentieth of its band time).
     constexpr std::int64_t kRowCostBound = OverlapCost::kMismatch + OverlapCost::kGapStep;
-    if (std::int64_t(length2) * kRowCostBound < std::int64_t(INT32_MAX) && length2 < 0xFFFF) {
+    const std::int64_t rows = std::int64_t(std::min(length2 - 1, length1 - 1 - g)) - std::max(0, -h) + 1;
+    if (rows * kRowCostBound < std::int64_t(INT32_MAX) && rows < 0xFFFF) {
         // Most pairs compared are unrelated, and their overlap fails the match test. The costs alone
         // decide which diagonal is chosen and whether it passes (its gap count is in the cost's low
         // bits); only the offset needs the path. So the band first runs on costs alone, about a
@@ -1655,11 +1659,12 @@ BandAlignment AlignOverlapInBandForMatch(std::int32_t centre, std::int32_t halfW
         // is followed back through them; a turned band that passes runs again unturned.
         const std::int64_t cells = std::int64_t(h - g + 1) * std::min(length2, length1 - g);
         // The band on costs keeps all its rows, and so gives the offset itself, up to 16 MB of them.
-        const bool keepRows = length2 < 0x2000 && std::int64_t(h - g + 3) * (std::int64_t(length2) + 1) <= (std::int64_t(1) << 22);
-        if (bound.active && length2 < 0x2000 && !likelyToPass) {
+        const bool keepRows = rows < 0x2000 && std::int64_t(h - g + 3) * (rows + 1) <= (std::int64_t(1) << 22);
+        if (bound.active && rows < 0x2000 && !likelyToPass) {
             // A band wholly below diagonal 0 is run turned, where its early stop can act from the
-            // first rows on, when S1 fits the same bounds as S2.
-            const bool turn = h < 0 && length1 < 0x2000 && std::int64_t(length1) * kRowCostBound < std::int64_t(INT32_MAX);
+            // first rows on, when its rows along S1 (-h..-g on S2 against S1) fit the same bounds.
+            const std::int64_t turnedRows = std::int64_t(std::min(length1 - 1, length2 - 1 + h)) - std::max(0, g) + 1;
+            const bool turn = h < 0 && turnedRows < 0x2000 && turnedRows * kRowCostBound < std::int64_t(INT32_MAX);
             BandWords words;
             if (wordHistogram && wordHistogram->size() == std::size_t(length1) + std::size_t(length2) - 1) {
                 const std::int32_t* sharedWords = wordHistogram->data();
@@ -1696,7 +1701,7 @@ BandAlignment AlignOverlapInBandForMatch(std::int32_t centre, std::int32_t halfW
         // applies it.
         if (keepRows)
             return AlignCostsInBand32(g, h, s1, length1, s2, length2, minimumOverlap, PassBound(0), nullptr, true);
-        if (length2 < 0x2000 && cells <= (std::int64_t(1) << 24))
+        if (rows < 0x2000 && cells <= (std::int64_t(1) << 24))
             return AlignTracedBand32(g, h, s1, length1, s2, length2, minimumOverlap, bound);
         return AlignInBand32(g, h, s1, length1, s2, length2, minimumOverlap, bound);
     }

@@ -716,6 +716,72 @@ TEST(OverlapFastPath, LongSequencesTakeWideCostsWithTheSameResult)
     }
 }
 
+// A read against a contig longer than 8,192 bases, as the last all-pairs stage compares them: a
+// band near either end of the contig, or across diagonal 0, has a few hundred rows, and is decided
+// on costs (turned where it lies below diagonal 0) although the contig is longer than the cost's
+// gap bits could count; it must give up exactly on the overlaps the plain band's answer fails and
+// answer the plain band's answer otherwise, with the contig as either sequence.
+TEST(OverlapFastPath, LongSequenceBandsOfFewRowsDecideAsThePlainBand)
+{
+    SetProjectMinMatchPercentage(85);
+    std::mt19937 random(20261230);
+    struct Case {
+        const char* name;
+        bool contigFirst;        // the contig is S1, else S2
+        std::int32_t readStart;  // where the read begins in the contig (negative: before it)
+        int errors;
+    };
+    constexpr std::int32_t kContig = 9000;
+    constexpr std::int32_t kRead = 420;
+    const Case cases[] = {
+        {"read over the contig's end", true, kContig - 150, 20},     {"read over the contig's start", true, -170, 30},
+        {"read near the contig's start", true, 40, 150},              {"unrelated to the contig's end", true, kContig - 150, 1000},
+        {"contig's end over the read", false, kContig - 160, 25},     {"contig's start over the read", false, -140, 140},
+        {"contig's end, failing", false, kContig - 120, 200},        {"unrelated, contig second", false, -150, 1000},
+    };
+    int passed = 0;
+    int failed = 0;
+    for (const Case& c : cases)
+        for (int round = 0; round < 2; ++round) {
+            const std::string genome = RandomBases(std::size_t(kContig + 2 * kRead), unsigned(random()));
+            const std::string contig = genome.substr(std::size_t(kRead), std::size_t(kContig));
+            std::string read;
+            for (std::int32_t k = 0; k < kRead; ++k) {
+                const std::int32_t at = kRead + c.readStart + k; // in the genome
+                read.push_back(genome[std::size_t(at)]);
+            }
+            read = Mutate(read, random, c.errors);
+            const auto contigCodes = Codes(contig);
+            const auto readCodes = Codes(read);
+            const auto& s1 = c.contigFirst ? contigCodes : readCodes;
+            const auto& s2 = c.contigFirst ? readCodes : contigCodes;
+            const std::int32_t l1 = std::int32_t(s1.size());
+            const std::int32_t l2 = std::int32_t(s2.size());
+            WordIndex index;
+            ASSERT_EQ(index.Build(s1.data(), l1, &s1, false), 0);
+            std::vector<std::int32_t> histogram;
+            std::int32_t diagonal = 0;
+            std::int32_t density = 0;
+            ASSERT_EQ(index.FindDiagonal(s2.data(), l2, diagonal, density, histogram), 0);
+            const std::int32_t shift = c.contigFirst ? c.readStart : -c.readStart;
+            const std::int32_t centre = c.errors >= 1000 ? diagonal : shift + int(random() % 7) - 3;
+            const BandAlignment plain = PlainBand(centre, 100, s1, s2, 20);
+            const BandAlignment fast =
+                AlignOverlapInBandForMatch(centre, 100, s1.data(), l1, s2.data(), l2, 20, 85, false, &histogram);
+            const std::string what = std::string(c.name) + ", round " + std::to_string(round);
+            ++(ExpectDecidedAsPlain(plain, fast, 85, what) ? passed : failed);
+            // A pair likely to pass skips the run on costs and is aligned in full at once: an overlap
+            // that fails is then answered in full, and fails the match test as the caller applies it.
+            const BandAlignment likely = AlignOverlapInBandForMatch(centre, 100, s1.data(), l1, s2.data(), l2, 20, 85, true);
+            if (MeetsMinMatchPercentage(plain.gaps + plain.mismatches, plain.gaps + plain.overlap))
+                ExpectDecidedAsPlain(plain, likely, 85, what + ", likely to pass");
+            else
+                EXPECT_FALSE(MeetsMinMatchPercentage(likely.gaps + likely.mismatches, likely.gaps + likely.overlap)) << what;
+        }
+    EXPECT_GT(passed, 4);
+    EXPECT_GT(failed, 4);
+}
+
 TEST(OverlapFastPath, HistogramCountsEveryPairOfEqualWordsOnce)
 {
     std::mt19937 random(11);
