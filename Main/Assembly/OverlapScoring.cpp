@@ -293,7 +293,7 @@ namespace {
 RW_VECTOR_BODY std::int32_t FindDiagonalInBody(const std::int32_t* wordStarts, const std::int32_t* occurrences,
                                                std::int32_t length1, const std::uint8_t* s2, std::int32_t length2,
                                                std::int32_t& diagonal, std::int32_t& density,
-                                               std::vector<std::int32_t>& histogram)
+                                               std::vector<std::int32_t>& histogram, std::int32_t floor)
 {
     const std::int64_t count = std::int64_t(length1) + length2 - 1;
     const std::size_t counterCount = std::size_t(std::max<std::int64_t>(count, 0));
@@ -370,23 +370,24 @@ RW_VECTOR_BODY std::int32_t FindDiagonalInBody(const std::int32_t* wordStarts, c
             }
         }
     }
-    return DensestDiagonalInBody(histogram.data(), length1, length2, diagonal, density, 0);
+    return DensestDiagonalInBody(histogram.data(), length1, length2, diagonal, density, floor);
 }
 RW_VECTOR_BUILDS(std::int32_t, FindDiagonalIn,
                  (const std::int32_t* wordStarts, const std::int32_t* occurrences, std::int32_t length1,
                   const std::uint8_t* s2, std::int32_t length2, std::int32_t& diagonal, std::int32_t& density,
-                  std::vector<std::int32_t>& histogram),
-                 (wordStarts, occurrences, length1, s2, length2, diagonal, density, histogram))
+                  std::vector<std::int32_t>& histogram, std::int32_t floor),
+                 (wordStarts, occurrences, length1, s2, length2, diagonal, density, histogram, floor))
 } // namespace
 
 std::int32_t WordIndex::FindDiagonal(const std::uint8_t* s2, std::int32_t length2, std::int32_t& diagonal,
-                                     std::int32_t& density, std::vector<std::int32_t>& histogram) const
+                                     std::int32_t& density, std::vector<std::int32_t>& histogram, std::int32_t floor) const
 {
     diagonal = -1;
     density = 0;
     if (!fBuilt)
         return -108;
-    return FindDiagonalIn(fWordStarts.data(), fOccurrences.data(), fLength, s2, length2, diagonal, density, histogram);
+    return FindDiagonalIn(fWordStarts.data(), fOccurrences.data(), fLength, s2, length2, diagonal, density, histogram,
+                          floor);
 }
 
 void DensestDiagonal(const std::vector<std::int32_t>& histogram, std::int32_t length1, std::int32_t length2,
@@ -1819,7 +1820,7 @@ bool MeetsMinMatchPercentage(std::int32_t mismatches, std::int32_t total)
 }
 
 bool FindPairDiagonal(const std::uint8_t* s1, std::int32_t length1, const void* owner, bool complemented,
-                      const std::uint8_t* s2, std::int32_t length2, PairDiagonal& found)
+                      const std::uint8_t* s2, std::int32_t length2, PairDiagonal& found, std::int32_t floor)
 {
     const std::int32_t minimumOverlap = GetProjectMinOverlap();
     if (length1 < minimumOverlap || length2 < minimumOverlap)
@@ -1835,7 +1836,7 @@ bool FindPairDiagonal(const std::uint8_t* s1, std::int32_t length1, const void* 
     std::int32_t code = 0;
     {
         PhaseTimer timer(&AssemblyPhaseTimes::diagonals);
-        code = index.FindDiagonal(s2, length2, found.diagonal, found.density, histogram);
+        code = index.FindDiagonal(s2, length2, found.diagonal, found.density, histogram, floor);
     }
     if (code != 0)
         throw CException(code);
@@ -1885,8 +1886,12 @@ bool AcceptDirtyOverlap(const PairDiagonal& found, const std::uint8_t* s1, std::
 bool CompareDirtyData(const std::uint8_t* s1, std::int32_t length1, const void* owner, bool complemented,
                       const std::uint8_t* s2, std::int32_t length2, std::int32_t& bestScore, PairOverlap& result)
 {
+    // A pair under the density threshold is not aligned, whichever its densest window: the scan
+    // starts at the threshold and passes over most blocks of an unrelated pair after one sum,
+    // as it does on counts (without it, a tenth of a staged pair's time went to that scan).
     PairDiagonal found;
-    return FindPairDiagonal(s1, length1, owner, complemented, s2, length2, found) &&
+    return FindPairDiagonal(s1, length1, owner, complemented, s2, length2, found,
+                            DensityThreshold(GetProjectMinOverlap())) &&
            AcceptDirtyOverlap(found, s1, length1, s2, length2, bestScore, result, nullptr);
 }
 

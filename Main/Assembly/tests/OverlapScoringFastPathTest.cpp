@@ -846,6 +846,60 @@ TEST(OverlapFastPath, HistogramCountsEveryPairOfEqualWordsOnce)
 // equal densities (the first wins), hits only where a window is too short for seven diagonals,
 // the shortest pair scanned, a winner centred on -1, and histograms like those of unrelated reads
 // and of overlapping ones.
+// The diagonal finder given the comparison's density floor, as a pair compared with the first
+// item's own index is: on overlapping reads, reads that overlap by a few dozen bases (whose
+// densest window lies at an end), unrelated reads and a read against a longer sequence, it fills
+// the same histogram and finds the same window as without the floor when that window reaches
+// it, and none otherwise.
+TEST(OverlapFastPath, FinderWithTheDensityFloorKeepsTheWindowThatReachesIt)
+{
+    std::mt19937 random(20261230);
+    struct Case {
+        const char* name;
+        std::size_t length1;
+        std::size_t length2;
+        std::int32_t shift; // where S2 begins in S1
+        int errors;
+    };
+    const Case cases[] = {
+        {"overlapping reads", 600, 650, 250, 20},       {"S2 first", 600, 620, -400, 30},
+        {"a few dozen bases at S1's end", 600, 600, 560, 10}, {"a few dozen bases at S1's start", 600, 600, -565, 10},
+        {"unrelated", 700, 700, 0, 1000},                {"a read against a contig", 4000, 700, 1800, 15},
+        {"unrelated to a contig", 4000, 700, 0, 1000},   {"short and unrelated", 40, 60, 0, 1000},
+    };
+    int floored = 0;
+    for (const Case& c : cases)
+        for (int round = 0; round < 6; ++round) {
+            const std::string genome = RandomBases(c.length1 + c.length2 + 2000, unsigned(random()));
+            const std::size_t start1 = 1000;
+            const std::string a = genome.substr(start1, c.length1);
+            std::string b = genome.substr(std::size_t(std::int64_t(start1) + c.shift), c.length2);
+            b = c.errors >= 1000 ? RandomBases(c.length2, unsigned(random())) : Mutate(b, random, c.errors);
+            const auto s1 = Codes(a);
+            const auto s2 = Codes(b);
+            WordIndex index;
+            ASSERT_EQ(index.Build(s1.data(), std::int32_t(s1.size()), &s1, false), 0);
+            std::vector<std::int32_t> plainHistogram;
+            std::int32_t plainDiagonal = 0;
+            std::int32_t plainDensity = 0;
+            ASSERT_EQ(index.FindDiagonal(s2.data(), std::int32_t(s2.size()), plainDiagonal, plainDensity, plainHistogram), 0);
+            for (const std::int32_t floor : {1, 20, 60, 400}) {
+                std::vector<std::int32_t> histogram;
+                std::int32_t diagonal = 0;
+                std::int32_t density = 0;
+                ASSERT_EQ(index.FindDiagonal(s2.data(), std::int32_t(s2.size()), diagonal, density, histogram, floor), 0);
+                const std::string what = std::string(c.name) + ", round " + std::to_string(round) + ", floor " +
+                                         std::to_string(floor);
+                EXPECT_EQ(histogram, plainHistogram) << what;
+                const bool reached = plainDensity >= floor;
+                floored += !reached;
+                EXPECT_EQ(diagonal, reached ? plainDiagonal : -1) << what;
+                EXPECT_EQ(density, reached ? plainDensity : 0) << what;
+            }
+        }
+    EXPECT_GT(floored, 10);
+}
+
 TEST(OverlapFastPath, DensityFloorKeepsTheDensestWindowThatReachesIt)
 {
     struct Case {
