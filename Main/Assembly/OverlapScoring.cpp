@@ -1141,6 +1141,30 @@ template <typename CellT>
     // stretch that holds a cell within `most` answers: most rows an overlap that fails is weighed
     // on have such a cell.
     constexpr std::int32_t kStretch = 32;
+    // The band's first rows, on 16-bit cells (units from bit 6, gap steps below), weigh their cells
+    // in 16 bits, twice the cells a vector and without widening each: units stay under 1,024 and
+    // gap steps under 64 there, so 100 m + P g stays under 2^15 for P up to 100, the same weights.
+    if constexpr (std::is_same_v<CellT, std::uint16_t>) {
+        if (p > 0 && p <= 100) {
+            const std::uint16_t percentage = std::uint16_t(p);
+            for (const int row : {r, r1}) {
+                const std::uint16_t* costs = line[row];
+                for (std::int32_t from = lineFirst[row]; from <= lineLast[row]; from += kStretch) {
+                    const std::int32_t to = std::min(lineLast[row], from + kStretch - 1);
+                    std::uint16_t least = std::numeric_limits<std::uint16_t>::max();
+                    for (std::int32_t d = from; d <= to; ++d) {
+                        const std::uint16_t cost = costs[d];
+                        const std::uint16_t gaps = cost & 63u;
+                        const std::uint16_t units = std::uint16_t((cost >> 6) - 13u * gaps);
+                        least = std::min(least, std::uint16_t(100u * std::uint16_t(units / 7u) + percentage * gaps));
+                    }
+                    if (std::int32_t(least) <= most)
+                        return false;
+                }
+            }
+            return true;
+        }
+    }
     for (const int row : {r, r1}) {
         const CellT* costs = line[row];
         for (std::int32_t from = lineFirst[row]; from <= lineLast[row]; from += kStretch) {
