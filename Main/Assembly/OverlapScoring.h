@@ -191,8 +191,9 @@ BandAlignment AlignOverlapInBand(std::int32_t centre, std::int32_t halfWidth, co
 
 // The same, for a caller that rejects the overlap unless it reaches `minMatchPercentage`: the band
 // stops early, answering no overlap (all zero), once no diagonal that could be chosen can reach it.
-// Whatever it answers, the accept-or-reject outcome is that of the full band. Short pairs are
-// first aligned on costs alone, which decides the outcome, and again in full only when it passes;
+// Whatever it answers, the accept-or-reject outcome is that of the full band. A band of under
+// 8,192 rows (however long S2 is) is first aligned on costs alone, which decides the outcome, and
+// again in full only when it passes;
 // `likelyToPass` skips that first run for a pair that will most likely pass anyway (a matter of
 // speed only: the answer is the same). `wordHistogram`, when given, is the diagonal finder's
 // histogram of the same pair (WordIndex::FindDiagonal), which spares counting its shared words again.
