@@ -293,7 +293,7 @@ namespace {
 RW_VECTOR_BODY std::int32_t FindDiagonalInBody(const std::int32_t* wordStarts, const std::int32_t* occurrences,
                                                std::int32_t length1, const std::uint8_t* s2, std::int32_t length2,
                                                std::int32_t& diagonal, std::int32_t& density,
-                                               std::vector<std::int32_t>& histogram)
+                                               std::vector<std::int32_t>& histogram, std::int32_t floor)
 {
     const std::int64_t count = std::int64_t(length1) + length2 - 1;
     const std::size_t counterCount = std::size_t(std::max<std::int64_t>(count, 0));
@@ -370,23 +370,24 @@ RW_VECTOR_BODY std::int32_t FindDiagonalInBody(const std::int32_t* wordStarts, c
             }
         }
     }
-    return DensestDiagonalInBody(histogram.data(), length1, length2, diagonal, density, 0);
+    return DensestDiagonalInBody(histogram.data(), length1, length2, diagonal, density, floor);
 }
 RW_VECTOR_BUILDS(std::int32_t, FindDiagonalIn,
                  (const std::int32_t* wordStarts, const std::int32_t* occurrences, std::int32_t length1,
                   const std::uint8_t* s2, std::int32_t length2, std::int32_t& diagonal, std::int32_t& density,
-                  std::vector<std::int32_t>& histogram),
-                 (wordStarts, occurrences, length1, s2, length2, diagonal, density, histogram))
+                  std::vector<std::int32_t>& histogram, std::int32_t floor),
+                 (wordStarts, occurrences, length1, s2, length2, diagonal, density, histogram, floor))
 } // namespace
 
 std::int32_t WordIndex::FindDiagonal(const std::uint8_t* s2, std::int32_t length2, std::int32_t& diagonal,
-                                     std::int32_t& density, std::vector<std::int32_t>& histogram) const
+                                     std::int32_t& density, std::vector<std::int32_t>& histogram, std::int32_t floor) const
 {
     diagonal = -1;
     density = 0;
     if (!fBuilt)
         return -108;
-    return FindDiagonalIn(fWordStarts.data(), fOccurrences.data(), fLength, s2, length2, diagonal, density, histogram);
+    return FindDiagonalIn(fWordStarts.data(), fOccurrences.data(), fLength, s2, length2, diagonal, density, histogram,
+                          floor);
 }
 
 void DensestDiagonal(const std::vector<std::int32_t>& histogram, std::int32_t length1, std::int32_t length2,
@@ -1140,6 +1141,30 @@ template <typename CellT>
     // stretch that holds a cell within `most` answers: most rows an overlap that fails is weighed
     // on have such a cell.
     constexpr std::int32_t kStretch = 32;
+    // The band's first rows, on 16-bit cells (units from bit 6, gap steps below), weigh their cells
+    // in 16 bits, twice the cells a vector and without widening each: units stay under 1,024 and
+    // gap steps under 64 there, so 100 m + P g stays under 2^15 for P up to 100, the same weights.
+    if constexpr (std::is_same_v<CellT, std::uint16_t>) {
+        if (p > 0 && p <= 100) {
+            const std::uint16_t percentage = std::uint16_t(p);
+            for (const int row : {r, r1}) {
+                const std::uint16_t* costs = line[row];
+                for (std::int32_t from = lineFirst[row]; from <= lineLast[row]; from += kStretch) {
+                    const std::int32_t to = std::min(lineLast[row], from + kStretch - 1);
+                    std::uint16_t least = std::numeric_limits<std::uint16_t>::max();
+                    for (std::int32_t d = from; d <= to; ++d) {
+                        const std::uint16_t cost = costs[d];
+                        const std::uint16_t gaps = cost & 63u;
+                        const std::uint16_t units = std::uint16_t((cost >> 6) - 13u * gaps);
+                        least = std::min(least, std::uint16_t(100u * std::uint16_t(units / 7u) + percentage * gaps));
+                    }
+                    if (std::int32_t(least) <= most)
+                        return false;
+                }
+            }
+            return true;
+        }
+    }
     for (const int row : {r, r1}) {
         const CellT* costs = line[row];
         for (std::int32_t from = lineFirst[row]; from <= lineLast[row]; from += kStretch) {
@@ -1644,10 +1669,14 @@ BandAlignment AlignOverlapInBandForMatch(std::int32_t centre, std::int32_t halfW
     if (g > h)
         return {};
     // Each row adds at most one mismatch and one gap step to a path, and a gap count grows by at
-    // most one per row: short enough sequences fit 32-bit costs and 16-bit counts, which halves
-    // the memory the inner loop walks; longer ones take 64 bits.
+    // most one per row: bands of few enough rows fit 32-bit costs and 16-bit counts, which halves
+    // the memory the inner loop walks; longer ones take 64 bits. The band's rows bound a path, not
+    // S2's length: a band near an end of a contig of tens of kilobases has a few hundred rows, and
+    // bounded by the contig's length it took the slowest band of all, without the stop on its
+    // words (one band in two hundred of the last stage at 7,000 reads, a twentieth of its band time).
     constexpr std::int64_t kRowCostBound = OverlapCost::kMismatch + OverlapCost::kGapStep;
-    if (std::int64_t(length2) * kRowCostBound < std::int64_t(INT32_MAX) && length2 < 0xFFFF) {
+    const std::int64_t rows = std::int64_t(std::min(length2 - 1, length1 - 1 - g)) - std::max(0, -h) + 1;
+    if (rows * kRowCostBound < std::int64_t(INT32_MAX) && rows < 0xFFFF) {
         // Most pairs compared are unrelated, and their overlap fails the match test. The costs alone
         // decide which diagonal is chosen and whether it passes (its gap count is in the cost's low
         // bits); only the offset needs the path. So the band first runs on costs alone, about a
@@ -1655,11 +1684,12 @@ BandAlignment AlignOverlapInBandForMatch(std::int32_t centre, std::int32_t halfW
         // is followed back through them; a turned band that passes runs again unturned.
         const std::int64_t cells = std::int64_t(h - g + 1) * std::min(length2, length1 - g);
         // The band on costs keeps all its rows, and so gives the offset itself, up to 16 MB of them.
-        const bool keepRows = length2 < 0x2000 && std::int64_t(h - g + 3) * (std::int64_t(length2) + 1) <= (std::int64_t(1) << 22);
-        if (bound.active && length2 < 0x2000 && !likelyToPass) {
+        const bool keepRows = rows < 0x2000 && std::int64_t(h - g + 3) * (rows + 1) <= (std::int64_t(1) << 22);
+        if (bound.active && rows < 0x2000 && !likelyToPass) {
             // A band wholly below diagonal 0 is run turned, where its early stop can act from the
-            // first rows on, when S1 fits the same bounds as S2.
-            const bool turn = h < 0 && length1 < 0x2000 && std::int64_t(length1) * kRowCostBound < std::int64_t(INT32_MAX);
+            // first rows on, when its rows along S1 (-h..-g on S2 against S1) fit the same bounds.
+            const std::int64_t turnedRows = std::int64_t(std::min(length1 - 1, length2 - 1 + h)) - std::max(0, g) + 1;
+            const bool turn = h < 0 && turnedRows < 0x2000 && turnedRows * kRowCostBound < std::int64_t(INT32_MAX);
             BandWords words;
             if (wordHistogram && wordHistogram->size() == std::size_t(length1) + std::size_t(length2) - 1) {
                 const std::int32_t* sharedWords = wordHistogram->data();
@@ -1696,7 +1726,7 @@ BandAlignment AlignOverlapInBandForMatch(std::int32_t centre, std::int32_t halfW
         // applies it.
         if (keepRows)
             return AlignCostsInBand32(g, h, s1, length1, s2, length2, minimumOverlap, PassBound(0), nullptr, true);
-        if (length2 < 0x2000 && cells <= (std::int64_t(1) << 24))
+        if (rows < 0x2000 && cells <= (std::int64_t(1) << 24))
             return AlignTracedBand32(g, h, s1, length1, s2, length2, minimumOverlap, bound);
         return AlignInBand32(g, h, s1, length1, s2, length2, minimumOverlap, bound);
     }
@@ -1814,7 +1844,7 @@ bool MeetsMinMatchPercentage(std::int32_t mismatches, std::int32_t total)
 }
 
 bool FindPairDiagonal(const std::uint8_t* s1, std::int32_t length1, const void* owner, bool complemented,
-                      const std::uint8_t* s2, std::int32_t length2, PairDiagonal& found)
+                      const std::uint8_t* s2, std::int32_t length2, PairDiagonal& found, std::int32_t floor)
 {
     const std::int32_t minimumOverlap = GetProjectMinOverlap();
     if (length1 < minimumOverlap || length2 < minimumOverlap)
@@ -1830,7 +1860,7 @@ bool FindPairDiagonal(const std::uint8_t* s1, std::int32_t length1, const void* 
     std::int32_t code = 0;
     {
         PhaseTimer timer(&AssemblyPhaseTimes::diagonals);
-        code = index.FindDiagonal(s2, length2, found.diagonal, found.density, histogram);
+        code = index.FindDiagonal(s2, length2, found.diagonal, found.density, histogram, floor);
     }
     if (code != 0)
         throw CException(code);
@@ -1880,8 +1910,12 @@ bool AcceptDirtyOverlap(const PairDiagonal& found, const std::uint8_t* s1, std::
 bool CompareDirtyData(const std::uint8_t* s1, std::int32_t length1, const void* owner, bool complemented,
                       const std::uint8_t* s2, std::int32_t length2, std::int32_t& bestScore, PairOverlap& result)
 {
+    // A pair under the density threshold is not aligned, whichever its densest window: the scan
+    // starts at the threshold and passes over most blocks of an unrelated pair after one sum,
+    // as it does on counts (without it, a tenth of a staged pair's time went to that scan).
     PairDiagonal found;
-    return FindPairDiagonal(s1, length1, owner, complemented, s2, length2, found) &&
+    return FindPairDiagonal(s1, length1, owner, complemented, s2, length2, found,
+                            DensityThreshold(GetProjectMinOverlap())) &&
            AcceptDirtyOverlap(found, s1, length1, s2, length2, bestScore, result, nullptr);
 }
 

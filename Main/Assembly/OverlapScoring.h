@@ -49,9 +49,10 @@ public:
 
     // The densest diagonal of S2 against the indexed sequence, or -1 with density 0. Fills
     // `histogram` (L1 + L2 - 1 counters, index d + L2 - 1) as it goes. -108 without an index,
-    // kComparisonCancelled on a cancel.
+    // kComparisonCancelled on a cancel. `floor` as DensestDiagonal takes it: a caller that takes
+    // no diagonal under a density may be answered -1 with density 0 for one under it.
     std::int32_t FindDiagonal(const std::uint8_t* s2, std::int32_t length2, std::int32_t& diagonal,
-                              std::int32_t& density, std::vector<std::int32_t>& histogram) const;
+                              std::int32_t& density, std::vector<std::int32_t>& histogram, std::int32_t floor = 0) const;
 
     // Calls visit(position, word start, S1 start) for every word of S2 (six plain bases ending at
     // position) and every indexed occurrence of it in S1, latest occurrence first, S2 positions in
@@ -190,8 +191,9 @@ BandAlignment AlignOverlapInBand(std::int32_t centre, std::int32_t halfWidth, co
 
 // The same, for a caller that rejects the overlap unless it reaches `minMatchPercentage`: the band
 // stops early, answering no overlap (all zero), once no diagonal that could be chosen can reach it.
-// Whatever it answers, the accept-or-reject outcome is that of the full band. Short pairs are
-// first aligned on costs alone, which decides the outcome, and again in full only when it passes;
+// Whatever it answers, the accept-or-reject outcome is that of the full band. A band of under
+// 8,192 rows (however long S2 is) is first aligned on costs alone, which decides the outcome, and
+// again in full only when it passes;
 // `likelyToPass` skips that first run for a pair that will most likely pass anyway (a matter of
 // speed only: the answer is the same). `wordHistogram`, when given, is the diagonal finder's
 // histogram of the same pair (WordIndex::FindDiagonal), which spares counting its shared words again.
@@ -265,8 +267,9 @@ struct PairDiagonal {
     const std::vector<std::int32_t>* histogram = nullptr;
     std::int32_t notPlain2 = -1; // CountNotPlainBases of S2 when known
 };
+// `floor` as FindDiagonal takes it.
 bool FindPairDiagonal(const std::uint8_t* s1, std::int32_t length1, const void* owner, bool complemented,
-                      const std::uint8_t* s2, std::int32_t length2, PairDiagonal& found);
+                      const std::uint8_t* s2, std::int32_t length2, PairDiagonal& found, std::int32_t floor = 0);
 // The word hits per 1000 overlapping positions a pair's densest window needs before it is
 // aligned. The density is a rate and the minimum overlap a length, so a minimum overlap above
 // the default of 20 no longer raises the rate a true overlap must show: reads with 1-3 % errors

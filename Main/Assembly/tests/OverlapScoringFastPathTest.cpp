@@ -716,6 +716,72 @@ TEST(OverlapFastPath, LongSequencesTakeWideCostsWithTheSameResult)
     }
 }
 
+// A read against a contig longer than 8,192 bases, as the last all-pairs stage compares them: a
+// band near either end of the contig, or across diagonal 0, has a few hundred rows, and is decided
+// on costs (turned where it lies below diagonal 0) although the contig is longer than the cost's
+// gap bits could count; it must give up exactly on the overlaps the plain band's answer fails and
+// answer the plain band's answer otherwise, with the contig as either sequence.
+TEST(OverlapFastPath, LongSequenceBandsOfFewRowsDecideAsThePlainBand)
+{
+    SetProjectMinMatchPercentage(85);
+    std::mt19937 random(20261230);
+    struct Case {
+        const char* name;
+        bool contigFirst;        // the contig is S1, else S2
+        std::int32_t readStart;  // where the read begins in the contig (negative: before it)
+        int errors;
+    };
+    constexpr std::int32_t kContig = 9000;
+    constexpr std::int32_t kRead = 420;
+    const Case cases[] = {
+        {"read over the contig's end", true, kContig - 150, 20},     {"read over the contig's start", true, -170, 30},
+        {"read near the contig's start", true, 40, 150},              {"unrelated to the contig's end", true, kContig - 150, 1000},
+        {"contig's end over the read", false, kContig - 160, 25},     {"contig's start over the read", false, -140, 140},
+        {"contig's end, failing", false, kContig - 120, 200},        {"unrelated, contig second", false, -150, 1000},
+    };
+    int passed = 0;
+    int failed = 0;
+    for (const Case& c : cases)
+        for (int round = 0; round < 2; ++round) {
+            const std::string genome = RandomBases(std::size_t(kContig + 2 * kRead), unsigned(random()));
+            const std::string contig = genome.substr(std::size_t(kRead), std::size_t(kContig));
+            std::string read;
+            for (std::int32_t k = 0; k < kRead; ++k) {
+                const std::int32_t at = kRead + c.readStart + k; // in the genome
+                read.push_back(genome[std::size_t(at)]);
+            }
+            read = Mutate(read, random, c.errors);
+            const auto contigCodes = Codes(contig);
+            const auto readCodes = Codes(read);
+            const auto& s1 = c.contigFirst ? contigCodes : readCodes;
+            const auto& s2 = c.contigFirst ? readCodes : contigCodes;
+            const std::int32_t l1 = std::int32_t(s1.size());
+            const std::int32_t l2 = std::int32_t(s2.size());
+            WordIndex index;
+            ASSERT_EQ(index.Build(s1.data(), l1, &s1, false), 0);
+            std::vector<std::int32_t> histogram;
+            std::int32_t diagonal = 0;
+            std::int32_t density = 0;
+            ASSERT_EQ(index.FindDiagonal(s2.data(), l2, diagonal, density, histogram), 0);
+            const std::int32_t shift = c.contigFirst ? c.readStart : -c.readStart;
+            const std::int32_t centre = c.errors >= 1000 ? diagonal : shift + int(random() % 7) - 3;
+            const BandAlignment plain = PlainBand(centre, 100, s1, s2, 20);
+            const BandAlignment fast =
+                AlignOverlapInBandForMatch(centre, 100, s1.data(), l1, s2.data(), l2, 20, 85, false, &histogram);
+            const std::string what = std::string(c.name) + ", round " + std::to_string(round);
+            ++(ExpectDecidedAsPlain(plain, fast, 85, what) ? passed : failed);
+            // A pair likely to pass skips the run on costs and is aligned in full at once: an overlap
+            // that fails is then answered in full, and fails the match test as the caller applies it.
+            const BandAlignment likely = AlignOverlapInBandForMatch(centre, 100, s1.data(), l1, s2.data(), l2, 20, 85, true);
+            if (MeetsMinMatchPercentage(plain.gaps + plain.mismatches, plain.gaps + plain.overlap))
+                ExpectDecidedAsPlain(plain, likely, 85, what + ", likely to pass");
+            else
+                EXPECT_FALSE(MeetsMinMatchPercentage(likely.gaps + likely.mismatches, likely.gaps + likely.overlap)) << what;
+        }
+    EXPECT_GT(passed, 4);
+    EXPECT_GT(failed, 4);
+}
+
 TEST(OverlapFastPath, HistogramCountsEveryPairOfEqualWordsOnce)
 {
     std::mt19937 random(11);
@@ -780,6 +846,60 @@ TEST(OverlapFastPath, HistogramCountsEveryPairOfEqualWordsOnce)
 // equal densities (the first wins), hits only where a window is too short for seven diagonals,
 // the shortest pair scanned, a winner centred on -1, and histograms like those of unrelated reads
 // and of overlapping ones.
+// The diagonal finder given the comparison's density floor, as a pair compared with the first
+// item's own index is: on overlapping reads, reads that overlap by a few dozen bases (whose
+// densest window lies at an end), unrelated reads and a read against a longer sequence, it fills
+// the same histogram and finds the same window as without the floor when that window reaches
+// it, and none otherwise.
+TEST(OverlapFastPath, FinderWithTheDensityFloorKeepsTheWindowThatReachesIt)
+{
+    std::mt19937 random(20261230);
+    struct Case {
+        const char* name;
+        std::size_t length1;
+        std::size_t length2;
+        std::int32_t shift; // where S2 begins in S1
+        int errors;
+    };
+    const Case cases[] = {
+        {"overlapping reads", 600, 650, 250, 20},       {"S2 first", 600, 620, -400, 30},
+        {"a few dozen bases at S1's end", 600, 600, 560, 10}, {"a few dozen bases at S1's start", 600, 600, -565, 10},
+        {"unrelated", 700, 700, 0, 1000},                {"a read against a contig", 4000, 700, 1800, 15},
+        {"unrelated to a contig", 4000, 700, 0, 1000},   {"short and unrelated", 40, 60, 0, 1000},
+    };
+    int floored = 0;
+    for (const Case& c : cases)
+        for (int round = 0; round < 6; ++round) {
+            const std::string genome = RandomBases(c.length1 + c.length2 + 2000, unsigned(random()));
+            const std::size_t start1 = 1000;
+            const std::string a = genome.substr(start1, c.length1);
+            std::string b = genome.substr(std::size_t(std::int64_t(start1) + c.shift), c.length2);
+            b = c.errors >= 1000 ? RandomBases(c.length2, unsigned(random())) : Mutate(b, random, c.errors);
+            const auto s1 = Codes(a);
+            const auto s2 = Codes(b);
+            WordIndex index;
+            ASSERT_EQ(index.Build(s1.data(), std::int32_t(s1.size()), &s1, false), 0);
+            std::vector<std::int32_t> plainHistogram;
+            std::int32_t plainDiagonal = 0;
+            std::int32_t plainDensity = 0;
+            ASSERT_EQ(index.FindDiagonal(s2.data(), std::int32_t(s2.size()), plainDiagonal, plainDensity, plainHistogram), 0);
+            for (const std::int32_t floor : {1, 20, 60, 400}) {
+                std::vector<std::int32_t> histogram;
+                std::int32_t diagonal = 0;
+                std::int32_t density = 0;
+                ASSERT_EQ(index.FindDiagonal(s2.data(), std::int32_t(s2.size()), diagonal, density, histogram, floor), 0);
+                const std::string what = std::string(c.name) + ", round " + std::to_string(round) + ", floor " +
+                                         std::to_string(floor);
+                EXPECT_EQ(histogram, plainHistogram) << what;
+                const bool reached = plainDensity >= floor;
+                floored += !reached;
+                EXPECT_EQ(diagonal, reached ? plainDiagonal : -1) << what;
+                EXPECT_EQ(density, reached ? plainDensity : 0) << what;
+            }
+        }
+    EXPECT_GT(floored, 10);
+}
+
 TEST(OverlapFastPath, DensityFloorKeepsTheDensestWindowThatReachesIt)
 {
     struct Case {
