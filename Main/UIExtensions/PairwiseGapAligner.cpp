@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -53,6 +54,12 @@ struct BandPath {
 // One banded alignment of X[0..m) against Y[yStart..yStart+n). Unless it is the widest band tried,
 // it answers false when the best path runs along the band's edge: the band may have cut a better
 // path off.
+//
+// The table is kept as two rows of scores and one move per cell: the traceback reads only the
+// moves, and the free end reads the last row and the last column, which are kept as they are
+// filled. A full table of scores, filled with "no path" first, was four fifths of the joins' own
+// time (issue 72). A cell with no path in, or outside the band or the sequences, reads as kNone
+// in the rows, so that no path comes from it, as the band's bounds kept any from coming before.
 bool AlignInBand(const std::uint8_t* xBases, std::int32_t m, const std::uint8_t* yBases, std::int32_t yStart,
                  std::int32_t n, std::int32_t band, bool widest, BandPath& path)
 {
@@ -60,55 +67,81 @@ bool AlignInBand(const std::uint8_t* xBases, std::int32_t m, const std::uint8_t*
     std::vector<std::int32_t>& yGaps = path.yGaps;
     xGaps.clear();
     yGaps.clear();
-    // Cell (i, j) has aligned i bases of X and j of Y's tail.
+    // Cell (i, j) has aligned i bases of X and j of Y's tail; it sits at k = j - i + band of row i.
     const std::int32_t overlap = std::min(m, n);
     const std::int32_t rows = std::min(m, overlap + band);
     const std::int32_t columns = std::min(n, overlap + band);
     path.wholeTable = band >= std::max(rows, columns);
     const bool bandBinds = !widest && !path.wholeTable;
     const std::int32_t width = 2 * band + 1;
-    std::vector<std::int32_t> score(std::size_t(rows + 1) * std::size_t(width), kNone);
-    std::vector<std::uint8_t> move(std::size_t(rows + 1) * std::size_t(width), 0); // 1 diag, 2 up (X base), 3 left (Y base)
+    // Moves: 1 diagonal, 2 up (an X base against a gap), 3 left (a Y base against a gap), 0 none.
+    // Every cell the traceback reaches is written before it, so the moves start unset.
+    const auto moves = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(rows + 1) * std::size_t(width));
+    std::uint8_t* const move = moves.get();
     auto at = [&](std::int32_t i, std::int32_t j) -> std::size_t { return std::size_t(i) * std::size_t(width) + std::size_t(j - i + band); };
-    auto inBand = [&](std::int32_t i, std::int32_t j) { return j - i >= -band && j - i <= band && j >= 0 && j <= columns; };
-    score[at(0, 0)] = 0;
+    // Row k + 1 holds cell k; entries 0 and width + 1 stay kNone.
+    std::vector<std::int32_t> previous(std::size_t(width) + 2, kNone);
+    std::vector<std::int32_t> current(std::size_t(width) + 2, kNone);
+    std::vector<std::int32_t> lastColumn(std::size_t(rows) + 1, kNone); // cell (i, columns)
+    const std::uint8_t* const yTail = yBases + yStart;
     for (std::int32_t i = 0; i <= rows; ++i) {
-        for (std::int32_t j = std::max(0, i - band); j <= std::min(columns, i + band); ++j) {
-            if (i == 0 && j == 0)
+        const std::int32_t jFirst = std::max(0, i - band);
+        const std::int32_t jLast = std::min(columns, i + band);
+        // Cell k's diagonal is cell k of the row before, the cell above it cell k + 1 there, the
+        // cell on its left cell k - 1 of its own row.
+        const std::int32_t* const above = previous.data() + 1;
+        std::int32_t* const row = current.data() + 1;
+        std::fill(current.begin(), current.end(), kNone);
+        std::uint8_t* const rowMoves = move + std::size_t(i) * std::size_t(width);
+        const std::uint8_t xCode = i > 0 ? std::uint8_t(xBases[i - 1] & 0x0F) : 0;
+        for (std::int32_t j = jFirst; j <= jLast; ++j) {
+            const std::int32_t k = j - i + band;
+            if (i == 0 && j == 0) {
+                row[k] = 0;
+                rowMoves[k] = 0;
                 continue;
+            }
             std::int32_t best = kNone;
             std::uint8_t how = 0;
-            if (i > 0 && j > 0 && inBand(i - 1, j - 1) && score[at(i - 1, j - 1)] > kNone) {
-                best = score[at(i - 1, j - 1)] + Score(xBases[i - 1], yBases[yStart + j - 1]);
+            if (const std::int32_t from = above[k]; from > kNone) {
+                const std::uint8_t yCode = std::uint8_t(yTail[j - 1] & 0x0F);
+                const bool same = (xCode == 0 || yCode == 0) ? xCode == yCode : (xCode & yCode) != 0;
+                best = from + (same ? kMatch : kMismatch);
                 how = 1;
             }
-            if (i > 0 && inBand(i - 1, j) && score[at(i - 1, j)] > kNone && score[at(i - 1, j)] + kGap > best) {
-                best = score[at(i - 1, j)] + kGap;
+            if (const std::int32_t from = above[k + 1]; from > kNone && from + kGap > best) {
+                best = from + kGap;
                 how = 2;
             }
-            if (j > 0 && inBand(i, j - 1) && score[at(i, j - 1)] > kNone && score[at(i, j - 1)] + kGap > best) {
-                best = score[at(i, j - 1)] + kGap;
+            if (const std::int32_t from = row[k - 1]; from > kNone && from + kGap > best) {
+                best = from + kGap;
                 how = 3;
             }
-            score[at(i, j)] = best;
-            move[at(i, j)] = how;
+            row[k] = best;
+            rowMoves[k] = how;
         }
+        if (columns - i >= -band && columns - i <= band)
+            lastColumn[std::size_t(i)] = row[columns - i + band];
+        if (i < rows)
+            previous.swap(current);
     }
     // Free end gaps: the best cell where either sequence is used up (or the band ends).
     std::int32_t bestI = 0;
     std::int32_t bestJ = 0;
     std::int32_t bestScore = kNone;
-    auto consider = [&](std::int32_t i, std::int32_t j) {
-        if (inBand(i, j) && score[at(i, j)] > bestScore) {
-            bestScore = score[at(i, j)];
-            bestI = i;
+    const std::int32_t* const lastRow = current.data() + 1;
+    for (std::int32_t j = std::max(0, rows - band); j <= std::min(columns, rows + band); ++j)
+        if (lastRow[j - rows + band] > bestScore) {
+            bestScore = lastRow[j - rows + band];
+            bestI = rows;
             bestJ = j;
         }
-    };
-    for (std::int32_t j = 0; j <= columns; ++j)
-        consider(rows, j);
     for (std::int32_t i = 0; i <= rows; ++i)
-        consider(i, columns);
+        if (lastColumn[std::size_t(i)] > bestScore) {
+            bestScore = lastColumn[std::size_t(i)];
+            bestI = i;
+            bestJ = columns;
+        }
     path.score = bestScore;
     std::int32_t i = bestI;
     std::int32_t j = bestJ;
