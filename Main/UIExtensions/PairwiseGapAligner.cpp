@@ -23,6 +23,16 @@ constexpr std::int32_t kNone = std::numeric_limits<std::int32_t>::min() / 4;
 constexpr std::int32_t kStretch = 64;
 constexpr std::int32_t kPoorMatches = 40;
 
+std::int32_t Score(std::uint8_t a, std::uint8_t b);
+
+// Score of every pair of nucleotide bits, so that the band's cells need not branch on them.
+struct ScoreTable {
+    std::int32_t values[16][16];
+    ScoreTable();
+    const std::int32_t* operator[](std::size_t x) const { return values[x]; }
+};
+const ScoreTable kScores;
+
 std::int32_t Score(std::uint8_t a, std::uint8_t b)
 {
     const std::uint8_t na = a & 0x0F;
@@ -30,6 +40,13 @@ std::int32_t Score(std::uint8_t a, std::uint8_t b)
     if (na == 0 || nb == 0)
         return (na == 0 && nb == 0) ? kMatch : kMismatch;
     return (na & nb) ? kMatch : kMismatch;
+}
+
+ScoreTable::ScoreTable()
+{
+    for (std::uint8_t x = 0; x < 16; ++x)
+        for (std::uint8_t y = 0; y < 16; ++y)
+            values[x][y] = Score(x, y);
 }
 
 void StoreList(std::int32_t*& list, const std::vector<std::int32_t>& positions)
@@ -93,32 +110,45 @@ bool AlignInBand(const std::uint8_t* xBases, std::int32_t m, const std::uint8_t*
         std::int32_t* const row = current.data() + 1;
         std::fill(current.begin(), current.end(), kNone);
         std::uint8_t* const rowMoves = move + std::size_t(i) * std::size_t(width);
-        const std::uint8_t xCode = i > 0 ? std::uint8_t(xBases[i - 1] & 0x0F) : 0;
-        for (std::int32_t j = jFirst; j <= jLast; ++j) {
-            const std::int32_t k = j - i + band;
-            if (i == 0 && j == 0) {
-                row[k] = 0;
-                rowMoves[k] = 0;
-                continue;
+        std::int32_t j = jFirst;
+        if (i == 0) {
+            // Row 0 is reached from (0, 0) leftwards only.
+            row[band] = 0;
+            rowMoves[band] = 0;
+            for (j = 1; j <= jLast; ++j) {
+                row[j + band] = row[j + band - 1] + kGap;
+                rowMoves[j + band] = 3;
             }
-            std::int32_t best = kNone;
-            std::uint8_t how = 0;
-            if (const std::int32_t from = above[k]; from > kNone) {
-                const std::uint8_t yCode = std::uint8_t(yTail[j - 1] & 0x0F);
-                const bool same = (xCode == 0 || yCode == 0) ? xCode == yCode : (xCode & yCode) != 0;
-                best = from + (same ? kMatch : kMismatch);
-                how = 1;
+        } else {
+            if (j == 0) {
+                // Column 0 is reached from above only.
+                row[band - i] = above[band - i + 1] + kGap;
+                rowMoves[band - i] = 2;
+                j = 1;
             }
-            if (const std::int32_t from = above[k + 1]; from > kNone && from + kGap > best) {
-                best = from + kGap;
-                how = 2;
+            // Every cell of the band is reached from (0, 0), so a cell in it always has a score,
+            // and the diagonal cell of one off row 0 and column 0 is always in it. The cells
+            // outside (kNone, with at most a gap's cost added) lose to any that has a score.
+            // The cell on the left is carried in a register rather than read back from the row
+            // just written, and the choices are selections rather than branches: a cell's score
+            // waits on its left neighbour's, so this chain sets the pace.
+            const std::int32_t* const scores = kScores[std::size_t(xBases[i - 1] & 0x0F)];
+            std::int32_t left = row[j - i + band - 1];
+            for (; j <= jLast; ++j) {
+                const std::int32_t k = j - i + band;
+                const std::int32_t fromDiagonal = above[k] + scores[yTail[j - 1] & 0x0F];
+                const std::int32_t fromAbove = above[k + 1] + kGap;
+                const std::int32_t fromLeft = left + kGap;
+                const bool takeAbove = fromAbove > fromDiagonal;
+                std::int32_t best = takeAbove ? fromAbove : fromDiagonal;
+                std::uint8_t how = takeAbove ? 2 : 1;
+                const bool takeLeft = fromLeft > best;
+                best = takeLeft ? fromLeft : best;
+                how = takeLeft ? 3 : how;
+                row[k] = best;
+                rowMoves[k] = how;
+                left = best;
             }
-            if (const std::int32_t from = row[k - 1]; from > kNone && from + kGap > best) {
-                best = from + kGap;
-                how = 3;
-            }
-            row[k] = best;
-            rowMoves[k] = how;
         }
         if (columns - i >= -band && columns - i <= band)
             lastColumn[std::size_t(i)] = row[columns - i + band];
