@@ -74,9 +74,9 @@ struct BandPath {
 //
 // The table is kept as two rows of scores and one move per cell: the traceback reads only the
 // moves, and the free end reads the last row and the last column, which are kept as they are
-// filled. A full table of scores, filled with "no path" first, was four fifths of the joins' own
-// time (issue 72). A cell with no path in, or outside the band or the sequences, reads as kNone
-// in the rows, so that no path comes from it, as the band's bounds kept any from coming before.
+// filled. The aligner was four fifths of the joins' own time (issue 72), much of it in a full
+// table of scores filled with "no path" first. A cell outside the band or the sequences reads as
+// kNone in the rows, so that no path comes from it, as the band's bounds kept any from coming.
 bool AlignInBand(const std::uint8_t* xBases, std::int32_t m, const std::uint8_t* yBases, std::int32_t yStart,
                  std::int32_t n, std::int32_t band, bool widest, BandPath& path)
 {
