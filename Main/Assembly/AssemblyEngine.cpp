@@ -32,6 +32,7 @@
 #include <exception>
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <unordered_map>
 #include <mutex>
@@ -80,10 +81,73 @@ ComparedSide SideOf(CPersistentAlignment& item, bool referenceMode)
     return side;
 }
 
-void RemoveFrom(ItemList& list, CPersistentAlignment* item)
-{
-    list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& held) { return held.Get() == item; }), list.end());
-}
+// Where every item of the joins' lists sits, so that a joined item leaves them without a search
+// of each list: those searches grew with the joins times the items (a 28,000-read assembly paid
+// sixteen times what a 7,000-read one did). A leaving item's entries are emptied at once, so its
+// holds go when an erase let them go; the emptied entries leave the lists, whose order is
+// otherwise kept, when this object goes. Appended items go at the ends, as push_back put them.
+class ListPlaces {
+public:
+    ListPlaces(std::initializer_list<ItemList*> lists) : fLists(lists), fEmptied(fLists.size())
+    {
+        for (std::size_t l = 0; l < fLists.size(); ++l)
+            for (std::size_t k = 0; k < fLists[l]->size(); ++k)
+                if (CPersistentAlignment* item = (*fLists[l])[k].Get())
+                    fPlaces[item].push_back({l, k});
+    }
+    ListPlaces(const ListPlaces&) = delete;
+    ListPlaces& operator=(const ListPlaces&) = delete;
+    ~ListPlaces()
+    {
+        for (std::size_t l = 0; l < fLists.size(); ++l) {
+            std::vector<std::size_t>& emptied = fEmptied[l];
+            if (emptied.empty())
+                continue;
+            std::sort(emptied.begin(), emptied.end());
+            ItemList& list = *fLists[l];
+            std::size_t kept = emptied.front();
+            std::size_t next = 0;
+            for (std::size_t k = kept; k < list.size(); ++k) {
+                if (next < emptied.size() && emptied[next] == k) {
+                    ++next;
+                    continue;
+                }
+                list[kept++] = std::move(list[k]);
+            }
+            list.resize(kept);
+        }
+    }
+
+    void Append(std::size_t l, const HXCounted<CPersistentAlignment>& item)
+    {
+        fPlaces[item.Get()].push_back({l, fLists[l]->size()});
+        fLists[l]->push_back(item);
+    }
+    // Empties every entry of the item; the count of those in the first `firstLists` lists.
+    std::size_t Remove(CPersistentAlignment* item, std::size_t firstLists)
+    {
+        const auto found = fPlaces.find(item);
+        if (found == fPlaces.end())
+            return 0;
+        std::size_t counted = 0;
+        for (const auto& [l, k] : found->second) {
+            (*fLists[l])[k] = {};
+            fEmptied[l].push_back(k);
+            counted += l < firstLists ? 1 : 0;
+        }
+        fPlaces.erase(found);
+        return counted;
+    }
+
+private:
+    struct Place {
+        std::size_t list;
+        std::size_t index;
+    };
+    std::vector<ItemList*> fLists;
+    std::unordered_map<CPersistentAlignment*, std::vector<Place>> fPlaces;
+    std::vector<std::vector<std::size_t>> fEmptied; // by list
+};
 
 // Appends the items of `from` that `to` does not hold yet.
 void AppendMissing(ItemList& to, ItemList& from)
@@ -1040,6 +1104,9 @@ bool JoinBestOverlaps(StoredOverlaps& overlaps, ItemList& group, ItemList& other
     // of all of them at every join (a fifth of a 28,000-read assembly, growing with the square of
     // the reads). Nothing reads them in between.
     ChildNumberingHold numbering(HasAssemblyProjectRoot() ? GetAssemblyProjectRoot().GetData() : nullptr);
+    // Group and others first: the loop runs while they hold two entries.
+    ListPlaces places{&group, &others, &joined};
+    std::size_t listed = group.size() + others.size();
     ItemList byPlace;
     using Entry = std::pair<std::int32_t, std::int64_t>; // score, minus the place
     std::priority_queue<Entry> heap;
@@ -1049,7 +1116,7 @@ bool JoinBestOverlaps(StoredOverlaps& overlaps, ItemList& group, ItemList& other
                 heap.emplace(score, -std::int64_t(byPlace.size()));
                 byPlace.push_back(item);
             }
-    while (group.size() + others.size() >= 2) {
+    while (listed >= 2) {
         CPersistentAlignment* a = nullptr;
         while (!heap.empty()) {
             const auto [score, place] = heap.top();
@@ -1100,10 +1167,8 @@ bool JoinBestOverlaps(StoredOverlaps& overlaps, ItemList& group, ItemList& other
         } catch (const std::bad_alloc&) {
             return false;
         }
-        for (ItemList* list : {&group, &others, &joined}) {
-            RemoveFrom(*list, a);
-            RemoveFrom(*list, b);
-        }
+        listed -= places.Remove(a, 2);
+        listed -= places.Remove(b, 2);
         std::int32_t u = record.offset;
         // Every item that holds an overlap is in the group or the others list (or is A or B).
         overlaps.RemovePartnerEverywhere(a);
@@ -1135,8 +1200,8 @@ bool JoinBestOverlaps(StoredOverlaps& overlaps, ItemList& group, ItemList& other
             } catch (...) {
                 // They keep the orientation the join gave them; the layout shows it.
             }
-            group.push_back(holdA);
-            group.push_back(holdB);
+            places.Append(0, holdA);
+            places.Append(0, holdB);
             AssemblyNotices().push_back("\"" + a->GetName() + "\" and \"" + b->GetName() +
                                         "\" could not be joined; the assembly stopped there and left them unjoined.");
             return false;
@@ -1145,8 +1210,9 @@ bool JoinBestOverlaps(StoredOverlaps& overlaps, ItemList& group, ItemList& other
             contig->ReverseComplementData(Complements());
             contig->ComputeIconID();
         }
-        group.push_back(contig);
-        joined.push_back(contig);
+        places.Append(0, contig);
+        places.Append(2, contig);
+        ++listed;
         ++joins;
     }
     return true;

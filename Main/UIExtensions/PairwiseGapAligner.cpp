@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,16 @@ constexpr std::int32_t kNone = std::numeric_limits<std::int32_t>::min() / 4;
 constexpr std::int32_t kStretch = 64;
 constexpr std::int32_t kPoorMatches = 40;
 
+std::int32_t Score(std::uint8_t a, std::uint8_t b);
+
+// Score of every pair of nucleotide bits, so that the band's cells need not branch on them.
+struct ScoreTable {
+    std::int32_t values[16][16];
+    ScoreTable();
+    const std::int32_t* operator[](std::size_t x) const { return values[x]; }
+};
+const ScoreTable kScores;
+
 std::int32_t Score(std::uint8_t a, std::uint8_t b)
 {
     const std::uint8_t na = a & 0x0F;
@@ -29,6 +40,13 @@ std::int32_t Score(std::uint8_t a, std::uint8_t b)
     if (na == 0 || nb == 0)
         return (na == 0 && nb == 0) ? kMatch : kMismatch;
     return (na & nb) ? kMatch : kMismatch;
+}
+
+ScoreTable::ScoreTable()
+{
+    for (std::uint8_t x = 0; x < 16; ++x)
+        for (std::uint8_t y = 0; y < 16; ++y)
+            values[x][y] = Score(x, y);
 }
 
 void StoreList(std::int32_t*& list, const std::vector<std::int32_t>& positions)
@@ -53,6 +71,12 @@ struct BandPath {
 // One banded alignment of X[0..m) against Y[yStart..yStart+n). Unless it is the widest band tried,
 // it answers false when the best path runs along the band's edge: the band may have cut a better
 // path off.
+//
+// The table is kept as two rows of scores and one move per cell: the traceback reads only the
+// moves, and the free end reads the last row and the last column, which are kept as they are
+// filled. The aligner was four fifths of the joins' own time (issue 72), much of it in a full
+// table of scores filled with "no path" first. A cell outside the band or the sequences reads as
+// kNone in the rows, so that no path comes from it, as the band's bounds kept any from coming.
 bool AlignInBand(const std::uint8_t* xBases, std::int32_t m, const std::uint8_t* yBases, std::int32_t yStart,
                  std::int32_t n, std::int32_t band, bool widest, BandPath& path)
 {
@@ -60,55 +84,94 @@ bool AlignInBand(const std::uint8_t* xBases, std::int32_t m, const std::uint8_t*
     std::vector<std::int32_t>& yGaps = path.yGaps;
     xGaps.clear();
     yGaps.clear();
-    // Cell (i, j) has aligned i bases of X and j of Y's tail.
+    // Cell (i, j) has aligned i bases of X and j of Y's tail; it sits at k = j - i + band of row i.
     const std::int32_t overlap = std::min(m, n);
     const std::int32_t rows = std::min(m, overlap + band);
     const std::int32_t columns = std::min(n, overlap + band);
     path.wholeTable = band >= std::max(rows, columns);
     const bool bandBinds = !widest && !path.wholeTable;
     const std::int32_t width = 2 * band + 1;
-    std::vector<std::int32_t> score(std::size_t(rows + 1) * std::size_t(width), kNone);
-    std::vector<std::uint8_t> move(std::size_t(rows + 1) * std::size_t(width), 0); // 1 diag, 2 up (X base), 3 left (Y base)
+    // Moves: 1 diagonal, 2 up (an X base against a gap), 3 left (a Y base against a gap), 0 none.
+    // Every cell the traceback reaches is written before it, so the moves start unset.
+    const auto moves = std::make_unique_for_overwrite<std::uint8_t[]>(std::size_t(rows + 1) * std::size_t(width));
+    std::uint8_t* const move = moves.get();
     auto at = [&](std::int32_t i, std::int32_t j) -> std::size_t { return std::size_t(i) * std::size_t(width) + std::size_t(j - i + band); };
-    auto inBand = [&](std::int32_t i, std::int32_t j) { return j - i >= -band && j - i <= band && j >= 0 && j <= columns; };
-    score[at(0, 0)] = 0;
+    // Row k + 1 holds cell k; entries 0 and width + 1 stay kNone.
+    std::vector<std::int32_t> previous(std::size_t(width) + 2, kNone);
+    std::vector<std::int32_t> current(std::size_t(width) + 2, kNone);
+    std::vector<std::int32_t> lastColumn(std::size_t(rows) + 1, kNone); // cell (i, columns)
+    const std::uint8_t* const yTail = yBases + yStart;
     for (std::int32_t i = 0; i <= rows; ++i) {
-        for (std::int32_t j = std::max(0, i - band); j <= std::min(columns, i + band); ++j) {
-            if (i == 0 && j == 0)
-                continue;
-            std::int32_t best = kNone;
-            std::uint8_t how = 0;
-            if (i > 0 && j > 0 && inBand(i - 1, j - 1) && score[at(i - 1, j - 1)] > kNone) {
-                best = score[at(i - 1, j - 1)] + Score(xBases[i - 1], yBases[yStart + j - 1]);
-                how = 1;
+        const std::int32_t jFirst = std::max(0, i - band);
+        const std::int32_t jLast = std::min(columns, i + band);
+        // Cell k's diagonal is cell k of the row before, the cell above it cell k + 1 there, the
+        // cell on its left cell k - 1 of its own row.
+        const std::int32_t* const above = previous.data() + 1;
+        std::int32_t* const row = current.data() + 1;
+        std::fill(current.begin(), current.end(), kNone);
+        std::uint8_t* const rowMoves = move + std::size_t(i) * std::size_t(width);
+        std::int32_t j = jFirst;
+        if (i == 0) {
+            // Row 0 is reached from (0, 0) leftwards only.
+            row[band] = 0;
+            rowMoves[band] = 0;
+            for (j = 1; j <= jLast; ++j) {
+                row[j + band] = row[j + band - 1] + kGap;
+                rowMoves[j + band] = 3;
             }
-            if (i > 0 && inBand(i - 1, j) && score[at(i - 1, j)] > kNone && score[at(i - 1, j)] + kGap > best) {
-                best = score[at(i - 1, j)] + kGap;
-                how = 2;
+        } else {
+            if (j == 0) {
+                // Column 0 is reached from above only.
+                row[band - i] = above[band - i + 1] + kGap;
+                rowMoves[band - i] = 2;
+                j = 1;
             }
-            if (j > 0 && inBand(i, j - 1) && score[at(i, j - 1)] > kNone && score[at(i, j - 1)] + kGap > best) {
-                best = score[at(i, j - 1)] + kGap;
-                how = 3;
+            // Every cell of the band is reached from (0, 0), so a cell in it always has a score,
+            // and the diagonal cell of one off row 0 and column 0 is always in it. The cells
+            // outside (kNone, with at most a gap's cost added) lose to any that has a score.
+            // The cell on the left is carried in a register rather than read back from the row
+            // just written, and the choices are selections rather than branches: a cell's score
+            // waits on its left neighbour's, so this chain sets the pace.
+            const std::int32_t* const scores = kScores[std::size_t(xBases[i - 1] & 0x0F)];
+            std::int32_t left = row[j - i + band - 1];
+            for (; j <= jLast; ++j) {
+                const std::int32_t k = j - i + band;
+                const std::int32_t fromDiagonal = above[k] + scores[yTail[j - 1] & 0x0F];
+                const std::int32_t fromAbove = above[k + 1] + kGap;
+                const std::int32_t fromLeft = left + kGap;
+                const bool takeAbove = fromAbove > fromDiagonal;
+                std::int32_t best = takeAbove ? fromAbove : fromDiagonal;
+                std::uint8_t how = takeAbove ? 2 : 1;
+                const bool takeLeft = fromLeft > best;
+                best = takeLeft ? fromLeft : best;
+                how = takeLeft ? 3 : how;
+                row[k] = best;
+                rowMoves[k] = how;
+                left = best;
             }
-            score[at(i, j)] = best;
-            move[at(i, j)] = how;
         }
+        if (columns - i >= -band && columns - i <= band)
+            lastColumn[std::size_t(i)] = row[columns - i + band];
+        if (i < rows)
+            previous.swap(current);
     }
     // Free end gaps: the best cell where either sequence is used up (or the band ends).
     std::int32_t bestI = 0;
     std::int32_t bestJ = 0;
     std::int32_t bestScore = kNone;
-    auto consider = [&](std::int32_t i, std::int32_t j) {
-        if (inBand(i, j) && score[at(i, j)] > bestScore) {
-            bestScore = score[at(i, j)];
-            bestI = i;
+    const std::int32_t* const lastRow = current.data() + 1;
+    for (std::int32_t j = std::max(0, rows - band); j <= std::min(columns, rows + band); ++j)
+        if (lastRow[j - rows + band] > bestScore) {
+            bestScore = lastRow[j - rows + band];
+            bestI = rows;
             bestJ = j;
         }
-    };
-    for (std::int32_t j = 0; j <= columns; ++j)
-        consider(rows, j);
     for (std::int32_t i = 0; i <= rows; ++i)
-        consider(i, columns);
+        if (lastColumn[std::size_t(i)] > bestScore) {
+            bestScore = lastColumn[std::size_t(i)];
+            bestI = i;
+            bestJ = columns;
+        }
     path.score = bestScore;
     std::int32_t i = bestI;
     std::int32_t j = bestJ;

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 using namespace AssemblyTest;
@@ -438,6 +439,69 @@ TEST(AssembleItems, FailingJoinLosesNoRead)
     }
     SetAssemblyThreads(threadsBefore);
     AssemblyNotices().clear();
+}
+
+// The joins take the joined items out of the group, the others and the joined list and keep the
+// rest of each list in its order, each new contig after them in the order of the joins: the next
+// pass compares, and ties are broken, in that order (issue 72 took the items out by their places
+// instead of a search of every list at each join).
+TEST(JoinBestOverlaps, KeepsTheListsInTheirOrder)
+{
+    const std::string genome = RandomBases(4000, 6101);
+    ScratchProject project;
+    EngineParameters parameters(0);
+    const auto add = [&](const char* name, std::size_t at) {
+        Item item = FragmentItem(name, genome.substr(at, 600));
+        project.root->AddChild(item.Get(), 100000, false);
+        return item;
+    };
+    Item r1 = add("r1", 0), r2 = add("r2", 300), r4 = add("r4", 2000), r5 = add("r5", 2300);
+    Item r0 = FragmentItem("r0", RandomBases(500, 1)), r3 = FragmentItem("r3", RandomBases(500, 3));
+    Item r6 = FragmentItem("r6", RandomBases(500, 6)), r7 = FragmentItem("r7", RandomBases(500, 7));
+    for (Item* item : {&r0, &r3, &r6, &r7})
+        project.root->AddChild(item->Get(), 100000, false);
+    // The joined items first and between the others, and one joined from each list.
+    ItemList group{r1, r0, r2, r7};
+    ItemList others{r4, r3, r5, r6};
+    Item earlier = add("earlier", 3300);
+    ItemList joined{earlier};
+    StoredOverlaps overlaps;
+    OverlapRecord first;
+    first.offset = 300;
+    first.score = 500;
+    first.partner = r1;
+    overlaps.Add(r2.Get(), first);
+    OverlapRecord second;
+    second.offset = 300;
+    second.score = 400;
+    second.partner = r4;
+    overlaps.Add(r5.Get(), second);
+    std::int32_t joins = 0;
+    ASSERT_TRUE(JoinBestOverlaps(overlaps, group, others, joined, joins));
+    ASSERT_EQ(joins, 2);
+
+    const auto names = [](const ItemList& list) {
+        std::vector<std::string> out;
+        for (const auto& item : list) {
+            if (!item->IsContig()) {
+                out.push_back(item->GetName());
+                continue;
+            }
+            std::vector<std::string> reads;
+            for (std::int32_t k = 1; k <= item->CountChildren(); ++k)
+                reads.push_back(item->GetChild(k)->GetName());
+            std::sort(reads.begin(), reads.end());
+            std::string name = "contig of";
+            for (const std::string& read : reads)
+                name += " " + read;
+            out.push_back(name);
+        }
+        return out;
+    };
+    EXPECT_EQ(names(group), (std::vector<std::string>{"r0", "r7", "contig of r1 r2", "contig of r4 r5"}));
+    EXPECT_EQ(names(others), (std::vector<std::string>{"r3", "r6"}));
+    EXPECT_EQ(names(joined), (std::vector<std::string>{"earlier", "contig of r1 r2", "contig of r4 r5"}));
+    overlaps.ClearAll();
 }
 
 } // namespace
