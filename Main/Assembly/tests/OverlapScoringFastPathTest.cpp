@@ -138,6 +138,24 @@ PlainWindow PlainDensestWindow(const std::vector<std::int32_t>& histogram, std::
     return window;
 }
 
+// What the finder makes of S2 against an index of S1: the histogram of their shared words over the
+// diagonals, and the densest window's centre and density.
+struct FoundDiagonal {
+    std::vector<std::int32_t> histogram;
+    std::int32_t diagonal = 0;
+    std::int32_t density = 0;
+};
+FoundDiagonal FindDiagonalOf(const std::vector<std::uint8_t>& s1, const std::vector<std::uint8_t>& s2,
+                             const std::string& what)
+{
+    FoundDiagonal found;
+    WordIndex index;
+    EXPECT_EQ(index.Build(s1.data(), std::int32_t(s1.size()), &s1, false), 0) << what;
+    EXPECT_EQ(index.FindDiagonal(s2.data(), std::int32_t(s2.size()), found.diagonal, found.density, found.histogram), 0)
+        << what;
+    return found;
+}
+
 // Whether the plain band's overlap passes the match test; a fast band must then answer it field for
 // field, and otherwise give up (answer nothing).
 bool ExpectDecidedAsPlain(const BandAlignment& plain, const BandAlignment& fast, std::int64_t percentage,
@@ -498,12 +516,7 @@ TEST(OverlapFastPath, BandStoppedByItsWordsDecidesAsThePlainBand)
             const auto s2 = Codes(b);
             const std::int32_t l1 = std::int32_t(s1.size());
             const std::int32_t l2 = std::int32_t(s2.size());
-            WordIndex index;
-            ASSERT_EQ(index.Build(s1.data(), l1, &s1, false), 0);
-            std::vector<std::int32_t> histogram;
-            std::int32_t diagonal = 0;
-            std::int32_t density = 0;
-            ASSERT_EQ(index.FindDiagonal(s2.data(), l2, diagonal, density, histogram), 0);
+            const auto [histogram, diagonal, density] = FindDiagonalOf(s1, s2, c.name);
             // Unrelated pairs' densest windows fall anywhere; the true offset keeps the rest honest.
             const std::int32_t centre = c.errors >= 1000 ? diagonal : c.shift + int(random() % 7) - 3;
             const BandAlignment plain = PlainBand(centre, 60, s1, s2, 20);
@@ -757,12 +770,7 @@ TEST(OverlapFastPath, LongSequenceBandsOfFewRowsDecideAsThePlainBand)
             const auto& s2 = c.contigFirst ? readCodes : contigCodes;
             const std::int32_t l1 = std::int32_t(s1.size());
             const std::int32_t l2 = std::int32_t(s2.size());
-            WordIndex index;
-            ASSERT_EQ(index.Build(s1.data(), l1, &s1, false), 0);
-            std::vector<std::int32_t> histogram;
-            std::int32_t diagonal = 0;
-            std::int32_t density = 0;
-            ASSERT_EQ(index.FindDiagonal(s2.data(), l2, diagonal, density, histogram), 0);
+            const auto [histogram, diagonal, density] = FindDiagonalOf(s1, s2, c.name);
             const std::int32_t shift = c.contigFirst ? c.readStart : -c.readStart;
             const std::int32_t centre = c.errors >= 1000 ? diagonal : shift + int(random() % 7) - 3;
             const BandAlignment plain = PlainBand(centre, 100, s1, s2, 20);
@@ -828,12 +836,7 @@ TEST(OverlapFastPath, HistogramCountsEveryPairOfEqualWordsOnce)
                     std::equal(s1.begin() + p, s1.begin() + p + 6, s2.begin() + s,
                                [](std::uint8_t x, std::uint8_t y) { return (x & 0x0F) == (y & 0x0F); }))
                     ++expected[std::size_t(p - s + l2 - 1)];
-        WordIndex index;
-        ASSERT_EQ(index.Build(s1.data(), l1, &s1, false), 0) << c.name;
-        std::vector<std::int32_t> histogram;
-        std::int32_t diagonal = 0;
-        std::int32_t density = 0;
-        ASSERT_EQ(index.FindDiagonal(s2.data(), l2, diagonal, density, histogram), 0) << c.name;
+        const auto [histogram, diagonal, density] = FindDiagonalOf(s1, s2, c.name);
         EXPECT_EQ(histogram, expected) << c.name;
         const PlainWindow plain = PlainDensestWindow(expected, l1, l2);
         EXPECT_EQ(diagonal, plain.centre) << c.name;
