@@ -844,11 +844,6 @@ TEST(OverlapFastPath, HistogramCountsEveryPairOfEqualWordsOnce)
     }
 }
 
-// A floor leaves the densest window as it is when that reaches the floor, and reports none when
-// it does not: at the floor exactly, just under it, a window at the floor before a denser one,
-// equal densities (the first wins), hits only where a window is too short for seven diagonals,
-// the shortest pair scanned, a winner centred on -1, and histograms like those of unrelated reads
-// and of overlapping ones.
 // The diagonal finder given the comparison's density floor, as a pair compared with the first
 // item's own index is: on overlapping reads, reads that overlap by a few dozen bases (whose
 // densest window lies at an end), unrelated reads and a read against a longer sequence, it fills
@@ -903,6 +898,11 @@ TEST(OverlapFastPath, FinderWithTheDensityFloorKeepsTheWindowThatReachesIt)
     EXPECT_GT(floored, 10);
 }
 
+// A floor leaves the densest window as it is when that reaches the floor, and reports none when
+// it does not: at the floor exactly, just under it, a window at the floor before a denser one,
+// equal densities (the first wins), hits only where a window is too short for seven diagonals,
+// the shortest pair scanned, a winner centred on -1, and histograms like those of unrelated reads
+// and of overlapping ones.
 TEST(OverlapFastPath, DensityFloorKeepsTheDensestWindowThatReachesIt)
 {
     struct Case {
