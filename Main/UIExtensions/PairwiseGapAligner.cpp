@@ -23,17 +23,7 @@ constexpr std::int32_t kNone = std::numeric_limits<std::int32_t>::min() / 4;
 constexpr std::int32_t kStretch = 64;
 constexpr std::int32_t kPoorMatches = 40;
 
-std::int32_t Score(std::uint8_t a, std::uint8_t b);
-
-// Score of every pair of nucleotide bits, so that the band's cells need not branch on them.
-struct ScoreTable {
-    std::int32_t values[16][16];
-    ScoreTable();
-    const std::int32_t* operator[](std::size_t x) const { return values[x]; }
-};
-const ScoreTable kScores;
-
-std::int32_t Score(std::uint8_t a, std::uint8_t b)
+constexpr std::int32_t Score(std::uint8_t a, std::uint8_t b)
 {
     const std::uint8_t na = a & 0x0F;
     const std::uint8_t nb = b & 0x0F;
@@ -42,12 +32,18 @@ std::int32_t Score(std::uint8_t a, std::uint8_t b)
     return (na & nb) ? kMatch : kMismatch;
 }
 
-ScoreTable::ScoreTable()
-{
-    for (std::uint8_t x = 0; x < 16; ++x)
-        for (std::uint8_t y = 0; y < 16; ++y)
-            values[x][y] = Score(x, y);
-}
+// Score of every pair of nucleotide bits, so that the band's cells need not branch on them.
+struct ScoreTable {
+    std::int32_t values[16][16] = {};
+    constexpr ScoreTable()
+    {
+        for (std::uint8_t x = 0; x < 16; ++x)
+            for (std::uint8_t y = 0; y < 16; ++y)
+                values[x][y] = Score(x, y);
+    }
+    constexpr const std::int32_t* operator[](std::size_t x) const { return values[x]; }
+};
+constexpr ScoreTable kScores;
 
 void StoreList(std::int32_t*& list, const std::vector<std::int32_t>& positions)
 {
@@ -74,7 +70,7 @@ struct BandPath {
 //
 // The table is kept as two rows of scores and one move per cell: the traceback reads only the
 // moves, and the free end reads the last row and the last column, which are kept as they are
-// filled. The aligner was four fifths of the joins' own time (issue 72), much of it in a full
+// filled. The aligner was four fifths of the joins' own time, much of it in a full
 // table of scores filled with "no path" first. A cell outside the band or the sequences reads as
 // kNone in the rows, so that no path comes from it, as the band's bounds kept any from coming.
 bool AlignInBand(const std::uint8_t* xBases, std::int32_t m, const std::uint8_t* yBases, std::int32_t yStart,

@@ -443,7 +443,7 @@ TEST(AssembleItems, FailingJoinLosesNoRead)
 
 // The joins take the joined items out of the group, the others and the joined list and keep the
 // rest of each list in its order, each new contig after them in the order of the joins: the next
-// pass compares, and ties are broken, in that order (issue 72 took the items out by their places
+// pass compares, and ties are broken, in that order (the joins take the items out by their places
 // instead of a search of every list at each join).
 TEST(JoinBestOverlaps, KeepsTheListsInTheirOrder)
 {

@@ -220,8 +220,8 @@ std::vector<std::uint8_t> Varied(const std::vector<std::uint8_t>& bases, unsigne
 // The aligner's gap lists are those of the plain form on pairs of every kind the joins give it:
 // unrelated bases, reads of one place with errors, Ns and gap columns, overlaps shorter than the
 // band and exactly as wide, X longer or shorter than Y's tail, Y's start anywhere from its first
-// base to past its end, and drifts that make the band double (issue 72 keeps the joins' gap
-// columns byte for byte while the aligner keeps its table another way).
+// base to past its end, and drifts that make the band double (the joins' gap columns stay byte
+// for byte what they were while the aligner keeps its table another way).
 TEST(PairwiseGapAligner, GivesThePlainFormsGapLists)
 {
     namespace plain = PairwiseGapAlignerPlain;
