@@ -574,7 +574,12 @@ CNeoFileStream::Page& CNeoFileStream::LoadPageForWrite(uint32_t pageNumber, size
         // Bytes written next to a partial page's own become its own; bytes apart from them would
         // leave a hole between, so the page is read in first.
         if (page->partial && (offset > page->validTo || offset + take < page->validFrom)) {
-            CompletePage(pageNumber, *page);
+            if (page->dirty && pageNumber == fNextCompletedPage) {
+                fNextCompletedPage = CompletePageRun(pageNumber, *page);
+            } else {
+                CompletePage(pageNumber, *page);
+                fNextCompletedPage = pageNumber + 1;
+            }
         } else if (page->partial) {
             page->validFrom = static_cast<uint16_t>(std::min<size_t>(page->validFrom, offset));
             page->validTo = static_cast<uint16_t>(std::max<size_t>(page->validTo, offset + take));
@@ -603,6 +608,37 @@ void CNeoFileStream::CompletePage(uint32_t pageNumber, Page& page)
     std::memcpy(disk + page.validFrom, page.bytes.get() + page.validFrom, size_t(page.validTo - page.validFrom));
     std::memcpy(page.bytes.get(), disk, kPageSize);
     page.partial = false;
+}
+
+uint32_t CNeoFileStream::CompletePageRun(uint32_t first, Page& page)
+{
+    size_t count = 1;
+    if ((uint64_t(first) + 1) * kPageSize <= fReadableSize)
+        while (count < kReadRunPages && (uint64_t(first) + count + 1) * kPageSize <= fReadableSize &&
+               !IsCached(first + static_cast<uint32_t>(count)))
+            ++count;
+    if (count == 1) {
+        CompletePage(first, page);
+        return first + 1;
+    }
+    // The buffers are made before the read, as in LoadPageRun; thinning the cache meanwhile keeps
+    // the page itself, which is changed.
+    Page pages[kReadRunPages];
+    for (size_t i = 1; i < count; ++i)
+        pages[i] = MakePage();
+    if (!fRunBytes)
+        fRunBytes = std::make_unique_for_overwrite<unsigned char[]>(kReadRunPages * kPageSize);
+    ThrowIfOSErr(fFile->Read(uint64_t(first) * kPageSize, fRunBytes.get(), count * kPageSize));
+    unsigned char* disk = fRunBytes.get();
+    std::memcpy(disk + page.validFrom, page.bytes.get() + page.validFrom, size_t(page.validTo - page.validFrom));
+    std::memcpy(page.bytes.get(), disk, kPageSize);
+    page.partial = false;
+    for (size_t i = count; i-- > 1;) {
+        std::memcpy(pages[i].bytes.get(), disk + i * kPageSize, kPageSize);
+        AddPage(first + static_cast<uint32_t>(i), std::move(pages[i]));
+    }
+    RememberPage(first, page);
+    return first + static_cast<uint32_t>(count);
 }
 
 void CNeoFileStream::ClearPages()

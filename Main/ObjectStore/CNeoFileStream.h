@@ -196,6 +196,10 @@ private:
     Page& LoadPageRun(uint32_t first);
     // Reads in the disk's bytes of a partial page around its own.
     void CompletePage(uint32_t pageNumber, Page& page);
+    // CompletePage for a changed page, in one read with the pages after it that the cache lacks
+    // (at most kReadRunPages, all inside what the disk holds), which come in whole and clean.
+    // Returns the page after the last one read. See fNextCompletedPage.
+    uint32_t CompletePageRun(uint32_t first, Page& page);
     // The ways of ReadChunk and WriteChunk through the page table, apart so that the short ways
     // save and restore no registers for them.
     void ReadChunkInPages(void* buffer, size_t count, NeoTag tag);
@@ -299,6 +303,13 @@ private:
     static constexpr size_t kReadRunPages = 8;
     uint32_t fNextReadPage = UINT32_MAX;
     std::unique_ptr<unsigned char[]> fRunBytes;  // a run's bytes on their way into its pages
+    // The page after the last one a write read in to complete it. Records added again into the
+    // blocks of removed ones, between records that stay, are written into a page apart from the
+    // bytes it holds already, and the page is read in whole: a read of the file for nearly every
+    // page a commit writes, one page after another (at 10^5 records some 4,000 reads in removing
+    // and adding half of them). A write that completes this page reads it and the pages after it
+    // in one (see CompletePageRun).
+    uint32_t fNextCompletedPage = UINT32_MAX;
     // Pages found lately, a slot for each page number modulo kFoundSlots, asked before the page
     // table: finding a page in the table's tree waited for memory at each level, 1.6 to 1.9 per
     // cent of a lookup by key in a large store (under perf), and about 0.3 per cent with the

@@ -323,6 +323,36 @@
 // such request (9.6 M): the merging moved to the next large request, and the phase fell by 3 M;
 // and the same rule for allocations (the hint kept through a search of the tree for a block of
 // another length): those searches fell from 4,464 to 2,589, the phase by 0.2 M.
+// Removing and adding again at 10^5 objects, store alone, took some 0.24 s of wall time: 0.16 s
+// of user time, 0.03 to 0.05 s of system time and the rest waiting for syncs (six of the journal,
+// the first after 1.4 MB of it, then five of some 2 MB each, the commit's of the file, two of the
+// folder). Its system calls were 9,245 reads and 7,045 writes: 4,740 reads of 512 bytes (objects
+// and index nodes read back), and 4,060 of whole pages read in because a record went into a page
+// apart from the bytes written there before (records added again into the blocks of removed ones,
+// between the records that stay), 2,430 of them the page after the one read in before. Such a
+// page now comes in one read with up to seven pages after it that the cache lacks: in that phase
+// 6,990 reads and 6,493 writes (the pages read whole go out whole, up to four a write), before it
+// 9,934 and 1,262 instead of 11,479 and 1,578. The file is the same byte for byte but for the
+// database's ID at 10^5 and 10^6, --check gives the same digests for either build's files read by
+// either, and the phase's instructions are the same (896 M). Ten pairs of runs at 10^5 in turn on one core (medians): the phase 0.253 s before and
+// 0.251 s after, SQLite's 0.245 and 0.255 s, 1.02 and 0.99 times (0.91 to 1.31 and 0.79 to 1.03
+// from pair to pair); one full run of each at 10^6, 6.39 s and 6.35 s, 0.99 and 0.98 times; the
+// store's peak memory some 50 kB higher, 3.74 to 3.84 times SQLite's before and 3.75 to 3.88 after.
+// What the phase's 896 M instructions hold that is not yet said above: marking objects changed
+// (86 M) is 623,000 calls, 473,000 of them index nodes changed by an entry filed or taken out,
+// each walking up the nodes above it to forget kept edges (29 M, two virtual calls a level), and
+// 301,000 that reach the database, half of them to join or leave the laundry (only 3 % of those
+// node changes come twice in a row for one node with nothing kept since). The 5,500 searches of
+// the free-space tree that releases make are index nodes' blocks, elsewhere in the file: 4,190 lie
+// past the first block of the leaf after the hinted one, 1,280 before the hinted leaf's first.
+// Placing a release of the records' length that reaches past the next leaf's first block in that
+// leaf (under the same parent, read back when out of memory) saved 300 of them, 0.4 % of the
+// phase's instructions, and was left; for every length it took the hint away from the records
+// and made 25,450. The nodes merged away (5,600 releases) and those split off (7,150 placements,
+// some 1,800 instructions each) come in the two halves of the phase, so their blocks could be
+// reused only if held from the removals to the additions. Journaling the whole file at a spill
+// whose blocks covered more than half of it was left too: no spill here did (the first covered
+// 1.4 MB of 11.7 MB).
 #include "Main/ObjectStore/CException.h"
 #include "Main/ObjectStore/CNeoApp.h"
 #include "Main/ObjectStore/CNeoClass.h"

@@ -844,6 +844,108 @@ INSTANTIATE_TEST_SUITE_P(
                     15, 0}),
     [](const testing::TestParamInfo<ReadRunCase>& info) { return std::string(info.param.name); });
 
+// Records added again into the blocks of removed ones, between records that stay, are written
+// into pages out of the cache apart from the bytes written there before, each page then read in
+// whole; a page after the one read in last comes in one read with the pages after it. Every page
+// must still hold what the stream holds newest, in the cache, committed and reopened: with a later
+// page changed before, a cut of the file, a commit between.
+struct WrittenApartCase {
+    const char* name;
+    void (*before)(CNeoFileStream& stream, NeoMark page);  // before the words are written
+    int commitAfter;    // pages written before a commit, or 0
+    NeoMark cutAt;      // offset from the first page where the file was cut and grown again, or 0
+    NeoMark changedAt;  // offset of a word changed before, or 0
+    size_t mostReads;   // reads of the file while writing the words, or 0 when not counted
+};
+
+constexpr int kApartPages = 12;
+constexpr NeoMark kApartFirst = 100, kApartSecond = 3000;
+
+class CNeoFileStreamWrittenApartTest : public CNeoFileStreamTest, public testing::WithParamInterface<WrittenApartCase> {
+protected:
+    int32_t Expected(NeoMark offset) const
+    {
+        const WrittenApartCase& which = GetParam();
+        const NeoMark inPage = offset % kRunPage;
+        if (offset < kApartPages * kRunPage && (inPage == kApartFirst || inPage == kApartSecond))
+            return ~UnreadPagePattern(offset);
+        if (which.changedAt != 0 && offset == which.changedAt)
+            return ~UnreadPagePattern(offset);
+        if (which.cutAt != 0 && offset >= which.cutAt)
+            return 0;
+        return UnreadPagePattern(offset);
+    }
+    void ExpectPages(CNeoFileStream& stream, NeoMark page, const char* when) const
+    {
+        for (NeoMark offset = 0; offset < kApartPages * kRunPage; offset += 4) {
+            stream.SetMark(page + offset);
+            ASSERT_EQ(stream.ReadLong(), Expected(offset)) << "offset " << offset << " " << when;
+        }
+    }
+};
+
+TEST_P(CNeoFileStreamWrittenApartTest, EveryPageHoldsWhatWasWrittenAndWhatTheFileHeld)
+{
+    const std::string path = fFolder.File("apart.rwp");
+    NeoMark page = 0;
+    ASSERT_NO_FATAL_FAILURE(WritePatternPages(path, kApartPages, page));
+    const WrittenApartCase& which = GetParam();
+    LoggingFileSystem logging(CNeoFileStream::JournalPath(path));
+    {
+        InstalledFileSystem installed(&logging);
+        CNeoDatabase database;  // opened again: no page is in the cache
+        database.SetFilePath(path);
+        ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, false), 0);
+        CNeoFileStream& stream = *database.GetStream();
+        if (which.before != nullptr)
+            which.before(stream, page);
+        const size_t readsBefore = logging.reads;
+        for (int p = 0; p < kApartPages; ++p) {
+            if (which.commitAfter != 0 && p == which.commitAfter)
+                stream.Flush(true);
+            for (const NeoMark inPage : {kApartFirst, kApartSecond}) {
+                const NeoMark offset = NeoMark(p) * kRunPage + inPage;
+                stream.SetMark(page + offset);
+                stream.WriteLong(~UnreadPagePattern(offset));
+            }
+        }
+        if (which.mostReads != 0) {
+            EXPECT_LE(logging.reads - readsBefore, which.mostReads);
+        }
+        ASSERT_NO_FATAL_FAILURE(ExpectPages(stream, page, "before the commit"));
+        stream.Flush(true);
+        ASSERT_NO_FATAL_FAILURE(ExpectPages(stream, page, "after the commit"));
+    }
+    CNeoDatabase database;
+    database.SetFilePath(path);
+    ASSERT_EQ(database.Open(CNeoDatabase::kReadPermission, false), 0);
+    ExpectPages(*database.GetStream(), page, "reopened");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, CNeoFileStreamWrittenApartTest,
+    testing::Values(
+        // The first page read alone, then eight in one read and the last three: three reads, not twelve.
+        WrittenApartCase{"Unchanged", nullptr, 0, 0, 0, 3},
+        // A page changed before the run reached it holds its change: the run stops short of it.
+        WrittenApartCase{"ALaterPageWrittenFirst",
+                         [](CNeoFileStream& stream, NeoMark page) {
+                             stream.SetMark(page + 4 * kRunPage + 40);
+                             stream.WriteLong(~UnreadPagePattern(4 * kRunPage + 40));
+                         },
+                         0, 0, 4 * kRunPage + 40, 0},
+        // Cut inside the seventh page and grown again: the disk still holds the bytes past the cut,
+        // which read as zero, and no run reads them.
+        WrittenApartCase{"CutAndGrownAgainFirst",
+                         [](CNeoFileStream& stream, NeoMark page) {
+                             const NeoMark length = stream.GetPhysicalLength();
+                             stream.SetLength(page + 6 * kRunPage + 200, true);
+                             stream.SetLength(length, true);
+                         },
+                         0, 6 * kRunPage + 200, 0, 0},
+        WrittenApartCase{"CommittedHalfWay", nullptr, 5, 0, 0, 0}),
+    [](const testing::TestParamInfo<WrittenApartCase>& info) { return std::string(info.param.name); });
+
 // The ends of leaves that left memory: remembered a batch at a time, they must still be found as
 // soon as remembered, the later ends of a mark replacing the earlier, none after being forgotten,
 // and none after the stream put back what it held.
