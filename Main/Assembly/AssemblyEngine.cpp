@@ -5,6 +5,7 @@
 #include "Main/Assembly/CAssemblyStatistic.h"
 #include "Main/Assembly/CParameterMgr.h"
 #include "Main/Assembly/CleanDataComparison.h"
+#include "Main/Assembly/ComparedPairs.h"
 #include "Main/Assembly/LargeGapComparison.h"
 #include "Main/Assembly/OverlapScoring.h"
 #include "Main/Assembly/PassWordIndex.h"
@@ -593,7 +594,7 @@ private:
 // never read from two threads at once; the workers read these copies.
 class DirtyPass {
 public:
-    DirtyPass(ItemList& group, ItemList& others) : groupSize_(group.size())
+    DirtyPass(ItemList& group, ItemList& others) : compared_(group.size() + others.size()), groupSize_(group.size())
     {
         for (ItemList* list : {&group, &others})
             for (auto& item : *list)
@@ -622,17 +623,12 @@ public:
         const auto found = indexOf_.find(item);
         return found == indexOf_.end() ? items_.size() : found->second;
     }
-    // The findings of the pairs an earlier stage of the pass compared (found or not), by
-    // PairKey: a later stage takes them from here instead of comparing the pair again.
-    static std::uint64_t PairKey(std::size_t first, std::size_t second) { return std::uint64_t(first) << 32 | second; }
-    const PairFinding* Compared(std::size_t first, std::size_t second) const
-    {
-        const auto found = compared_.find(PairKey(first, second));
-        return found == compared_.end() ? nullptr : &found->second;
-    }
+    // Whether an earlier stage of the pass compared the pair (found or not): a later stage does
+    // not compare it again, and takes what it found from FoundOf.
+    bool Compared(std::size_t first, std::size_t second) const { return compared_.Contains(first, second); }
     void Remember(std::size_t first, std::size_t second, const PairFinding& finding)
     {
-        compared_.emplace(PairKey(first, second), finding);
+        compared_.Add(first, second);
         if (finding.found)
             foundOf_[first].emplace_back(std::uint32_t(second), finding);
     }
@@ -654,7 +650,7 @@ private:
     ItemList items_;
     std::vector<PreparedItem> prepared_;
     std::unordered_map<CPersistentAlignment*, std::size_t> indexOf_;
-    std::unordered_map<std::uint64_t, PairFinding> compared_;
+    ComparedPairs compared_;
     std::unordered_map<std::size_t, std::vector<std::pair<std::uint32_t, PairFinding>>> foundOf_;
     std::size_t groupSize_ = 0;
 };

@@ -161,6 +161,7 @@ void ENeoPartMgr::Read(CNeoStream& stream)
     fPartClass = partClass;
     fFlags = static_cast<uint8_t>((fFlags & kChanging) | flags);
     fListLocationID = location;
+    fIDOrder = count == 0 && listMark == 0 ? IDOrder::kRising : IDOrder::kUnknown;
 }
 
 void ENeoPartMgr::Write(CNeoStream& stream) const
@@ -231,6 +232,7 @@ bool ENeoPartMgr::RootReplaced(CNeoPersist* oldRoot, CNeoPersist* newRoot)
             oldRoot->fParent = nullptr;
         fListRoot = nullptr;
         fListMark = 0;
+        fIDOrder = IDOrder::kRising;
     }
     if (fOwner != nullptr)
         fOwner->SetDirty(kNeoChanged);
@@ -268,8 +270,48 @@ void ENeoPartMgr::AddPart(CNeoPersist* part)
         }
         if (relation == kNeoEqual && !AllowsDuplicates())
             return;
+    } else {
+        fIDOrder = OrderAfterAppending(root, lastLeaf, part->fID);
     }
     AddToList(node, index, part);
+}
+
+ENeoPartMgr::IDOrder ENeoPartMgr::OrderAfterAppending(CNeoCollection* root, CNeoCollection* lastLeaf, NeoID id) const
+{
+    if (fIDOrder == IDOrder::kNotRising || id <= 0)
+        return IDOrder::kNotRising;
+    const int16_t count = lastLeaf->GetCount();
+    if (count == 0)
+        // Only a root is ever an empty leaf: the list is empty.
+        return lastLeaf == root && fCount == 0 ? IDOrder::kRising : IDOrder::kUnknown;
+    if (fIDOrder == IDOrder::kUnknown)
+        return IDOrder::kUnknown;
+    NeoID last = 0;
+    if (!lastLeaf->GetEntryValue(static_cast<int16_t>(count - 1), kIDTag, NeoFourCC("long"), &last))
+        return IDOrder::kUnknown;
+    return id > last ? IDOrder::kRising : IDOrder::kNotRising;
+}
+
+ENeoPartMgr::IDOrder ENeoPartMgr::ReadIDOrder(CNeoCollection* root) const
+{
+    NeoID previous = 0;
+    int64_t visited = 0;
+    for (CNeoCollection* leaf = root->FirstLeaf(); leaf != nullptr; leaf = CNeoCollection::NextLeaf(leaf)) {
+        for (int16_t i = 0; i < leaf->GetCount(); ++i) {
+            if (++visited > (int64_t(1) << 31))
+                throw CException(kNeoErrNotDatabase);
+            NeoID id = 0;
+            if (!leaf->GetEntryValue(i, kIDTag, NeoFourCC("long"), &id) || id <= previous)
+                return IDOrder::kNotRising;
+            previous = id;
+        }
+    }
+    return IDOrder::kRising;
+}
+
+bool ENeoPartMgr::SearchesByID() const
+{
+    return IsUnordered() && fListClass == kNeoIDListClassID && fIDOrder == IDOrder::kRising;
 }
 
 void ENeoPartMgr::RemovePart(CNeoPersist* part)
@@ -279,6 +321,24 @@ void ENeoPartMgr::RemovePart(CNeoPersist* part)
     CNeoCollection* root = LoadRoot(false);
     if (root == nullptr)
         return;
+    if (IsUnordered() && fListClass == kNeoIDListClassID && part->fID > 0) {
+        // An ID select for 0 would take any part; no part of a rising list has that ID.
+        if (fIDOrder == IDOrder::kUnknown)
+            fIDOrder = ReadIDOrder(root);
+        if (fIDOrder == IDOrder::kRising) {
+            // No two parts share an ID: the one found is the first with it.
+            const std::unique_ptr<CNeoSelect> key = ListKey(fListClass, part);
+            if (!key)
+                return;
+            int16_t index = 0;
+            int16_t relation = kNeoBetween;
+            int16_t match = kNeoBetween;
+            CNeoCollection* node = root->Locate(key.get(), index, relation, match);
+            if (node != nullptr && relation == kNeoEqual)
+                RemovePartAt(node, index, node->HoldsObjects() ? part : nullptr);
+            return;
+        }
+    }
     if (IsUnordered()) {
         // The parts in insertion order: the first with the part's ID goes.
         int64_t visited = 0;
@@ -343,6 +403,7 @@ void ENeoPartMgr::RemovePartAt(CNeoCollection* node, int16_t index, CNeoPersist*
         fListRoot = nullptr;
         fListMark = 0;
         fListLocationID = 0;
+        fIDOrder = IDOrder::kRising;
     }
     if (fOwner != nullptr)
         fOwner->SetDirty(kNeoChanged);
@@ -366,6 +427,8 @@ void ENeoPartMgr::InsertPartAt(CNeoPersist* part, CNeoCollection* node, int16_t 
         node = LoadRoot(true);
         index = 0;
     }
+    // A part put anywhere: the order is learnt again when it is needed.
+    fIDOrder = IDOrder::kUnknown;
     AddToList(node, index, part);
 }
 
@@ -400,11 +463,13 @@ void ENeoPartMgr::DeleteFromFile()
             root->DeleteFromFile();
     }
     fListMark = 0;
+    fIDOrder = IDOrder::kUnknown;
 }
 
 bool ENeoPartMgr::Revert()
 {
     fListLocationID = 0;
+    fIDOrder = IDOrder::kUnknown;
     if (fListRoot != nullptr) {
         fListRoot->fParent = nullptr;
         fListRoot->Release();
@@ -427,6 +492,7 @@ void ENeoPartMgr::DeleteParts()
     }
     fCount = 0;
     fListLocationID = 0;
+    fIDOrder = IDOrder::kRising;
 }
 
 void ENeoPartMgr::CopyFrom(ENeoPartMgr& other)
@@ -437,6 +503,8 @@ void ENeoPartMgr::CopyFrom(ENeoPartMgr& other)
     fKeyTag = other.fKeyTag;
     fListLocationID = other.fListLocationID;
     fFlags = static_cast<uint8_t>((fFlags & kChanging) | (other.fFlags & (kDuplicates | kUnordered)));
+    // The parts come over in the other's order.
+    fIDOrder = other.fIDOrder;
 
     CNeoCollection* otherRoot = other.LoadRoot(false);
     if (otherRoot == nullptr) {
@@ -468,6 +536,7 @@ void ENeoPartMgr::CopyFrom(ENeoPartMgr& other)
     other.fCount = 0;
     other.fListRoot = nullptr;
     other.fListMark = 0;
+    other.fIDOrder = IDOrder::kRising;
     fListRoot = otherRoot;
     otherRoot->fParent = fOwner;
     if (fOwner != nullptr && fOwner->fMark != 0) {

@@ -78,6 +78,9 @@ public:
     // location object stored in the owner's database); otherwise it is cleared.
     void UpdateLocation(CNeoLocation* location);
     CNeoCollection* GetResidentRoot() const { return fListRoot; }
+    // Whether RemovePart finds a part of this unordered list by its ID instead of walking the list:
+    // true while the list's IDs are known to rise from its first part to its last.
+    bool SearchesByID() const;
 
     // Sets the store's current values for an operation on the list (the owner's database, the
     // part class, the list class, the key tag and, when asked, the index database), restoring
@@ -110,6 +113,18 @@ protected:
     // Puts `part` at `index` of `node`, adopting a grown root, and counts it.
     void AddToList(CNeoCollection* node, int16_t index, CNeoPersist* part);
 
+    // Whether the IDs of an unordered ID list rise from its first part to its last, each above 0.
+    // Such a list is searched by ID as a keyed one is, instead of walked from its first part: the
+    // project's top level takes every imported read and every contig in the order they get their
+    // IDs, and a walk for each read a join moved away grew with the square of the reads (1.4 s of
+    // a 28,000-read assembly, issue 72). Kept in memory only, never stored: a list read back or
+    // reverted is walked once to learn it.
+    enum class IDOrder : uint8_t { kUnknown, kRising, kNotRising };
+    // The order once `id` is appended after the last part of `lastLeaf`.
+    IDOrder OrderAfterAppending(CNeoCollection* root, CNeoCollection* lastLeaf, NeoID id) const;
+    // The order of the list under `root`, from a walk of its parts.
+    IDOrder ReadIDOrder(CNeoCollection* root) const;
+
     uint8_t fFlags = 0;
     NeoTag fTag = NeoFourCC("part");
     NeoClassID fPartClass;
@@ -122,6 +137,7 @@ protected:
     NeoID fListLocationID = 0;
     CNeoCollection* fListRoot = nullptr;  // one reference
     CNeoPersist* fOwner;
+    IDOrder fIDOrder = IDOrder::kRising;  // an empty list's
 };
 
 class CNeoPartMgr : public CNeoPersist {
