@@ -327,15 +327,7 @@ void ENeoPartMgr::RemovePart(CNeoPersist* part)
             fIDOrder = ReadIDOrder(root);
         if (fIDOrder == IDOrder::kRising) {
             // No two parts share an ID: the one found is the first with it.
-            const std::unique_ptr<CNeoSelect> key = ListKey(fListClass, part);
-            if (!key)
-                return;
-            int16_t index = 0;
-            int16_t relation = kNeoBetween;
-            int16_t match = kNeoBetween;
-            CNeoCollection* node = root->Locate(key.get(), index, relation, match);
-            if (node != nullptr && relation == kNeoEqual)
-                RemovePartAt(node, index, node->HoldsObjects() ? part : nullptr);
+            RemoveFoundByKey(root, part);
             return;
         }
     }
@@ -355,17 +347,24 @@ void ENeoPartMgr::RemovePart(CNeoPersist* part)
         }
         return;
     }
+    if (!RemoveFoundByKey(root, part))
+        return;
+    if (fCount == 0)
+        fListLocationID = 0;
+}
+
+bool ENeoPartMgr::RemoveFoundByKey(CNeoCollection* root, CNeoPersist* part)
+{
     const std::unique_ptr<CNeoSelect> key = ListKey(fListClass, part);
     if (!key)
-        return;
+        return false;
     int16_t index = 0;
     int16_t relation = kNeoBetween;
     int16_t match = kNeoBetween;
     CNeoCollection* node = root->Locate(key.get(), index, relation, match);
     if (node != nullptr && relation == kNeoEqual)
         RemovePartAt(node, index, node->HoldsObjects() ? part : nullptr);
-    if (fCount == 0)
-        fListLocationID = 0;
+    return true;
 }
 
 void ENeoPartMgr::RemovePartAt(CNeoCollection* node, int16_t index, CNeoPersist* part)

@@ -112,6 +112,9 @@ public:
 protected:
     // Puts `part` at `index` of `node`, adopting a grown root, and counts it.
     void AddToList(CNeoCollection* node, int16_t index, CNeoPersist* part);
+    // Removes the part that a search of the list under `root` by the part's own key finds, if any;
+    // false when the part gives no key to search by.
+    bool RemoveFoundByKey(CNeoCollection* root, CNeoPersist* part);
 
     // Whether the IDs of an unordered ID list rise from its first part to its last, each above 0.
     // Such a list is searched by ID as a keyed one is, instead of walked from its first part: the
