@@ -25,6 +25,25 @@ const NeoRegisterClass kPartMgrRegistration(CNeoPartMgr::kClassID, [] {
 
 constexpr NeoTag kIDTag = NeoFourCC("ID  ");
 
+// Calls visit(leaf, index, hasID, id) for each part of the list under `root`, in list order, until
+// it returns true (id is 0 for an entry without one). A list of more parts than a file can hold is
+// a damaged file, not a list to walk for ever.
+template <typename Visit>
+void WalkPartIDs(CNeoCollection* root, Visit visit)
+{
+    int64_t visited = 0;
+    for (CNeoCollection* leaf = root->FirstLeaf(); leaf != nullptr; leaf = CNeoCollection::NextLeaf(leaf)) {
+        for (int16_t i = 0; i < leaf->GetCount(); ++i) {
+            if (++visited > (int64_t(1) << 31))
+                throw CException(kNeoErrNotDatabase);
+            NeoID id = 0;
+            const bool hasID = leaf->GetEntryValue(i, kIDTag, NeoFourCC("long"), &id);
+            if (visit(leaf, i, hasID, id))
+                return;
+        }
+    }
+}
+
 // The key that places `part` in an ordered list of class `listClass`; null when the part gives none.
 std::unique_ptr<CNeoSelect> ListKey(NeoClassID listClass, CNeoPersist* part)
 {
@@ -295,18 +314,13 @@ ENeoPartMgr::IDOrder ENeoPartMgr::OrderAfterAppending(CNeoCollection* root, CNeo
 ENeoPartMgr::IDOrder ENeoPartMgr::ReadIDOrder(CNeoCollection* root) const
 {
     NeoID previous = 0;
-    int64_t visited = 0;
-    for (CNeoCollection* leaf = root->FirstLeaf(); leaf != nullptr; leaf = CNeoCollection::NextLeaf(leaf)) {
-        for (int16_t i = 0; i < leaf->GetCount(); ++i) {
-            if (++visited > (int64_t(1) << 31))
-                throw CException(kNeoErrNotDatabase);
-            NeoID id = 0;
-            if (!leaf->GetEntryValue(i, kIDTag, NeoFourCC("long"), &id) || id <= previous)
-                return IDOrder::kNotRising;
-            previous = id;
-        }
-    }
-    return IDOrder::kRising;
+    bool rising = true;
+    WalkPartIDs(root, [&](CNeoCollection*, int16_t, bool hasID, NeoID id) {
+        rising = hasID && id > previous;
+        previous = id;
+        return !rising;
+    });
+    return rising ? IDOrder::kRising : IDOrder::kNotRising;
 }
 
 bool ENeoPartMgr::SearchesByID() const
@@ -333,18 +347,12 @@ void ENeoPartMgr::RemovePart(CNeoPersist* part)
     }
     if (IsUnordered()) {
         // The parts in insertion order: the first with the part's ID goes.
-        int64_t visited = 0;
-        for (CNeoCollection* leaf = root->FirstLeaf(); leaf != nullptr; leaf = CNeoCollection::NextLeaf(leaf)) {
-            for (int16_t i = 0; i < leaf->GetCount(); ++i) {
-                if (++visited > (int64_t(1) << 31))
-                    throw CException(kNeoErrNotDatabase);
-                NeoID id = 0;
-                if (leaf->GetEntryValue(i, kIDTag, NeoFourCC("long"), &id) && id == part->fID) {
-                    RemovePartAt(leaf, i, leaf->HoldsObjects() ? part : nullptr);
-                    return;
-                }
-            }
-        }
+        WalkPartIDs(root, [&](CNeoCollection* leaf, int16_t i, bool hasID, NeoID id) {
+            if (!hasID || id != part->fID)
+                return false;
+            RemovePartAt(leaf, i, leaf->HoldsObjects() ? part : nullptr);
+            return true;
+        });
         return;
     }
     if (!RemoveFoundByKey(root, part))
