@@ -100,10 +100,9 @@ public:
         for (CNeoPersist* child = leaf; child != root;) {
             if (fDepth >= CNeoInode::kMaxDepth || child->GetFlag(kNeoRoot) || child->fParent == nullptr)
                 return false;
-            CNeoCollection* holder = child->fParent->AsCollection();
-            if (holder == nullptr || holder->GetFlag(kNeoLeaf) || holder->GetClassID() != kNeoInodeClassID)
+            CNeoInode* parent = CNeoInode::AsInner(child->fParent);
+            if (parent == nullptr)
                 return false;
-            auto* parent = static_cast<CNeoInode*>(holder);
             const NeoID at = child->fID;
             if (at < 0 || at >= parent->GetCount() || parent->GetLoadedChild(static_cast<int16_t>(at)) != child)
                 return false;
