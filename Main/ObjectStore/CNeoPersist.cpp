@@ -376,8 +376,11 @@ void CNeoPersist::SetMark(NeoMark newMark)
 void CNeoPersist::DeleteFromFile()
 {
     NeoBusyGuard guard(this);
-    if (fMark != 0)
-        FreeFileSpace(fMark, GetFileLength(CurrentFormat()));
+    if (fMark != 0) {
+        const int32_t length = GetFileLength(CurrentFormat());
+        if (fNodeKind == kPlainObject || !HoldNodeSpace(fMark, length))
+            FreeFileSpace(fMark, length);
+    }
     SetDirty(kNeoDeleted);
     fMark = 0;
 }
