@@ -373,7 +373,13 @@
 // 3.61 times SQLite's), at 10^5 the same, 3.72 to 3.89 times either way. Tried and left:
 // starting the write-back of the pages a spill wrote at once (so that the commit's sync of the
 // file waits less): in a test of 3,000 page writes over 12 MB in ten spills, the final sync
-// fell from 11-14 ms to 6-8 ms but the writing took 15 to 30 ms longer on the same core.
+// fell from 11-14 ms to 6-8 ms but the writing took 15 to 30 ms longer on the same core. Holding
+// the records' released blocks as well (at most 65,536): at 10^5 the phase fell to 716 M
+// instructions and 0.21 s store alone, but at 10^6, where most releases then went to the free list
+// all the same, it took 5.7 s (6.0 s before, 4.9 to 5.3 s with the nodes' blocks alone) with 1.2 MB
+// more at the peak, and a record's bytes released apart from it no longer reached the free list
+// at once. Prefetching the kept edges of the two children the next step of an ordered descent may
+// probe, before comparing the one at hand, told apart nothing in eight pairs of runs at 10^5.
 #include "Main/ObjectStore/CException.h"
 #include "Main/ObjectStore/CNeoApp.h"
 #include "Main/ObjectStore/CNeoClass.h"
