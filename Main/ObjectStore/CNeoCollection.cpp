@@ -68,6 +68,7 @@ CNeoStream& NeoDatabaseStream(CNeoDatabase* database)
 CNeoCollection::CNeoCollection(CNeoPersist* parent)
 {
     fParent = parent;
+    fNodeKind = kCollectionNode;
     SetPlacement(1);
 }
 

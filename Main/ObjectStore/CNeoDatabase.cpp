@@ -224,6 +224,7 @@ void CNeoDatabase::ResetFields()
     fFormatVersion = 0x502;
     fConvertOnOpen = true;
     fFreeBlocks->Clear();
+    DropHeldNodeSpace(*this);
 }
 
 void CNeoDatabase::SetFilePath(const std::string& path)
@@ -703,6 +704,10 @@ bool CNeoDatabase::Commit(bool saveAs, int32_t option, CNeoTransaction* transact
             return false;
     }
 
+    // The free list is not walked during a purge (as the queued releases below): held blocks
+    // then wait for the next commit, free in the file all the same.
+    if (!NeoGetPurgeState().purging)
+        ReleaseHeldNodeSpace();
     CNeoAppAlone* app = NeoGetAppAlone();
     if (app != nullptr && !NeoGetPurgeState().purging) {
         const int32_t rounds = fPendingFrees;
@@ -793,6 +798,7 @@ void CNeoDatabase::Revert(int32_t, CNeoTransaction* transaction)
     // holds its objects there again (an emptied free-list root going back to its node, say).
     if (CNeoAppAlone* app = NeoGetAppAlone())
         app->AbandonChoresOnRevert(this);
+    DropHeldNodeSpace(*this);
     // The stream drops its pending changes first (objects written out ahead of the commit to
     // free memory, or by a commit that failed), so that changed objects read their stored state.
     if (fStream)
@@ -983,6 +989,7 @@ void CNeoDatabase::CloseCleanUp()
         for (int round = 0; round < 1000 && fPendingFrees > 0; ++round)
             app->RunChores(CNeoChore::kFreeSpace);
     }
+    DropHeldNodeSpace(*this);
     delete fTopTransaction;
     fTopTransaction = nullptr;
     fCurrentTransaction = nullptr;

@@ -165,6 +165,14 @@ public:
     CNeoPersist* GetFreeLeafHint(bool release) const { return fFreeLeafHints[release ? 0 : 1]; }
     void SetFreeLeafHint(bool release, CNeoPersist* leaf);
     void DropFreeLeafHints();
+    // The blocks of index nodes taken out of their trees since the last commit, by length, that
+    // no free-list search has seen yet (see HoldNodeSpace in CNeoFreeSpace.h).
+    struct HeldBlocks {
+        uint32_t length;
+        std::vector<NeoMark> marks;
+    };
+    std::vector<HeldBlocks>& GetHeldNodeBlocks() { return fHeldNodeBlocks; }
+    size_t fHeldNodeBlockCount = 0;
     // The length of the release that left the release hint where it is (see FreeFileSpace).
     uint32_t GetReleaseHintLength() const { return fReleaseHintLength; }
     void SetReleaseHintLength(uint32_t length) { fReleaseHintLength = length; }
@@ -316,6 +324,7 @@ protected:
     std::unique_ptr<CNeoFileStream> fStream;
     CNeoFormat* fPendingFormat = nullptr;
     std::unique_ptr<NeoFreeBlockIndex> fFreeBlocks;
+    std::vector<HeldBlocks> fHeldNodeBlocks;
     CNeoPersist* fFreeLeafHints[2] = {};  // one reference each (see GetFreeLeafHint)
     uint32_t fReleaseHintLength = 0;
     uint32_t fFreeLeafHintDrops = 0;

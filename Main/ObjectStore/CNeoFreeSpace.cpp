@@ -100,10 +100,9 @@ public:
         for (CNeoPersist* child = leaf; child != root;) {
             if (fDepth >= CNeoInode::kMaxDepth || child->GetFlag(kNeoRoot) || child->fParent == nullptr)
                 return false;
-            CNeoCollection* holder = child->fParent->AsCollection();
-            if (holder == nullptr || holder->GetFlag(kNeoLeaf) || holder->GetClassID() != kNeoInodeClassID)
+            CNeoInode* parent = CNeoInode::AsInner(child->fParent);
+            if (parent == nullptr)
                 return false;
-            auto* parent = static_cast<CNeoInode*>(holder);
             const NeoID at = child->fID;
             if (at < 0 || at >= parent->GetCount() || parent->GetLoadedChild(static_cast<int16_t>(at)) != child)
                 return false;
@@ -421,14 +420,84 @@ size_t NeoFreeBlockIndex::GetBlockCount() const
     return count;
 }
 
+namespace {
+
+// Held blocks beyond this many go to the free list as before: a tree deleted whole would
+// otherwise hold all its nodes' blocks in memory until the commit.
+constexpr size_t kMostHeldNodeBlocks = 1 << 16;
+
+NeoMark TakeHeldNodeSpace(CNeoDatabase& database, uint32_t length)
+{
+    if (database.fHeldNodeBlockCount == 0)
+        return 0;
+    for (CNeoDatabase::HeldBlocks& held : database.GetHeldNodeBlocks()) {
+        if (held.length != length || held.marks.empty())
+            continue;
+        const NeoMark mark = held.marks.back();
+        held.marks.pop_back();
+        --database.fHeldNodeBlockCount;
+        return mark;
+    }
+    return 0;
+}
+
+} // namespace
+
+bool HoldNodeSpace(NeoMark mark, int32_t n)
+{
+    if (n < 1 || mark == 0 || gFreeSpaceBusy)
+        return false;
+    CNeoDatabase& database = CurrentDatabase();
+    if (database.IsCommitting() || database.GetChoreDepth() != 0 ||
+        database.fHeldNodeBlockCount >= kMostHeldNodeBlocks)
+        return false;
+    const uint32_t length = NeoBlockLength(n);
+    std::vector<CNeoDatabase::HeldBlocks>& blocks = database.GetHeldNodeBlocks();
+    auto held = std::find_if(blocks.begin(), blocks.end(),
+                             [&](const CNeoDatabase::HeldBlocks& b) { return b.length == length; });
+    if (held == blocks.end()) {
+        blocks.push_back(CNeoDatabase::HeldBlocks{length, {}});
+        held = blocks.end() - 1;
+    }
+    held->marks.push_back(mark);
+    ++database.fHeldNodeBlockCount;
+    return true;
+}
+
+void ReleaseHeldNodeSpace()
+{
+    CNeoDatabase& database = CurrentDatabase();
+    // Each block leaves the list before its release: a release that needs a free-list node of
+    // its own may take a held block of that length.
+    std::vector<CNeoDatabase::HeldBlocks>& blocks = database.GetHeldNodeBlocks();
+    for (size_t b = 0; b < blocks.size(); ++b) {
+        while (!blocks[b].marks.empty()) {
+            const NeoMark mark = blocks[b].marks.back();
+            blocks[b].marks.pop_back();
+            --database.fHeldNodeBlockCount;
+            FreeFileSpace(mark, static_cast<int32_t>(blocks[b].length));
+        }
+    }
+    blocks.clear();
+}
+
+void DropHeldNodeSpace(CNeoDatabase& database)
+{
+    database.GetHeldNodeBlocks().clear();
+    database.fHeldNodeBlockCount = 0;
+}
+
 NeoMark AllocateFileSpace(int32_t n)
 {
     if (n <= 0)
         return 0;
     CNeoDatabase& database = CurrentDatabase();
-    if (database.GetChoreDepth() == 0)
+    if (database.GetChoreDepth() == 0) {
+        if (const NeoMark mark = TakeHeldNodeSpace(database, NeoBlockLength(n)))
+            return mark;
         if (const NeoMark mark = FindFreeSpace(n, 0, kExactThenFirstFit))
             return mark;
+    }
     const NeoMark mark = database.GetLength();
     const uint64_t end = uint64_t(mark) + NeoBlockLength(n);
     if (end > 0x7FFFFFF0u)

@@ -32,6 +32,17 @@ NeoMark FindFreeSpace(int32_t n, NeoMark limit, FitKind fit);
 // Gives a block back to the current database; deferred as a chore while the free list is busy.
 void FreeFileSpace(NeoMark mark, int32_t n);
 void QueueFreeSpace(CNeoDatabase* database, NeoMark mark, int32_t n);
+// The block of an index node taken out of its tree, held back from the free list for the next
+// allocation of its length: a merge frees a node where a split soon wants one, and each release
+// and placement through the free list searched its tree (some 4,000 and 1,800 instructions). True
+// when held; false when the block must go to FreeFileSpace (a commit, a chore or the free list
+// under way, or too many held). A commit gives every held block to the free list first; a revert
+// or a close without a commit forgets them, as the nodes come back to their blocks.
+bool HoldNodeSpace(NeoMark mark, int32_t n);
+// Gives the current database's held blocks to the free list (each removed once given).
+void ReleaseHeldNodeSpace();
+// Forgets the database's held blocks.
+void DropHeldNodeSpace(CNeoDatabase& database);
 
 // An in-memory summary of a database's free blocks by length, so that exact and first fits are
 // found without walking every leaf of the free list (which made releasing half of a large file

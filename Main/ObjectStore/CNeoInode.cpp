@@ -69,7 +69,7 @@ int Depth(const CNeoPersist* node)
 
 } // namespace
 
-CNeoInode::CNeoInode(int16_t count) : CNeoNode(count, false, nullptr) {}
+CNeoInode::CNeoInode(int16_t count) : CNeoNode(count, false, nullptr) { fNodeKind = kInnerNode; }
 
 CNeoInode::~CNeoInode()
 {
@@ -638,14 +638,13 @@ void CNeoInode::KeepChildEdges(int16_t index, CNeoCollection* child, const Child
 
 void CNeoInode::ForgetEdgesAround(CNeoCollection* node)
 {
-    if (!node->GetFlag(kNeoLeaf) && node->GetClassID() == kNeoInodeClassID)
-        static_cast<CNeoInode*>(node)->fKnownEdges = 0;
+    if (CNeoInode* inner = AsInner(node))
+        inner->fKnownEdges = 0;
     CNeoPersist* child = node;
     for (int depth = 0; depth <= kMaxDepth && !child->GetFlag(kNeoRoot) && child->fParent; ++depth) {
-        CNeoCollection* holder = child->fParent->AsCollection();
-        if (!holder || holder->GetFlag(kNeoLeaf) || holder->GetClassID() != kNeoInodeClassID)
+        CNeoInode* parent = AsInner(child->fParent);
+        if (parent == nullptr)
             return;
-        auto* parent = static_cast<CNeoInode*>(holder);
         const NeoID at = child->fID;
         if (at < 0 || at >= parent->fCount || parent->fEntries[at].child != child) {
             // Where the child stands is not known (it is being moved): forget every child's edges.
@@ -783,10 +782,9 @@ void CNeoInode::HintLeaf(CNeoCollection* leaf)
     for (CNeoPersist* child = leaf; child != this; ++depth) {
         if (depth >= kLeafHintLevels || child->GetFlag(kNeoRoot) || child->fParent == nullptr)
             return;
-        CNeoCollection* holder = child->fParent->AsCollection();
-        if (holder == nullptr || holder->GetFlag(kNeoLeaf) || holder->GetClassID() != kNeoInodeClassID)
+        CNeoInode* parent = AsInner(child->fParent);
+        if (parent == nullptr)
             return;
-        auto* parent = static_cast<CNeoInode*>(holder);
         const NeoID at = child->fID;
         if (at < 0 || at >= parent->fCount || parent->fEntries[at].child != child)
             return;

@@ -11,12 +11,13 @@
 
 #include "Main/ObjectStore/CNeoNode.h"
 
+#include <cassert>
 #include <memory>
 
 class CNeoIDIndex;
 struct NeoPreparedKey;
 
-class CNeoInode : public CNeoNode {
+class CNeoInode final : public CNeoNode {
 public:
     static constexpr int16_t kCapacity = 32;
     // Loading a child deeper than this means the stored tree loops or is damaged.
@@ -34,6 +35,15 @@ public:
     static CNeoInode* Create(int16_t count, bool assignMark);
 
     NeoClassID GetClassID() const override { return kNeoInodeClassID; }
+    // The object as an inner node (not a leaf), else null: what AsCollection and GetClassID
+    // together tell, without their calls.
+    static CNeoInode* AsInner(CNeoPersist* object)
+    {
+        if (object == nullptr || object->fNodeKind != kInnerNode || object->GetFlag(kNeoLeaf))
+            return nullptr;
+        assert(object->AsCollection() && object->GetClassID() == kNeoInodeClassID);
+        return static_cast<CNeoInode*>(object);
+    }
     int32_t GetFileLength(const CNeoFormat* format) const override;
     bool Commit(CNeoStream& stream, bool force, bool relocate, bool deep) override;
     void ReadObject(CNeoStream& stream, NeoTag tag) override;

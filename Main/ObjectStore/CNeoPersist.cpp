@@ -102,7 +102,12 @@ CNeoPersist* CNeoPersist::Clone()
 
 CNeoDatabase* CNeoPersist::GetDatabase() const
 {
-    return fParent != nullptr ? fParent->GetDatabase() : CNeoDatabase::GetCurrent();
+    // An inner node answers as this does (its class is final and keeps this answer), so a change
+    // deep in a tree asks past the inner nodes above it without a call for each.
+    const CNeoPersist* holder = fParent;
+    while (holder != nullptr && holder->fNodeKind == kInnerNode)
+        holder = holder->fParent;
+    return holder != nullptr ? holder->GetDatabase() : CNeoDatabase::GetCurrent();
 }
 
 int32_t CNeoPersist::GetFileLength(const CNeoFormat* format) const
@@ -371,8 +376,11 @@ void CNeoPersist::SetMark(NeoMark newMark)
 void CNeoPersist::DeleteFromFile()
 {
     NeoBusyGuard guard(this);
-    if (fMark != 0)
-        FreeFileSpace(fMark, GetFileLength(CurrentFormat()));
+    if (fMark != 0) {
+        const int32_t length = GetFileLength(CurrentFormat());
+        if (fNodeKind == kPlainObject || !HoldNodeSpace(fMark, length))
+            FreeFileSpace(fMark, length);
+    }
     SetDirty(kNeoDeleted);
     fMark = 0;
 }

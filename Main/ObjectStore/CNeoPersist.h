@@ -152,6 +152,11 @@ public:
     NeoMark fMark = 0;
     CNeoPersist* fParent = nullptr;  // not owned
     int16_t fRefCnt = 1;
+    // Set once by the constructors of the index nodes: every entry filed or taken out walks up
+    // the tree above its leaf (ForgetEdgesAround), and asking each holder what it is through two
+    // virtual calls was most of that walk. In the padding after the count, so no object grows.
+    enum : uint8_t { kPlainObject = 0, kCollectionNode = 1, kInnerNode = 2 };
+    uint8_t fNodeKind = kPlainObject;
 
 private:
     // Has the laundry of the database's top transaction let go of this deleted object now that

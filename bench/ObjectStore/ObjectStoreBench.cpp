@@ -353,6 +353,33 @@
 // reused only if held from the removals to the additions. Journaling the whole file at a spill
 // whose blocks covered more than half of it was left too: no spill here did (the first covered
 // 1.4 MB of 11.7 MB).
+// The index nodes merged away while records are removed (5,600 at 10^5) and those split off
+// while they are added again (7,150) went through the free list one by one, each release and
+// placement a search of its tree. A merged node's block is now held, by length, for the next
+// node placed, and a commit gives what is left to the free list before anything is written (a
+// revert forgets the held blocks, as the merged nodes come back to them). And the walk up a
+// tree that every entry filed or taken out makes (forgetting the kept edges above it) asked each
+// node what it was through two virtual calls: a byte of its own in the object's padding tells
+// an inner node now. Callgrind, store alone at 10^5, removing and adding again: 894 M
+// instructions before, 879 M with the byte, 827 M with the held blocks too; the phases up to
+// iterating 1,615 M to 1,609 M. The file's layout moves, not its format: at 10^5 it ends 11.70 MB
+// long instead of 12.11 MB, at 10^6 116.9 MB instead of 121.0 MB, and --check gives the same
+// digests for either build's files read by either. Eight pairs of full runs at 10^5 in turn on
+// one core (medians): the phase 0.235 s to 0.219 s (0.217 to 0.278 before, 0.211 to 0.235 after),
+// SQLite's own 0.234 and 0.237 s, 0.99 to 0.92 times (0.93 to 1.08 before, 0.60 to 0.96 after);
+// two full runs of each at 10^6, 6.18 and 5.88 s before, 5.06 and 5.32 s after (0.99 and 0.93
+// times SQLite's before, 0.81 and 0.89 after), and three store alone of each, 5.62 to 5.89 s
+// before and 4.92 to 5.32 s after. Peak memory at 10^6 34.7 MB to 33.8 MB (3.66 to 3.58 and
+// 3.61 times SQLite's), at 10^5 the same, 3.72 to 3.89 times either way. Tried and left:
+// starting the write-back of the pages a spill wrote at once (so that the commit's sync of the
+// file waits less): in a test of 3,000 page writes over 12 MB in ten spills, the final sync
+// fell from 11-14 ms to 6-8 ms but the writing took 15 to 30 ms longer on the same core. Holding
+// the records' released blocks as well (at most 65,536): at 10^5 the phase fell to 716 M
+// instructions and 0.21 s store alone, but at 10^6, where most releases then went to the free list
+// all the same, it took 5.7 s (6.0 s before, 4.9 to 5.3 s with the nodes' blocks alone) with 1.2 MB
+// more at the peak, and a record's bytes released apart from it no longer reached the free list
+// at once. Prefetching the kept edges of the two children the next step of an ordered descent may
+// probe, before comparing the one at hand, told apart nothing in eight pairs of runs at 10^5.
 #include "Main/ObjectStore/CException.h"
 #include "Main/ObjectStore/CNeoApp.h"
 #include "Main/ObjectStore/CNeoClass.h"

@@ -353,6 +353,116 @@ TEST(CNeoRevertTest, ARevertDropsTheReleasesQueuedSinceTheCommit)
     }
 }
 
+// Removing many objects merges index nodes away, and their blocks wait for the nodes that the
+// additions after them split off. A revert brings the merged nodes back to those blocks, which
+// must then never go to a new node as well (its bytes would overwrite the restored node's); a
+// commit gives the blocks no new node took to the free list, where the next open finds them.
+TEST(CNeoHeldNodeSpaceTest, AMergedNodesBlockGoesToOneNewNodeOrToTheFreeList)
+{
+    NeoCompleteClassRegistry();
+    RegisterTestClasses(true);
+    CNeoAppAlone app{0xA447454C, 0xA4365072};
+    enum class End { kCommit, kRevert, kCommitAndReopen };
+    for (const End end : {End::kCommit, End::kRevert, End::kCommitAndReopen}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        NeoTemporaryFolder folder;
+        const std::string path = folder.File("held.rwp");
+        std::mt19937 random(11);
+        std::map<NeoID, int32_t> sizes;
+        auto add = [&](CNeoDatabase& database) {
+            const auto size = static_cast<int32_t>(random() % 100000);
+            NeoRef item = NeoRef::Adopt(new TestItem(size, 0));
+            database.AddObject(item.Get(), false, nullptr);
+            sizes[item->GetID()] = size;
+        };
+        auto open = [&](CNeoDatabase& database, bool create) {
+            database.SetFilePath(path);
+            if (create) {
+                database.GetStream()->CreateFile();
+                database.NewDatabaseID();
+            }
+            ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, create), 0);
+        };
+        std::vector<NeoMark> held;  // the merged nodes' blocks when the removals end
+        {
+            CNeoDatabase database;
+            NeoDatabaseScope scope(&database);
+            open(database, true);
+            for (int i = 0; i < 3000; ++i)
+                add(database);
+            ASSERT_TRUE(database.Commit(false, 1, nullptr));
+            std::map<NeoID, int32_t> committed = sizes;
+            int n = 0;
+            for (auto it = sizes.begin(); it != sizes.end();) {
+                if (n++ % 3 == 0) {
+                    ++it;
+                    continue;
+                }
+                NeoRef found = NeoRef::Adopt(database.FindObjectByID(kItemClass, it->first, false));
+                ASSERT_TRUE(found) << it->first;
+                database.RemoveObject(found.Get(), false);
+                it = sizes.erase(it);
+            }
+            ASSERT_GT(database.fHeldNodeBlockCount, 0u) << "no index node was merged away";
+            for (const CNeoDatabase::HeldBlocks& blocks : database.GetHeldNodeBlocks())
+                held.insert(held.end(), blocks.marks.begin(), blocks.marks.end());
+            if (end == End::kRevert) {
+                database.Revert(0, nullptr);
+                sizes = committed;
+            } else {
+                ASSERT_TRUE(database.Commit(false, 1, nullptr));
+            }
+            EXPECT_EQ(database.fHeldNodeBlockCount, 0u);
+            if (end != End::kCommitAndReopen) {
+                for (int i = 0; i < 2000; ++i)
+                    add(database);
+                ASSERT_TRUE(database.Commit(false, 1, nullptr));
+            }
+        }
+        CNeoDatabase database;
+        NeoDatabaseScope scope(&database);
+        open(database, false);
+        if (end == End::kCommitAndReopen) {
+            // The blocks the commit found held are free in the file it wrote (but the few that
+            // nodes of the free list itself took as it grew).
+            std::vector<std::pair<NeoMark, uint32_t>> free;
+            {
+                NeoNodeClassScope nodeClass(CNeoFreeList::kClassID);
+                auto* root = dynamic_cast<CNeoCollection*>(database.GetFreeListRoot());
+                ASSERT_NE(root, nullptr);
+                for (CNeoCollection* node = root->FirstLeaf(); node; node = CNeoCollection::NextLeaf(node))
+                    for (int16_t i = 0; i < node->GetCount(); ++i) {
+                        const CNeoFreeList::Entry& block = static_cast<CNeoFreeList*>(node)->EntryAt(i);
+                        free.emplace_back(block.mark, block.length);
+                    }
+            }
+            size_t found = 0;
+            for (const NeoMark mark : held)
+                found += std::any_of(free.begin(), free.end(), [&](const auto& block) {
+                    return block.first <= mark && mark < block.first + block.second;
+                });
+            EXPECT_GE(found * 10, held.size() * 9) << found << " of " << held.size();
+        }
+        try {
+            for (const auto& [id, size] : sizes) {
+                NeoRef found = NeoRef::Adopt(database.FindObjectByID(kItemClass, id, false));
+                ASSERT_TRUE(found) << id;
+                EXPECT_EQ(static_cast<TestItem*>(found.Get())->fSize, size) << id;
+            }
+            int64_t seen = 0;
+            CNeoClass::ScanClass(nullptr, kItemClass, 1, false,
+                                 [](CNeoCollection*, int16_t, int16_t, void* data) -> int32_t {
+                                     ++*static_cast<int64_t*>(data);
+                                     return 0;
+                                 },
+                                 &seen);
+            EXPECT_EQ(seen, static_cast<int64_t>(sizes.size()));
+        } catch (const CException& error) {
+            FAIL() << "stopped with " << error.code;
+        }
+    }
+}
+
 // Space given to new objects lies past the file's written bytes until the objects are written. A
 // block released there, in a free-list leaf written out ahead of the commit, must read back: the
 // leaf was checked against the bytes written so far, not the database's length, and refused as
