@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -47,6 +48,8 @@ struct Mix {
     int addWeight; // out of 100; the rest is split among the other operations
     bool duplicates; // entries added without a look for the item first
 };
+
+void PrintTo(const Mix& mix, std::ostream* out) { *out << mix.name; }
 
 class OrderedSelectionAgainstPlainList : public ::testing::TestWithParam<Mix> {};
 
@@ -124,7 +127,7 @@ TEST_P(OrderedSelectionAgainstPlainList, SameEntriesOrderAndReferences)
             default:
                 what = "contains";
                 ASSERT_EQ(selection.Contains(item), PlainPlaceOf(plain, item) >= 0) << "step " << step;
-                if (percent(random) < 2) {
+                if (percent(random) < 10) {
                     what = "clear";
                     plain.clear();
                     selection.clear();
