@@ -326,7 +326,7 @@ void CPersistentAlignment::RemoveChild(CPersistentAlignment* child, bool notify,
     if (!child)
         return;
     HXCounted<CPersistentAlignment> hold = HXCounted<CPersistentAlignment>::Share(child);
-    std::erase_if(fSelectedChildren, [child](const auto& selected) { return selected.Get() == child; });
+    fSelectedChildren.EraseAll(child);
     fData->RemoveChild(child->GetData(), deleteStored);
     UpdatePlacement(*child);
     if (deleteStored) {
@@ -442,13 +442,11 @@ void CPersistentAlignment::MoveChildrenToRoot()
 void CPersistentAlignment::RemoveSelectedChildren(bool deleteStored)
 {
     while (!fSelectedChildren.empty()) {
-        HXCounted<CPersistentAlignment> item = fSelectedChildren.front();
-        fSelectedChildren.erase(fSelectedChildren.begin());
+        HXCounted<CPersistentAlignment> item = fSelectedChildren.PopFront();
         if (item->CountChildren() > 0) {
             for (std::int32_t index = item->CountChildren(); index >= 1; --index) {
                 CPersistentAlignment* grandchild = item->GetChild(index);
-                const bool selectedHere = std::any_of(fSelectedChildren.begin(), fSelectedChildren.end(),
-                                                      [&](const auto& selected) { return selected.Get() == grandchild; });
+                const bool selectedHere = fSelectedChildren.Contains(grandchild);
                 if (grandchild && !selectedHere)
                     item->fSelectedChildren.push_back(HXCounted<CPersistentAlignment>::Share(grandchild));
             }
@@ -463,7 +461,7 @@ CPersistentAlignment* CPersistentAlignment::GetChildSpan(bool fromSelection, std
     CPersistentAlignment* child = nullptr;
     if (fromSelection) {
         if (index >= 1 && index <= std::int32_t(fSelectedChildren.size()))
-            child = fSelectedChildren[std::size_t(index - 1)].Get();
+            child = fSelectedChildren.At(std::size_t(index - 1));
     } else {
         child = GetChild(index);
     }
@@ -497,32 +495,26 @@ void CPersistentAlignment::SelectChildren(std::int32_t index, bool select)
         targets.push_back(child);
     }
     for (CPersistentAlignment* child : targets) {
-        auto found = std::find_if(fSelectedChildren.begin(), fSelectedChildren.end(),
-                                  [child](const auto& selected) { return selected.Get() == child; });
         if (select) {
             child->fSelectionStamp = ++gSelectionCounter;
-            if (found == fSelectedChildren.end())
+            if (!fSelectedChildren.Contains(child))
                 fSelectedChildren.push_back(HXCounted<CPersistentAlignment>::Share(child));
         } else {
             child->fSelectionStamp = 0;
-            if (found != fSelectedChildren.end())
-                fSelectedChildren.erase(found);
+            fSelectedChildren.EraseFirst(child);
         }
     }
 }
 
 void CPersistentAlignment::SelectChildrenAt(const std::vector<std::int32_t>& indexes)
 {
-    std::unordered_set<const CPersistentAlignment*> selected;
-    selected.reserve(fSelectedChildren.size() + indexes.size());
-    for (const HXCounted<CPersistentAlignment>& child : fSelectedChildren)
-        selected.insert(child.Get());
+    fSelectedChildren.reserve(fSelectedChildren.size() + indexes.size());
     for (const std::int32_t index : indexes) {
         CPersistentAlignment* child = GetChild(index);
         if (!child)
             continue;
         child->fSelectionStamp = ++gSelectionCounter;
-        if (selected.insert(child).second)
+        if (!fSelectedChildren.Contains(child))
             fSelectedChildren.push_back(HXCounted<CPersistentAlignment>::Share(child));
     }
 }
@@ -562,7 +554,7 @@ CPersistentAlignment* CPersistentAlignment::GetSelectedChild(std::int32_t index)
 {
     if (CountChildren() == 0 || index < 1 || index > CountSelectedChildren())
         return nullptr;
-    return fSelectedChildren[std::size_t(index - 1)].Get();
+    return fSelectedChildren.At(std::size_t(index - 1));
 }
 
 bool CPersistentAlignment::IsChildSelected(std::int32_t index)
@@ -577,8 +569,7 @@ bool CPersistentAlignment::IsSelected(const CPersistentAlignment* item) const
 {
     if (!item || CountChildren() == 0)
         return false;
-    return std::any_of(fSelectedChildren.begin(), fSelectedChildren.end(),
-                       [item](const auto& selected) { return selected.Get() == item; });
+    return fSelectedChildren.Contains(item);
 }
 
 void CPersistentAlignment::BroadcastChange(std::int32_t code, const void* sender, const ChangeNotice* notice,

@@ -19,6 +19,7 @@
 
 #include "Main/ContigModel/CDataToUIInterface.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/ContigModel/detail/OrderedSelection.h"
 #include "Main/ProjectRecords/CDeleteSubject.h"
 #include "Main/ProjectRecords/HXSwizzlerObject.h"
 #include "Main/ToolFrontEnds/ExternalDataKey.h"
@@ -172,7 +173,7 @@ public:
     // ClearSelection here and in every item below (children already loaded only).
     void ClearSelectionsDeep();
     void AddToSelection(CPersistentAlignment* item);
-    std::vector<HXCounted<CPersistentAlignment>> CopySelection() const { return fSelectedChildren; }
+    std::vector<HXCounted<CPersistentAlignment>> CopySelection() const { return fSelectedChildren.Copy(); }
     std::int32_t CountSelectedChildren() const { return std::int32_t(fSelectedChildren.size()); }
     // 0 for an item without children, whatever its selected list holds.
     std::int32_t CountChildren(bool selectedOnly);
@@ -669,7 +670,7 @@ private:
     std::vector<std::uint16_t> fSavedTracePositions;
     std::vector<std::uint8_t> fSavedConfidences;
     std::vector<std::uint8_t> fSavedSecondaryConfidences;
-    std::vector<HXCounted<CPersistentAlignment>> fSelectedChildren;
+    OrderedSelection<CPersistentAlignment> fSelectedChildren;
     std::int16_t fLargeIconId = 0;
     std::int16_t fSmallIconId = 0;
     std::int32_t fSelectionStart = 0;

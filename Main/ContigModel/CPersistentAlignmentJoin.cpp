@@ -180,7 +180,7 @@ void CPersistentAlignment::AbsorbContig(CPersistentAlignment& source)
         std::unordered_set<const CPersistentAlignment*> leaving;
         for (const auto& child : children)
             leaving.insert(child.Get());
-        std::erase_if(source.fSelectedChildren, [&](const auto& selected) { return leaving.count(selected.Get()) > 0; });
+        source.fSelectedChildren.EraseIf([&](const CPersistentAlignment* selected) { return leaving.count(selected) > 0; });
     }
     source.GetData()->RemoveAllChildren();
     for (auto& child : children)

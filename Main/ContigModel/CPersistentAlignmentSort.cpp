@@ -402,8 +402,7 @@ bool CPersistentAlignment::CheckContigLayout(ContigLayout& layout)
         first = false;
         smallestStart = std::min(smallestStart, start);
         largestEnd = std::max(largestEnd, end);
-        const bool selected = std::any_of(fSelectedChildren.begin(), fSelectedChildren.end(),
-                                          [child](const auto& item) { return item.Get() == child; });
+        const bool selected = fSelectedChildren.Contains(child);
         if (!selected) {
             anyUnselected = true;
             if (!firstUnselected && start > unselectedEnd + 1)

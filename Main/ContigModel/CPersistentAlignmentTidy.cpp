@@ -84,15 +84,13 @@ void CPersistentAlignment::InsertChildData(CPersistentAlignment& item, std::int3
 
 std::int32_t CPersistentAlignment::IndexOfSelectedChild(CPersistentAlignment& item) const
 {
-    for (std::size_t index = 0; index < fSelectedChildren.size(); ++index)
-        if (fSelectedChildren[index].Get() == &item)
-            return std::int32_t(index + 1);
-    return -1;
+    const std::ptrdiff_t place = fSelectedChildren.PlaceOf(&item);
+    return place < 0 ? -1 : std::int32_t(place + 1);
 }
 
 void CPersistentAlignment::RemoveSelectedChild(CPersistentAlignment& item)
 {
-    std::erase_if(fSelectedChildren, [&](const HXCounted<CPersistentAlignment>& child) { return child.Get() == &item; });
+    fSelectedChildren.EraseAll(&item);
 }
 
 void CPersistentAlignment::ShiftChildren(std::int32_t delta)

@@ -169,8 +169,10 @@ void ReAlignerProfile::RealignFragment(std::size_t which, const std::function<vo
     }
     auto inBand = [&](std::int32_t t, std::int32_t c) { return c >= low[std::size_t(t)] && c <= high[std::size_t(t)]; };
     // value[t][c] for rows 0..n-1 over each row's band; the row before the first symbol is 0 anywhere.
-    std::vector<double> value(std::size_t(n) * std::size_t(stride), infinity);
-    std::vector<std::uint8_t> move(std::size_t(n) * std::size_t(stride), kNone);
+    std::vector<double>& value = fBandValues;
+    value.assign(std::size_t(n) * std::size_t(stride), infinity);
+    std::vector<std::uint8_t>& move = fBandMoves;
+    move.assign(std::size_t(n) * std::size_t(stride), kNone);
     auto cell = [&](std::int32_t t, std::int32_t c) -> std::size_t {
         return std::size_t(t) * std::size_t(stride) + std::size_t(c - low[std::size_t(t)]);
     };

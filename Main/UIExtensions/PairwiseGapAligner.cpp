@@ -104,7 +104,11 @@ bool AlignInBand(const std::uint8_t* xBases, std::int32_t m, const std::uint8_t*
         // cell on its left cell k - 1 of its own row.
         const std::int32_t* const above = previous.data() + 1;
         std::int32_t* const row = current.data() + 1;
-        std::fill(current.begin(), current.end(), kNone);
+        // The row's cells from jFirst to jLast are all written below; only those outside them,
+        // which may still hold the row two back, are set to kNone (the whole row was, at every
+        // row: a seventh of the aligner's time).
+        std::fill(row, row + (jFirst - i + band), kNone);
+        std::fill(row + (jLast - i + band + 1), row + width, kNone);
         std::uint8_t* const rowMoves = move + std::size_t(i) * std::size_t(width);
         std::int32_t j = jFirst;
         if (i == 0) {
