@@ -942,8 +942,9 @@ Refusals CheckRefusals(const std::vector<std::string>& letters, std::int32_t wor
 // The listing refuses only pairs the rule-out rules out (checked by the look at every diagonal), and
 // most pairs that share a word by chance: on reads of a genome with repeats, contig-long items,
 // dovetails of few runs at either end and on either strand, words met by chance near an end or
-// inside, a word several times in an item, items shorter than the overlaps few runs allow held
-// inside another, and items with ambiguity codes, at each staged score.
+// inside, a word several times in an item, dovetails through a stretch of a short period (many runs
+// of few keys), items shorter than the overlaps few runs allow held inside another, and items
+// with ambiguity codes, at each staged score.
 TEST(SharedWordPairs, RefusesOnlyPairsTheRuleOutRulesOut)
 {
     using RefusedPairsTest::CheckRefusals;
@@ -989,6 +990,24 @@ TEST(SharedWordPairs, RefusesOnlyPairsTheRuleOutRulesOut)
         few.push_back(host.substr(300, length));
         few.push_back(ReverseComplement(host.substr(100, length)));
     }
+    // A dovetail through a stretch of a short period: its words are a few keys, each met many times
+    // in both, and the runs on its diagonal are many more than the keys.
+    for (const std::size_t period : {5, 8, 13})
+        for (const std::size_t shared : {48, 60, 90}) {
+            const std::string unit = RandomBases(period, ++seed);
+            std::string stretch;
+            while (stretch.size() < shared)
+                stretch += unit;
+            stretch.resize(shared);
+            few.push_back(RandomBases(500, ++seed) + stretch);
+            few.push_back(stretch + RandomBases(450, ++seed));
+            // And a short item of the stretch, held inside a read's longer stretch.
+            std::string longer;
+            while (longer.size() < 2 * shared)
+                longer += unit;
+            few.push_back(RandomBases(300, ++seed) + longer + RandomBases(300, ++seed));
+            few.push_back(stretch);
+        }
     std::string withCodes = few[0];
     withCodes[withCodes.size() - 10] = 'R';
     withCodes[withCodes.size() - 30] = 'N';
