@@ -1005,7 +1005,8 @@ TEST(SharedWordPairs, RefusesOnlyPairsTheRuleOutRulesOut)
             std::string longer;
             while (longer.size() < 2 * shared)
                 longer += unit;
-            few.push_back(RandomBases(300, ++seed) + longer + RandomBases(300, ++seed));
+            const std::string before = RandomBases(300, ++seed);
+            few.push_back(before + longer + RandomBases(300, ++seed));
             few.push_back(stretch);
         }
     std::string withCodes = few[0];
