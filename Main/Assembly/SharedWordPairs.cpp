@@ -863,9 +863,11 @@ bool ScoreRuleOut::RulesOutFarFromEnds(std::uint32_t runs, std::int64_t nearest,
     const std::int64_t shorter = std::min(length1, length2);
     if (shorter > fLongest)
         return false;
+
     // As StrandRuledOut: a diagonal passes only with at least the runs its overlap needs within
     // reach, so only the overlaps of `longest` bases or fewer can; an item that short could hold
-    // one anywhere in the other.
+    // one anywhere in the other. (Runs past DiagonalRuns' limit, for which the pair is compared,
+    // are more than any overlap of the shorter item needs: such a pair ends here.)
     const std::int64_t longest = fLongestFor[runs];
     if (shorter <= longest)
         return false;

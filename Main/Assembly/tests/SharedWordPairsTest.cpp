@@ -943,8 +943,8 @@ Refusals CheckRefusals(const std::vector<std::string>& letters, std::int32_t wor
 // most pairs that share a word by chance: on reads of a genome with repeats, contig-long items,
 // dovetails of few runs at either end and on either strand, words met by chance near an end or
 // inside, a word several times in an item, dovetails through a stretch of a short period (many runs
-// of few keys), items shorter than the overlaps few runs allow held inside another, and items
-// with ambiguity codes, at each staged score.
+// of few keys), items shorter than the overlaps few runs allow held inside another, items with
+// ambiguity codes, and items whose Ns make more runs than the rule-out weighs, at each staged score.
 TEST(SharedWordPairs, RefusesOnlyPairsTheRuleOutRulesOut)
 {
     using RefusedPairsTest::CheckRefusals;
@@ -1009,6 +1009,16 @@ TEST(SharedWordPairs, RefusesOnlyPairsTheRuleOutRulesOut)
             few.push_back(before + longer + RandomBases(300, ++seed));
             few.push_back(stretch);
         }
+    // Items sharing five Ns in a row amid the same bases, 1,024 spellings for each word over them:
+    // more runs than the rule-out weighs, so the pair is compared; a long item makes the count of
+    // runs an overlap may need that high.
+    {
+        const std::string left = RandomBases(20, seed + 1);
+        const std::string block = left + "NNNNN" + RandomBases(20, seed + 2);
+        few.push_back(RandomBases(40, seed + 3) + block + RandomBases(35, seed + 4));
+        few.push_back(RandomBases(35, seed + 5) + block + RandomBases(40, seed + 6));
+        few.push_back(RandomBases(30000, seed + 7));
+    }
     std::string withCodes = few[0];
     withCodes[withCodes.size() - 10] = 'R';
     withCodes[withCodes.size() - 30] = 'N';
