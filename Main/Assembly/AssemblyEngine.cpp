@@ -670,9 +670,26 @@ bool CompareMembers(DirtyPass& pass, const std::vector<std::uint32_t>& members, 
     // Under the shared-word filter an item's partners are few and spread over the blocks, and
     // counted one by one they cost less than the index would.
     std::unique_ptr<PassWordIndex> passWords;
+    // A staged join takes only the overlaps at its floor or more now: a pair whose words rule such an
+    // overlap out waits for a later stage, which compares it only if both items are still unjoined
+    // then (most repeats' pairs, whose reads join elsewhere first). The keys of every member's words
+    // are listed by the workers before the pairs, and the pairs' listing reads them.
+    std::unique_ptr<ScoreRuleOut> ruleOut;
+    std::vector<ItemWordKeys> memberWords;
+    if (wordLength > 0 && floor > 0) {
+        std::size_t longest = 0;
+        for (std::size_t x = 0; x < total; ++x)
+            longest = std::max(longest, preparedOf(x).bases.size());
+        ruleOut = std::make_unique<ScoreRuleOut>(wordLength, floor, GetProjectMinOverlap(),
+                                                 std::int32_t(std::min<std::size_t>(longest, INT32_MAX)));
+        if (ruleOut->IsUsable())
+            memberWords.resize(total);
+        else
+            ruleOut.reset();
+    }
     // Either is built from the prepared copies beside the assembly's thread, which meanwhile
     // answers the person and the scripts (a second or more at tens of thousands of reads).
-    {
+    const auto buildLists = [&] {
         std::exception_ptr failure;
         std::atomic<bool> built{false};
         std::thread builder([&] {
@@ -684,10 +701,12 @@ bool CompareMembers(DirtyPass& pass, const std::vector<std::uint32_t>& members, 
                     complements.push_back(&preparedOf(x).complement);
                 }
                 if (wordLength > 0) {
-                    // A staged join's rule-out looks its pairs' shared words up by their keys. The
+                    // A staged join's rule-out looks its pairs' shared words up by their keys, and
+                    // the pairs it is sure of from their count and places are not listed. The
                     // workers wait meanwhile: the lists are made on as many threads.
                     candidates = std::make_unique<SharedWordPairs>(sequences, listed, wordLength, floor > 0,
-                                                                   GetAssemblyThreads());
+                                                                   GetAssemblyThreads(),
+                                                                   ruleOut ? &memberWords : nullptr, ruleOut.get());
                 } else {
                     PhaseTimer timer(&AssemblyPhaseTimes::index);
                     passWords = std::make_unique<PassWordIndex>(sequences, complements);
@@ -706,24 +725,7 @@ bool CompareMembers(DirtyPass& pass, const std::vector<std::uint32_t>& members, 
         builder.join();
         if (failure)
             std::rethrow_exception(failure);
-    }
-    // A staged join takes only the overlaps at its floor or more now: a pair whose words rule such an
-    // overlap out waits for a later stage, which compares it only if both items are still unjoined
-    // then (most repeats' pairs, whose reads join elsewhere first). The keys of every member's words
-    // are listed by the workers before the pairs.
-    std::unique_ptr<ScoreRuleOut> ruleOut;
-    std::vector<ItemWordKeys> memberWords;
-    if (candidates && floor > 0) {
-        std::size_t longest = 0;
-        for (std::size_t x = 0; x < total; ++x)
-            longest = std::max(longest, preparedOf(x).bases.size());
-        ruleOut = std::make_unique<ScoreRuleOut>(wordLength, floor, GetProjectMinOverlap(),
-                                                 std::int32_t(std::min<std::size_t>(longest, INT32_MAX)));
-        if (ruleOut->IsUsable())
-            memberWords.resize(total);
-        else
-            ruleOut.reset();
-    }
+    };
     // The pairs of the pass, in the order the pass's own loop counts them: every pair with a group item first.
     const std::size_t passTotal = pass.Count();
     const auto pairsOfFirst = [&](std::size_t x) { return std::uint64_t(passTotal - members[x] - 1); };
@@ -895,6 +897,8 @@ bool CompareMembers(DirtyPass& pass, const std::vector<std::uint32_t>& members, 
             memberWords.clear();
         }
     }
+    if (!userCancelled)
+        buildLists();
     if (!userCancelled && rows > 0)
         workers.RunOnAll(work, between);
     if (userCancelled) {

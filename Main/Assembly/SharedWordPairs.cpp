@@ -92,13 +92,61 @@ template <typename Visit> bool ForEachWordKey(const std::vector<std::uint8_t>& b
     return true;
 }
 
-// Appends (key << 32 | item) for every word of the sequence (ForEachWordKey); false when the item
-// is to be compared with every other.
-bool AppendWords(const std::vector<std::uint8_t>& bases, std::int32_t wordLength, std::uint32_t item,
+// Appends (key << 32 | low) for every word of the sequence (ForEachWordKey), `low` standing for the
+// item; false when the item is to be compared with every other.
+bool AppendWords(const std::vector<std::uint8_t>& bases, std::int32_t wordLength, std::uint32_t low,
                  std::vector<std::uint64_t>& out)
 {
     return ForEachWordKey(bases, wordLength,
-                          [&](std::uint32_t key, std::int32_t) { out.push_back(std::uint64_t(key) << 32 | item); });
+                          [&](std::uint32_t key, std::int32_t) { out.push_back(std::uint64_t(key) << 32 | low); });
+}
+
+// Where the listing refuses pairs, an entry's low half is the item above kPlaceBits bits that say
+// how many words of the key the item holds and how far the nearest lies from the item's nearer
+// end: for one word, the distance up to kFarOff (standing for that far or more); for more, their
+// count up to kManyWords (standing for more, or for words the rule-out does not know) and the
+// distance in steps of 16 bases, rounded down.
+constexpr std::uint32_t kPlaceBits = 13;
+constexpr std::uint32_t kFarOff = (std::uint32_t(1) << (kPlaceBits - 1)) - 1;
+constexpr std::uint32_t kNotOnce = std::uint32_t(1) << (kPlaceBits - 1);
+constexpr std::uint32_t kManyWords = 15;
+constexpr std::uint32_t kPlaceMask = (std::uint32_t(1) << kPlaceBits) - 1;
+constexpr std::uint32_t kUnknownWords = kNotOnce | kManyWords << 8;
+constexpr std::uint32_t Place(std::uint32_t words, std::int64_t fromEnd)
+{
+    const std::uint32_t distance = std::uint32_t(std::clamp<std::int64_t>(fromEnd, 0, kFarOff));
+    return words == 1 ? distance : kNotOnce | std::min(words, kManyWords) << 8 | distance >> 4;
+}
+// The words and the distance an entry's place stands for: the distance never more than the true one.
+constexpr std::uint32_t WordsOfPlace(std::uint32_t place) { return place & kNotOnce ? (place >> 8) & kManyWords : 1; }
+constexpr std::uint32_t DistanceOfPlace(std::uint32_t place)
+{
+    return place & kNotOnce ? (place & 0xFF) << 4 : place & kFarOff;
+}
+
+// Appends an entry for each distinct key of an item's words (WordKeysOf, ascending), with its place
+// when `placed`.
+void AppendKeys(const ItemWordKeys& words, std::uint32_t item, bool placed, std::vector<std::uint64_t>& out)
+{
+    const std::vector<std::uint64_t>& keys = words.keys;
+    const std::int64_t lastStart = std::int64_t(words.length) - words.wordLength;
+    for (std::size_t k = 0; k < keys.size();) {
+        const std::uint64_t key = keys[k] >> 32;
+        std::size_t end = k + 1;
+        while (end < keys.size() && (keys[end] >> 32) == key)
+            ++end;
+        std::uint32_t low = item;
+        if (placed) {
+            std::int64_t fromEnd = INT64_MAX;
+            for (std::size_t w = k; w < end; ++w) {
+                const std::int64_t start = std::int64_t(std::uint32_t(keys[w]));
+                fromEnd = std::min({fromEnd, start, lastStart - start});
+            }
+            low = item << kPlaceBits | Place(std::uint32_t(std::min<std::size_t>(end - k, kManyWords)), fromEnd);
+        }
+        out.push_back(key << 32 | low);
+        k = end;
+    }
 }
 
 // The low four bits of the code of a base's complement: A (1) and T (8), C (2) and G (4) swapped.
@@ -128,9 +176,9 @@ std::int64_t FewestRuns(std::int64_t n, std::int32_t wordLength, std::int32_t sc
     return n - (wordLength - 1) - lost;
 }
 
-// Sorts entries (key << 32 | low) whose low halves were listed in ascending order (the items of a
-// pass's listing, the starts of one item's words) into ascending order: a stable sort by the keys
-// alone leaves each key's entries in the order listed, which is the order of the whole values.
+// Sorts entries (key << 32 | low) whose low halves were listed in ascending order for each key (the
+// items of a pass's listing, the starts of one item's words) into ascending order: a stable sort by
+// the keys alone leaves each key's entries in the order listed, which is the order of the whole values.
 // Three passes of eleven bits of the key each, in place of a comparison sort's two dozen rounds
 // over the entries (a tenth of a 28,000-read assembly). Short lists, and lists without memory for
 // the second buffer, are left to the comparison sort.
@@ -310,11 +358,19 @@ std::int32_t GuaranteedWordLengthForScore(std::int32_t minimumOverlap, std::int3
 }
 
 SharedWordPairs::SharedWordPairs(const std::vector<const std::vector<std::uint8_t>*>& sequences, std::size_t listed,
-                                 std::int32_t wordLength, bool keepSharedKeys, unsigned threads)
+                                 std::int32_t wordLength, bool keepSharedKeys, unsigned threads,
+                                 const std::vector<ItemWordKeys>* words, const ScoreRuleOut* ruleOut)
     : fPartners(sequences.size())
 {
     wordLength = std::clamp(wordLength, 1, kSharedWordLength);
     const std::size_t items = sequences.size();
+    if (words && words->size() != items)
+        words = nullptr;
+    // A pair is refused on its shared words' count and places, which the entries then carry.
+    const bool refusing = words && keepSharedKeys && ruleOut && ruleOut->IsUsable() &&
+                          ruleOut->WordLength() == wordLength && items < (std::size_t(1) << (32 - kPlaceBits));
+    const std::uint32_t itemShift = refusing ? kPlaceBits : 0;
+    const auto itemOf = [itemShift](std::uint64_t entry) { return std::uint32_t(entry) >> itemShift; };
     // Each thread lists the words of a run of items; the runs are joined in order, which is the
     // order one thread lists them in.
     const std::size_t runs = std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(items, 1));
@@ -343,8 +399,14 @@ SharedWordPairs::SharedWordPairs(const std::vector<const std::vector<std::uint8_
         for (std::size_t i = runStarts[run]; i < runStarts[run + 1]; ++i)
             bases += sequences[i]->size();
         out.reserve(bases);
-        for (std::size_t i = runStarts[run]; i < runStarts[run + 1]; ++i)
-            everyPair[i] = !AppendWords(*sequences[i], wordLength, std::uint32_t(i), out);
+        for (std::size_t i = runStarts[run]; i < runStarts[run + 1]; ++i) {
+            // An item whose words the rule-out does not know is listed from its bases, never refused.
+            if (words && (*words)[i].usable && (*words)[i].wordLength == wordLength)
+                AppendKeys((*words)[i], std::uint32_t(i), refusing, out);
+            else
+                everyPair[i] = !AppendWords(*sequences[i], wordLength,
+                                            refusing ? std::uint32_t(i) << kPlaceBits | kUnknownWords : std::uint32_t(i), out);
+        }
         // Each run sorted on its own thread; the sorted runs are merged below.
         SortListedEntries(out);
         out.erase(std::unique(out.begin(), out.end()), out.end());
@@ -386,11 +448,11 @@ SharedWordPairs::SharedWordPairs(const std::vector<const std::vector<std::uint8_
     const std::size_t rows = std::min(items, listed);
     std::vector<std::uint32_t> sharedOfItem(rows + 1, 0);
     const auto sharedLater = [&](std::size_t e) {
-        return std::uint32_t(entries[e]) < rows && e + 1 < entries.size() && (entries[e + 1] >> 32) == (entries[e] >> 32);
+        return itemOf(entries[e]) < rows && e + 1 < entries.size() && (entries[e + 1] >> 32) == (entries[e] >> 32);
     };
     for (std::size_t e = 0; e < entries.size(); ++e)
         if (sharedLater(e))
-            ++sharedOfItem[std::uint32_t(entries[e]) + 1];
+            ++sharedOfItem[itemOf(entries[e]) + 1];
     for (std::size_t i = 0; i < rows; ++i)
         sharedOfItem[i + 1] += sharedOfItem[i];
     std::vector<std::uint32_t> placesOfItem(sharedOfItem.back());
@@ -398,7 +460,7 @@ SharedWordPairs::SharedWordPairs(const std::vector<const std::vector<std::uint8_
         std::vector<std::uint32_t> filled(sharedOfItem.begin(), sharedOfItem.end() - 1);
         for (std::size_t e = 0; e < entries.size(); ++e)
             if (sharedLater(e))
-                placesOfItem[filled[std::uint32_t(entries[e])]++] = std::uint32_t(e);
+                placesOfItem[filled[itemOf(entries[e])]++] = std::uint32_t(e);
     }
 
     // The partners of each item: the later items of every range it is in, each once; with
@@ -409,6 +471,14 @@ SharedWordPairs::SharedWordPairs(const std::vector<const std::vector<std::uint8_
         fKeyStarts.resize(rows);
         fKeys.resize(rows);
     }
+    std::vector<std::int32_t> lengths;
+    if (refusing)
+        for (const auto* sequence : sequences)
+            lengths.push_back(std::int32_t(std::min<std::size_t>(sequence->size(), INT32_MAX)));
+    // Runs past counting, or not known (a partner of too many spellings, an item whose words the
+    // rule-out does not know, a word met more than kManyWords times in one item).
+    constexpr std::uint32_t kManyRuns = 0xFFFF;
+    std::atomic<std::size_t> refusedCount{0};
     // The rows go to the threads a block at a time; each thread has its own scratch lists.
     constexpr std::size_t kRowsATime = 16;
     std::atomic<std::size_t> nextRows{0};
@@ -416,7 +486,14 @@ SharedWordPairs::SharedWordPairs(const std::vector<const std::vector<std::uint8_
     OnThreads(std::min(runs, (rows + kRowsATime - 1) / kRowsATime), [&](std::size_t) {
         std::vector<std::uint32_t> seenBy(items, std::uint32_t(-1));
         std::vector<std::uint32_t> slotOf(keepSharedKeys ? items : 0); // by partner: its place in the order met
-        std::vector<std::uint32_t> slotCounts;                         // by slot: keys met, kNotKept for too many
+        // By slot: keys met (kNotKept for too many), and where refusing the runs met and the least
+        // sum of a run's two distances from the ends (RulesOutFarFromEnds).
+        struct Slot {
+            std::uint32_t keys;
+            std::uint16_t runs;
+            std::uint16_t nearest;
+        };
+        std::vector<Slot> slotCounts;
         std::vector<std::pair<std::uint32_t, std::uint32_t>> met;      // slot, key
         std::vector<std::pair<std::uint32_t, std::uint32_t>> bySlot;   // partner, slot
         std::vector<std::uint32_t> slotStarts;
@@ -438,7 +515,8 @@ SharedWordPairs::SharedWordPairs(const std::vector<const std::vector<std::uint8_
                     seenBy[other] = std::uint32_t(i);
                     if (keepSharedKeys) {
                         slotOf[other] = std::uint32_t(partners.size());
-                        slotCounts.push_back(keyCount);
+                        slotCounts.push_back({keyCount, std::uint16_t(keyCount == kNotKept ? kManyRuns : 0),
+                                              std::uint16_t(2 * kFarOff)});
                     }
                     partners.push_back(other);
                 };
@@ -446,19 +524,50 @@ SharedWordPairs::SharedWordPairs(const std::vector<const std::vector<std::uint8_
                 for (std::size_t other = i + 1; other < items; ++other)
                     if (everyPair[other])
                         meet(std::uint32_t(other), kNotKept);
+                // Each word's entries lie far off in the entries, a wait on memory for each, and
+                // nearly all the loop's time: the entries of the words ahead are fetched meanwhile.
+                constexpr std::uint32_t kAhead = 8;
                 for (std::uint32_t w = sharedOfItem[i]; w < sharedOfItem[i + 1]; ++w) {
+                    if (w + kAhead < sharedOfItem[i + 1])
+                        __builtin_prefetch(entries.data() + placesOfItem[w + kAhead]);
                     const std::size_t place = placesOfItem[w];
                     const std::uint64_t key = entries[place] >> 32;
+                    const std::uint32_t own = std::uint32_t(entries[place]);
                     for (std::size_t e = place + 1; e < entries.size() && (entries[e] >> 32) == key; ++e) {
-                        const std::uint32_t other = std::uint32_t(entries[e]);
+                        const std::uint32_t theirs = std::uint32_t(entries[e]);
+                        const std::uint32_t other = theirs >> itemShift;
                         if (seenBy[other] != i)
                             meet(other, 0);
                         if (keepSharedKeys) {
                             const std::uint32_t slot = slotOf[other];
-                            if (slotCounts[slot] < kNotKept && ++slotCounts[slot] < kNotKept)
+                            Slot& counts = slotCounts[slot];
+                            if (counts.keys < kNotKept && ++counts.keys < kNotKept)
                                 met.emplace_back(slot, std::uint32_t(key));
+                            if (refusing) {
+                                // A run for each word of the key in one and each in the other.
+                                const std::uint32_t a = own & kPlaceMask;
+                                const std::uint32_t b = theirs & kPlaceMask;
+                                const std::uint32_t words = WordsOfPlace(a) * WordsOfPlace(b);
+                                counts.runs = std::uint16_t(
+                                    std::max(a, b) >= kUnknownWords ? kManyRuns : std::min<std::uint32_t>(counts.runs + words, kManyRuns));
+                                counts.nearest = std::uint16_t(
+                                    std::min<std::uint32_t>(counts.nearest, DistanceOfPlace(a) + DistanceOfPlace(b)));
+                            }
                         }
                     }
+                }
+                if (refusing) {
+                    // A refused pair keeps no keys and is left out of the partners below.
+                    std::size_t refused = 0;
+                    for (std::size_t slot = 0; slot < slotCounts.size(); ++slot) {
+                        Slot& counts = slotCounts[slot];
+                        if (counts.runs < kManyRuns &&
+                            ruleOut->RulesOutFarFromEnds(counts.runs, counts.nearest, lengths[i], lengths[partners[slot]])) {
+                            counts.keys = kNotKept + 1;
+                            ++refused;
+                        }
+                    }
+                    refusedCount += refused;
                 }
                 if (!keepSharedKeys) {
                     std::sort(partners.begin(), partners.end());
@@ -469,7 +578,7 @@ SharedWordPairs::SharedWordPairs(const std::vector<const std::vector<std::uint8_
                 // ascending, each with its slot's keys.
                 slotStarts.assign(slotCounts.size() + 1, 0);
                 for (const auto& [slot, key] : met)
-                    if (slotCounts[slot] < kNotKept)
+                    if (slotCounts[slot].keys < kNotKept)
                         ++slotStarts[slot + 1];
                 for (std::size_t slot = 0; slot < slotCounts.size(); ++slot)
                     slotStarts[slot + 1] += slotStarts[slot];
@@ -477,13 +586,15 @@ SharedWordPairs::SharedWordPairs(const std::vector<const std::vector<std::uint8_
                 {
                     std::vector<std::uint32_t> at(slotStarts.begin(), slotStarts.end() - 1);
                     for (const auto& [slot, key] : met)
-                        if (slotCounts[slot] < kNotKept)
+                        if (slotCounts[slot].keys < kNotKept)
                             keysBySlot[at[slot]++] = key;
                 }
                 bySlot.clear();
                 for (std::uint32_t slot = 0; slot < partners.size(); ++slot)
-                    bySlot.emplace_back(partners[slot], slot);
+                    if (slotCounts[slot].keys <= kNotKept)
+                        bySlot.emplace_back(partners[slot], slot);
                 std::sort(bySlot.begin(), bySlot.end());
+                partners.resize(bySlot.size());
                 std::vector<std::uint32_t>& starts = fKeyStarts[i];
                 std::vector<std::uint32_t>& keys = fKeys[i];
                 starts.assign(1, 0);
@@ -500,6 +611,7 @@ SharedWordPairs::SharedWordPairs(const std::vector<const std::vector<std::uint8_
         pairCount += threadPairs;
     });
     fPairCount = pairCount;
+    fRefusedCount = refusedCount;
 }
 
 ItemWordKeys WordKeysOf(const std::vector<std::uint8_t>& bases, const std::vector<std::uint8_t>& complement,
@@ -508,6 +620,7 @@ ItemWordKeys WordKeysOf(const std::vector<std::uint8_t>& bases, const std::vecto
     ItemWordKeys words;
     words.length = std::int32_t(bases.size());
     wordLength = std::clamp(wordLength, 1, kSharedWordLength);
+    words.wordLength = wordLength;
     if (complement.size() != bases.size())
         return words;
     // The other strand's words are read from this strand's, which holds only while the complement
@@ -536,16 +649,25 @@ ScoreRuleOut::ScoreRuleOut(std::int32_t wordLength, std::int32_t score, std::int
     // A diagonal without a run is ruled out only when every overlap length needs one.
     fUsable = score > 0 && score <= 10000;
     // Below the minimum overlap nothing is accepted, whatever the runs.
-    fLongestFor.assign(kFewRuns + 1, fMinimumOverlap - 1);
+    std::int64_t mostNeeded = 0;
     for (std::int32_t n = fMinimumOverlap; n <= fLongest; ++n) {
         const std::int64_t fewest = FewestRuns(n, fWordLength, score);
         fFewest[std::size_t(n)] = std::int32_t(std::clamp<std::int64_t>(fewest, INT32_MIN, INT32_MAX));
+        mostNeeded = std::max(mostNeeded, fewest);
         if (fewest < 1)
             fUsable = false;
-        else if (fewest <= std::int64_t(kFewRuns))
+    }
+    // Every count of runs an overlap of the items may need: two long contigs share hundreds of
+    // words by chance, and every diagonal near each was looked at (at 28,000 reads most of the
+    // 12-base stage's rule-out).
+    const std::size_t counts = std::size_t(std::clamp<std::int64_t>(mostNeeded, kFewRuns, kMostRunsCounted)) + 1;
+    fLongestFor.assign(counts, fMinimumOverlap - 1);
+    for (std::int32_t n = fMinimumOverlap; n <= fLongest; ++n) {
+        const std::int64_t fewest = fFewest[std::size_t(n)];
+        if (fewest >= 1 && fewest < std::int64_t(counts))
             fLongestFor[std::size_t(fewest)] = std::max(fLongestFor[std::size_t(fewest)], n);
     }
-    for (std::size_t runs = 1; runs <= kFewRuns; ++runs)
+    for (std::size_t runs = 1; runs < counts; ++runs)
         fLongestFor[runs] = std::max(fLongestFor[runs], fLongestFor[runs - 1]);
 }
 
@@ -567,7 +689,7 @@ bool ScoreRuleOut::StrandRuledOut(const std::vector<std::int64_t>& diagonals, st
     // of the reads.
     std::int64_t lastOfStart = highest; // the diagonals to look at: up to here,
     std::int64_t firstOfEnd = highest;  // and from here on
-    if (count <= kFewRuns) {
+    if (count < fLongestFor.size()) {
         const std::int64_t longest = fLongestFor[count];
         if (longest < shorter) {
             // Overlap longest or less: L2 + d <= longest below the middle, L1 - d <= longest above.
@@ -731,4 +853,29 @@ bool ScoreRuleOut::RulesOutOnKeys(const ItemWordKeys& first, const ItemWordKeys&
             return false;
     }
     return RuledOutOnDiagonals(DiagonalRuns::Forward(), DiagonalRuns::Reverse(), length1, length2);
+}
+
+bool ScoreRuleOut::RulesOutFarFromEnds(std::uint32_t runs, std::int64_t nearest, std::int32_t length1,
+                                       std::int32_t length2) const
+{
+    if (!fUsable || runs >= fLongestFor.size())
+        return false;
+    const std::int64_t shorter = std::min(length1, length2);
+    if (shorter > fLongest)
+        return false;
+
+    // As StrandRuledOut: a diagonal passes only with at least the runs its overlap needs within
+    // reach, so only the overlaps of `longest` bases or fewer can; an item that short could hold
+    // one anywhere in the other. (Runs past DiagonalRuns' limit, for which the pair is compared,
+    // are more than any overlap of the shorter item needs: such a pair ends here.)
+    const std::int64_t longest = fLongestFor[runs];
+    if (shorter <= longest)
+        return false;
+    // Such an overlap joins an end of each, and a run within reach of its diagonal has its two words
+    // at most longest + reach - W bases from those ends together: below the middle diagonal p + (L2 -
+    // W - q) is at most that (the first's start, the second's end), above it (L1 - W - p) + q, and on
+    // the other strand, where the second's start for the word is L2 - W - q, p + q or the two
+    // distances from the ends.
+    const std::int64_t reach = MostUnits(shorter, fScore) / 13;
+    return nearest > longest + reach - fWordLength;
 }

@@ -42,6 +42,7 @@ std::int32_t GuaranteedWordLengthForScore(std::int32_t minimumOverlap, std::int3
 struct ItemWordKeys {
     std::vector<std::uint64_t> keys;
     std::int32_t length = 0;
+    std::int32_t wordLength = 0;
     bool usable = false;
 };
 ItemWordKeys WordKeysOf(const std::vector<std::uint8_t>& bases, const std::vector<std::uint8_t>& complement,
@@ -76,6 +77,16 @@ public:
     // contig, thousands) cost a sixth of a 28,000-read assembly, growing with the square of the reads.
     bool RulesOutOnKeys(const ItemWordKeys& first, const ItemWordKeys& second, const std::uint32_t* keys,
                         std::size_t count) const;
+    // The same answer where it is sure from a count and a distance alone: true when items of
+    // `length1` and `length2` bases make exactly `runs` runs (each key both hold is met once in each)
+    // and `nearest`, over the runs, is the least sum of its two words' distances to the nearer end of
+    // their items (for a word starting at s of an item of L bases, the lesser of s and L - W - s).
+    // With so few runs only overlaps short enough to need no more of them can pass, and every run
+    // within reach of their diagonals has its words that near the ends they join. Most pairs of the lower scores' stages share a word or two by chance somewhere inside
+    // both: the pairs' listing refuses them so, without looking their words up (a sixth of a
+    // 28,000-read assembly went to ruling them out, growing with the square of the reads).
+    bool RulesOutFarFromEnds(std::uint32_t runs, std::int64_t nearest, std::int32_t length1, std::int32_t length2) const;
+    std::int32_t WordLength() const { return fWordLength; }
     // The fewest runs a path ending on a diagonal of `overlap` bases holds at the score; 0 outside
     // the minimum overlap and `longest`.
     std::int32_t RunsNeeded(std::int32_t overlap) const
@@ -93,9 +104,10 @@ private:
     std::int32_t fMinimumOverlap;
     std::int32_t fLongest;
     std::vector<std::int32_t> fFewest; // by overlap length
-    // By a count of runs up to kFewRuns: the longest overlap that needs no more of them (below the
-    // minimum overlap when none).
-    static constexpr std::size_t kFewRuns = 256;
+    // By a count of runs, up to the most any overlap needs (kFewRuns at least, kMostRunsCounted at
+    // most): the longest overlap that needs no more of them (below the minimum overlap when none).
+    static constexpr std::int64_t kFewRuns = 256;
+    static constexpr std::int64_t kMostRunsCounted = std::int64_t(1) << 22;
     std::vector<std::int32_t> fLongestFor;
     bool fUsable = false;
 };
@@ -106,16 +118,22 @@ public:
     // first `listed` items (all by default), the only ones a pass compares as first items.
     // With `keepSharedKeys`, the keys of the words each pair shares are kept as well, for pairs that
     // share at most kKeptKeys of them. The words are listed and the partners found on `threads`
-    // threads; the lists are the same for any number.
+    // threads; the lists are the same for any number. `words`, when given, holds each item's
+    // WordKeysOf at this word length, read in place of its bases where usable (the same words);
+    // with `ruleOut` too (and the kept keys), a pair it is sure to rule out from its shared words'
+    // count and places alone (RulesOutFarFromEnds) is not listed.
     explicit SharedWordPairs(const std::vector<const std::vector<std::uint8_t>*>& sequences,
                              std::size_t listed = std::size_t(-1), std::int32_t wordLength = kSharedWordLength,
-                             bool keepSharedKeys = false, unsigned threads = 1);
+                             bool keepSharedKeys = false, unsigned threads = 1,
+                             const std::vector<ItemWordKeys>* words = nullptr, const ScoreRuleOut* ruleOut = nullptr);
 
     // The items after `item` (higher indices) that share a word with it, or whatever they share
-    // when one has a word of too many spellings; ascending, and empty for an item past those
-    // listed.
+    // when one has a word of too many spellings, less those the rule-out refused; ascending, and
+    // empty for an item past those listed.
     const std::vector<std::uint32_t>& PartnersAfter(std::size_t item) const { return fPartners[item]; }
     std::size_t PairCount() const { return fPairCount; }
+    // The pairs that shared a word but were refused by the rule-out.
+    std::size_t RefusedCount() const { return fRefusedCount; }
 
     // The keys of the distinct words (as WordKeysOf lists them) that `item` shares with its n-th
     // partner after it, each once, in no order: false when they were not kept (no
@@ -138,4 +156,5 @@ private:
     std::vector<std::vector<std::uint32_t>> fKeyStarts;
     std::vector<std::vector<std::uint32_t>> fKeys;
     std::size_t fPairCount = 0;
+    std::size_t fRefusedCount = 0;
 };

@@ -882,3 +882,157 @@ TEST(ScoreRuleOut, NothingRuledOutScoresSoHigh)
         EXPECT_GT(ruledOut, tried / 4) << stage.score;
     }
 }
+
+namespace RefusedPairsTest {
+// The items of a table case, the pairs' listing with and without the refusal, and each refused
+// pair checked against the rule-out's own answer and the look at every diagonal.
+struct Refusals {
+    std::size_t refused = 0;
+    std::size_t listed = 0;
+};
+Refusals CheckRefusals(const std::vector<std::string>& letters, std::int32_t wordLength, std::int32_t score,
+                       const std::string& name)
+{
+    Refusals counts;
+    const ListedItems items(letters, wordLength);
+    std::size_t longest = 0;
+    for (const std::string& item : letters)
+        longest = std::max(longest, item.size());
+    const ScoreRuleOut ruleOut(wordLength, score, 20, std::int32_t(longest));
+    EXPECT_TRUE(ruleOut.IsUsable()) << name;
+    const SharedWordPairs plain(items.sequences, std::size_t(-1), wordLength, true);
+    const SharedWordPairs refusing(items.sequences, std::size_t(-1), wordLength, true, 3, &items.words, &ruleOut);
+    EXPECT_EQ(refusing.PairCount() + refusing.RefusedCount(), plain.PairCount()) << name;
+    for (std::size_t i = 0; i < letters.size(); ++i) {
+        const auto& all = plain.PartnersAfter(i);
+        const auto& left = refusing.PartnersAfter(i);
+        EXPECT_TRUE(std::includes(all.begin(), all.end(), left.begin(), left.end())) << name << ": " << i;
+        counts.listed += left.size();
+        std::size_t m = 0;
+        for (std::size_t n = 0; n < all.size(); ++n) {
+            const std::size_t j = all[n];
+            const std::string where = name + ", " + std::to_string(wordLength) + "-base words: " + std::to_string(i) +
+                                      " and " + std::to_string(j);
+            if (m < left.size() && left[m] == j) {
+                // A pair left keeps its keys as they were.
+                const std::uint32_t* keys = nullptr;
+                std::size_t count = 0;
+                const std::uint32_t* keysLeft = nullptr;
+                std::size_t countLeft = 0;
+                const bool kept = plain.SharedKeysOf(i, n, keys, count);
+                EXPECT_EQ(refusing.SharedKeysOf(i, m, keysLeft, countLeft), kept) << where;
+                if (kept) {
+                    EXPECT_EQ(std::vector<std::uint32_t>(keysLeft, keysLeft + countLeft),
+                              std::vector<std::uint32_t>(keys, keys + count))
+                        << where;
+                }
+                ++m;
+                continue;
+            }
+            ++counts.refused;
+            EXPECT_TRUE(RuledOutOnEveryDiagonal(ruleOut, wordLength, score, 20, items.words[i], items.words[j])) << where;
+            const std::vector<std::uint32_t> both = KeysBothHold(items.words[i], items.words[j]);
+            EXPECT_TRUE(ruleOut.RulesOutOnKeys(items.words[i], items.words[j], both.data(), both.size())) << where;
+        }
+    }
+    return counts;
+}
+} // namespace RefusedPairsTest
+
+// The listing refuses only pairs the rule-out rules out (checked by the look at every diagonal), and
+// most pairs that share a word by chance: on reads of a genome with repeats, contig-long items,
+// dovetails of few runs at either end and on either strand, words met by chance near an end or
+// inside, a word several times in an item, dovetails through a stretch of a short period (many runs
+// of few keys), items shorter than the overlaps few runs allow held inside another, items with
+// ambiguity codes, and items whose Ns make more runs than the rule-out weighs, at each staged score.
+TEST(SharedWordPairs, RefusesOnlyPairsTheRuleOutRulesOut)
+{
+    using RefusedPairsTest::CheckRefusals;
+    struct Stage {
+        std::int32_t wordLength;
+        std::int32_t score;
+    } stages[] = {{16, 9978}, {14, 9975}, {12, 9970}};
+    std::string genome = RandomBases(24000, 71);
+    const std::string repeat = RandomBases(400, 72);
+    for (const std::size_t at : {2000, 9000, 15500, 21000})
+        genome.replace(at, repeat.size(), repeat);
+    std::vector<std::string> reads;
+    for (const SimulatedRead& read : SimulateReads(genome, 4.0, 4.0, 73))
+        reads.push_back(read.bases);
+    std::vector<std::string> withContigs(reads.begin(), reads.begin() + std::ptrdiff_t(reads.size() / 2));
+    for (std::size_t start = 0; start + 9000 <= genome.size(); start += 5000)
+        withContigs.push_back(genome.substr(start, 9000));
+    for (const std::string& other : {RandomBases(12000, 74), RandomBases(15000, 75)})
+        withContigs.push_back(other);
+
+    // Pairs of few runs: dovetails of 20 to 60 bases with an error or none, a word of the first met
+    // in the second this far from an end, a word twice, short items inside long ones.
+    std::vector<std::string> few;
+    unsigned seed = 7000;
+    for (std::size_t shared = 20; shared <= 60; shared += 4)
+        for (const std::size_t chanceAt : {std::size_t(0), std::size_t(3), std::size_t(30), std::size_t(200)})
+            for (const bool otherStrand : {false, true}) {
+                std::string first = RandomBases(500, ++seed);
+                std::string second = RandomBases(450, seed + 40000);
+                second.replace(0, shared, WithMismatches(first.substr(first.size() - shared), 0, shared, shared > 30));
+                if (chanceAt > 0) {
+                    const std::string word = first.substr(chanceAt, 16);
+                    second.replace(second.size() - chanceAt - 16, 16, word);
+                    if (chanceAt == 200)
+                        first.replace(300, 16, word); // twice in the first
+                }
+                few.push_back(first);
+                few.push_back(otherStrand ? ReverseComplement(second) : second);
+            }
+    for (const std::size_t length : {24, 30, 36, 44, 60}) {
+        const std::string host = RandomBases(700, ++seed);
+        few.push_back(host);
+        few.push_back(host.substr(300, length));
+        few.push_back(ReverseComplement(host.substr(100, length)));
+    }
+    // A dovetail through a stretch of a short period: its words are a few keys, each met many times
+    // in both, and the runs on its diagonal are many more than the keys.
+    for (const std::size_t period : {5, 8, 13})
+        for (const std::size_t shared : {48, 60, 90}) {
+            const std::string unit = RandomBases(period, ++seed);
+            std::string stretch;
+            while (stretch.size() < shared)
+                stretch += unit;
+            stretch.resize(shared);
+            few.push_back(RandomBases(500, ++seed) + stretch);
+            few.push_back(stretch + RandomBases(450, ++seed));
+            // And a short item of the stretch, held inside a read's longer stretch.
+            std::string longer;
+            while (longer.size() < 2 * shared)
+                longer += unit;
+            const std::string before = RandomBases(300, ++seed);
+            few.push_back(before + longer + RandomBases(300, ++seed));
+            few.push_back(stretch);
+        }
+    // Items sharing five Ns in a row amid the same bases, 1,024 spellings for each word over them:
+    // more runs than the rule-out weighs, so the pair is compared; a long item makes the count of
+    // runs an overlap may need that high.
+    {
+        const std::string left = RandomBases(20, seed + 1);
+        const std::string block = left + "NNNNN" + RandomBases(20, seed + 2);
+        few.push_back(RandomBases(40, seed + 3) + block + RandomBases(35, seed + 4));
+        few.push_back(RandomBases(35, seed + 5) + block + RandomBases(40, seed + 6));
+        few.push_back(RandomBases(30000, seed + 7));
+    }
+    std::string withCodes = few[0];
+    withCodes[withCodes.size() - 10] = 'R';
+    withCodes[withCodes.size() - 30] = 'N';
+    few.push_back(withCodes);
+
+    std::size_t refused = 0;
+    std::size_t listed = 0;
+    for (const Stage& stage : stages)
+        for (const auto& [name, letters] : {std::make_pair("reads", reads), std::make_pair("reads and contigs", withContigs),
+                                            std::make_pair("few runs", few)}) {
+            const auto counts = CheckRefusals(letters, stage.wordLength, stage.score, name);
+            refused += counts.refused;
+            listed += counts.listed;
+        }
+    EXPECT_GT(refused, listed / 2);
+    EXPECT_GT(listed, 1000u);
+}
