@@ -34,6 +34,27 @@ struct Scan {
     std::vector<std::pair<int64_t, NeoID>> entries;
 };
 
+// The free list's blocks, leaf by leaf, and where its root lies.
+struct FreeListBlocks {
+    bool hasRoot = false;
+    NeoMark rootMark = 0;
+    std::vector<CNeoFreeList::Entry> blocks;
+};
+FreeListBlocks ReadFreeList(CNeoDatabase& database)
+{
+    FreeListBlocks read;
+    NeoNodeClassScope nodeClass(CNeoFreeList::kClassID);
+    auto* root = dynamic_cast<CNeoCollection*>(database.GetFreeListRoot());
+    if (root == nullptr)
+        return read;
+    read.hasRoot = true;
+    read.rootMark = root->fMark;
+    for (CNeoCollection* node = root->FirstLeaf(); node; node = CNeoCollection::NextLeaf(node))
+        for (int16_t i = 0; i < node->GetCount(); ++i)
+            read.blocks.push_back(static_cast<CNeoFreeList*>(node)->EntryAt(i));
+    return read;
+}
+
 int32_t CollectEntry(CNeoCollection* node, int16_t index, int16_t, void* data)
 {
     auto* scan = static_cast<Scan*>(data);
@@ -321,15 +342,11 @@ TEST(CNeoRevertTest, ARevertDropsTheReleasesQueuedSinceTheCommit)
         EXPECT_EQ(database.GetPendingFrees(), 0);
         ASSERT_TRUE(database.Commit(false, 1, nullptr));
         {
-            NeoNodeClassScope nodeClass(CNeoFreeList::kClassID);
-            auto* root = dynamic_cast<CNeoCollection*>(database.GetFreeListRoot());
-            ASSERT_NE(root, nullptr);
-            for (CNeoCollection* node = root->FirstLeaf(); node; node = CNeoCollection::NextLeaf(node))
-                for (int16_t i = 0; i < node->GetCount(); ++i) {
-                    const CNeoFreeList::Entry& block = static_cast<CNeoFreeList*>(node)->EntryAt(i);
-                    EXPECT_FALSE(block.mark <= root->fMark && root->fMark < block.mark + block.length)
-                        << "the free list holds its own root's block at " << root->fMark;
-                }
+            const FreeListBlocks freeList = ReadFreeList(database);
+            ASSERT_TRUE(freeList.hasRoot);
+            for (const CNeoFreeList::Entry& block : freeList.blocks)
+                EXPECT_FALSE(block.mark <= freeList.rootMark && freeList.rootMark < block.mark + block.length)
+                    << "the free list holds its own root's block at " << freeList.rootMark;
         }
         for (int32_t size = 10; size < 60; ++size)
             (void)add(database, size);
@@ -425,21 +442,12 @@ TEST(CNeoHeldNodeSpaceTest, AMergedNodesBlockGoesToOneNewNodeOrToTheFreeList)
         if (end == End::kCommitAndReopen) {
             // The blocks the commit found held are free in the file it wrote (but the few that
             // nodes of the free list itself took as it grew).
-            std::vector<std::pair<NeoMark, uint32_t>> free;
-            {
-                NeoNodeClassScope nodeClass(CNeoFreeList::kClassID);
-                auto* root = dynamic_cast<CNeoCollection*>(database.GetFreeListRoot());
-                ASSERT_NE(root, nullptr);
-                for (CNeoCollection* node = root->FirstLeaf(); node; node = CNeoCollection::NextLeaf(node))
-                    for (int16_t i = 0; i < node->GetCount(); ++i) {
-                        const CNeoFreeList::Entry& block = static_cast<CNeoFreeList*>(node)->EntryAt(i);
-                        free.emplace_back(block.mark, block.length);
-                    }
-            }
+            const FreeListBlocks freeList = ReadFreeList(database);
+            ASSERT_TRUE(freeList.hasRoot);
             size_t found = 0;
             for (const NeoMark mark : held)
-                found += std::any_of(free.begin(), free.end(), [&](const auto& block) {
-                    return block.first <= mark && mark < block.first + block.second;
+                found += std::any_of(freeList.blocks.begin(), freeList.blocks.end(), [&](const auto& block) {
+                    return block.mark <= mark && mark < block.mark + block.length;
                 });
             EXPECT_GE(found * 10, held.size() * 9) << found << " of " << held.size();
         }
