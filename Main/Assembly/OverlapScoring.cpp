@@ -823,6 +823,46 @@ template <typename OverlapOf, typename CellT>
     const std::int32_t nextLast = std::min(h, length1 - 2 - j);
     const std::int32_t nearest = std::clamp(0, first, std::max(first, nextLast));
     const std::int32_t longest = overlapOf(nearest);
+    // The band's first rows, on 16-bit cells, weigh the same tests on vectors: WideCost keeps the
+    // order of the cells, so the cheapest is the least cell widened, and each cell's test is
+    // MayPass's in 32-bit lanes, its mismatches and gaps read from the cell as WordsRuleOutRest
+    // reads them, which holds while 100 times the longest overlap (that of diagonal 0) plus the
+    // gaps fits 31 bits and the percentage is at most 100.
+    if constexpr (std::is_same_v<CellT, std::uint16_t>) {
+        const std::int64_t p = bound.percentage;
+        if (p > 0 && p <= 100 && 100 * (std::int64_t(overlapOf(0)) + 64) < std::int64_t(INT32_MAX)) {
+            std::uint16_t least = std::numeric_limits<std::uint16_t>::max();
+            bool anyCell = false;
+            for (const int row : {r, r1}) {
+                const std::uint16_t* costs = line[row];
+                anyCell = anyCell || lineFirst[row] <= lineLast[row];
+                for (std::int32_t d = lineFirst[row]; d <= lineLast[row]; ++d)
+                    least = std::min(least, costs[d]);
+            }
+            const std::int32_t cheapest = anyCell ? WideCost(least) : std::numeric_limits<std::int32_t>::max();
+            if (double(cheapest) >= bound.Cost(longest) + 1.0)
+                return true;
+            const std::int32_t percentage = std::int32_t(p);
+            constexpr std::int32_t kStretch = 32;
+            for (const int row : {r, r1}) {
+                const std::uint16_t* costs = line[row];
+                for (std::int32_t from = lineFirst[row]; from <= lineLast[row]; from += kStretch) {
+                    const std::int32_t to = std::min(lineLast[row], from + kStretch - 1);
+                    std::int32_t passes = 0;
+                    for (std::int32_t d = from; d <= to; ++d) {
+                        const std::uint16_t cost = costs[d];
+                        const std::uint16_t gaps = cost & 63u;
+                        const std::uint16_t mismatches = std::uint16_t(std::uint16_t((cost >> 6) - 13u * gaps) / 7u);
+                        const std::int32_t n = std::int32_t(bound.OverlapThrough(overlapOf(d), longest));
+                        passes |= std::int32_t(100 * (n - std::int32_t(mismatches)) >= percentage * (n + std::int32_t(gaps)));
+                    }
+                    if (passes != 0)
+                        return false;
+                }
+            }
+            return true;
+        }
+    }
     std::int32_t cheapest = std::numeric_limits<std::int32_t>::max();
     for (const int row : {r, r1})
         for (std::int32_t d = lineFirst[row]; d <= lineLast[row]; ++d)

@@ -393,6 +393,45 @@ TEST(OverlapFastPath, CostOnlyBandDecidesTheMatchOutcomeAtEveryPercentage)
     EXPECT_GT(failed, 20);
 }
 
+TEST(OverlapFastPath, FirstRowsStopOnCostsAtEveryPercentage)
+{
+    // The band's first rows stop on their costs when no cell can still reach an overlap that
+    // passes: from 50 % on a cell is weighed against its own diagonal's overlap, below 50 % against
+    // the longest overlap still open (a path gains on the test by moving to it). Pairs long enough
+    // for that stop to be weighed, at the ends of the percentages and on both sides of 50, above
+    // and below diagonal 0, related at several error rates and unrelated.
+    std::mt19937 random(5151);
+    std::map<std::int32_t, int> passedAt;
+    std::map<std::int32_t, int> failedAt;
+    for (const std::int32_t percentage : {1, 10, 30, 45, 49, 50, 51, 70, 100})
+        for (const int errors : {0, 200, 450, 1000})
+            for (const std::int32_t shift : {-90, -25, 0, 40, 110})
+                for (int round = 0; round < 3; ++round) {
+                    const std::string genome = RandomBases(600, unsigned(random()));
+                    const std::string a = genome.substr(std::size_t(std::max(-shift, 0)), 260 + random() % 60);
+                    const std::string b = Mutate(genome.substr(std::size_t(std::max(shift, 0)), 240), random, errors);
+                    const auto s1 = Codes(a);
+                    const auto s2 = Codes(b);
+                    const std::int32_t centre = shift + int(random() % 9) - 4;
+                    const std::int32_t halfWidth = 20 + int(random() % 40);
+                    const std::int32_t minimumOverlap = round == 2 ? 150 : 20;
+                    const BandAlignment plain = PlainBand(centre, halfWidth, s1, s2, minimumOverlap);
+                    const BandAlignment fast =
+                        AlignOverlapInBandForMatch(centre, halfWidth, s1.data(), std::int32_t(s1.size()), s2.data(),
+                                                   std::int32_t(s2.size()), minimumOverlap, percentage);
+                    const std::string what = std::to_string(percentage) + " %, " + std::to_string(errors) +
+                                             " errors, shift " + std::to_string(shift) + ", round " +
+                                             std::to_string(round);
+                    ++(ExpectDecidedAsPlain(plain, fast, percentage, what) ? passedAt : failedAt)[percentage];
+                }
+    // Below 50 % nearly every pair passes, unrelated ones too: those percentages are there for the
+    // overlaps the stop must not give up on.
+    for (const std::int32_t percentage : {1, 10, 30, 45, 49, 50, 51, 70, 100})
+        EXPECT_GT(passedAt[percentage], 5) << percentage << " %";
+    for (const std::int32_t percentage : {51, 70, 100})
+        EXPECT_GT(failedAt[percentage], 2) << percentage << " %";
+}
+
 TEST(OverlapFastPath, BandBelowDiagonalZeroDecidesAsThePlainBand)
 {
     // A band wholly below diagonal 0 (S2 beginning before S1) is decided on costs run turned, rows
