@@ -30,6 +30,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <chrono>
 #include <functional>
@@ -550,6 +551,38 @@ public:
         work_ = nullptr;
     }
 
+    // Every thread runs the work once while the calling thread runs `own`, and returns when all
+    // have finished, `between` running on the calling thread every kYieldInterval at the latest
+    // once `own` has returned. The work must end of itself when `own` ends, also by an exception,
+    // which is thrown again once the workers have finished.
+    void RunBeside(const std::function<void()>& work, const std::function<void()>& own, const std::function<void()>& between)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            work_ = &work;
+            busy_ = threads_.size();
+            ++round_;
+        }
+        wake_.notify_all();
+        std::exception_ptr failure;
+        try {
+            own();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (!done_.wait_for(lock, kYieldInterval, [this] { return busy_ == 0; })) {
+            lock.unlock();
+            between();
+            lock.lock();
+        }
+        work_ = nullptr;
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+
+    unsigned Count() const { return unsigned(threads_.size()); }
+
     static constexpr std::chrono::milliseconds kYieldInterval{50};
     static constexpr int kWorkerNiceness = 3;
 
@@ -1017,6 +1050,105 @@ bool CompareAllPairsOnWorkers(StoredOverlaps& overlaps, ItemList& group, ItemLis
 }
 } // namespace
 
+// The ReAligner's passes over a contig touch nothing but the contig's profile, so workers run them
+// for the contigs ahead while the calling thread, the only one that reads or writes the project,
+// reads each contig's profile and writes the results back in the contigs' order.
+std::vector<bool> RealignContigs(const ItemList& contigs, bool preferThreePrimeGaps, unsigned threads)
+{
+    std::vector<bool> realigned(contigs.size(), true);
+    if (threads < 2 || contigs.size() < 2) {
+        for (std::size_t k = 0; k < contigs.size(); ++k)
+            realigned[k] = RealignContig(*contigs[k], preferThreePrimeGaps, SpinAssemblyCursor);
+        return realigned;
+    }
+    PairWorkers workers(threads);
+    struct Job {
+        std::unique_ptr<ContigRealignment> realignment;
+        bool done = false;
+        std::exception_ptr failure;
+    };
+    std::vector<Job> jobs(contigs.size());
+    std::mutex mutex;
+    std::condition_variable queued;
+    std::condition_variable finished;
+    std::deque<std::size_t> queue;
+    bool closed = false;
+    const std::function<void()> optimise = [&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            queued.wait(lock, [&] { return closed || !queue.empty(); });
+            if (queue.empty())
+                return;
+            const std::size_t k = queue.front();
+            queue.pop_front();
+            lock.unlock();
+            std::exception_ptr failure;
+            try {
+                jobs[k].realignment->Optimise(preferThreePrimeGaps);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            lock.lock();
+            jobs[k].failure = failure;
+            jobs[k].done = true;
+            finished.notify_all();
+        }
+    };
+    const std::function<void()> readAndWrite = [&] {
+        // However this ends, the workers stop taking contigs.
+        struct Close {
+            std::mutex& mutex;
+            bool& closed;
+            std::deque<std::size_t>& queue;
+            std::condition_variable& queued;
+            ~Close()
+            {
+                {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    closed = true;
+                    queue.clear();
+                }
+                queued.notify_all();
+            }
+        } close{mutex, closed, queue, queued};
+        // A profile holds tens of bytes a column, and a pass keeps a copy: read only as many
+        // contigs ahead of the one written back as there are workers to take them.
+        const std::size_t ahead = std::size_t(workers.Count()) + 1;
+        std::size_t read = 0;
+        for (std::size_t written = 0; written < contigs.size(); ++written) {
+            for (; read < contigs.size() && read < written + ahead; ++read) {
+                SpinAssemblyCursor();
+                auto realignment = std::make_unique<ContigRealignment>(*contigs[read]);
+                const bool work = realignment->HasWork();
+                std::lock_guard<std::mutex> lock(mutex);
+                jobs[read].realignment = std::move(realignment);
+                jobs[read].done = !work;
+                if (work) {
+                    queue.push_back(read);
+                    queued.notify_one();
+                }
+            }
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                while (!finished.wait_for(lock, PairWorkers::kYieldInterval, [&] { return jobs[written].done; })) {
+                    lock.unlock();
+                    SpinAssemblyCursor();
+                    lock.lock();
+                }
+            }
+            Job& job = jobs[written];
+            if (job.failure)
+                std::rethrow_exception(job.failure);
+            realigned[written] = !job.realignment->Declined();
+            job.realignment->WriteBack(SpinAssemblyCursor);
+            job.realignment.reset();
+        }
+    };
+    workers.RunBeside(optimise, readAndWrite, SpinAssemblyCursor);
+    return realigned;
+}
+
+
 void SetAssemblyThreads(unsigned threads) { ThreadSetting() = std::max(1u, threads); }
 
 namespace {
@@ -1410,10 +1542,11 @@ void AssembleItems(ItemList& group, ItemList* callerOthers, CAssemblyStatistic& 
         if (GetProjectUseRealigner()) {
             statistic.SetAdjustingGaps();
             statistic.Notify();
-            for (auto& contig : joined)
-                if (!RealignContig(*contig, GetProjectPrefer3PrimeGap(), SpinAssemblyCursor)) {
+            const std::vector<bool> realigned = RealignContigs(joined, GetProjectPrefer3PrimeGap(), GetAssemblyThreads());
+            for (std::size_t k = 0; k < joined.size(); ++k)
+                if (!realigned[k]) {
                     AssemblyNotices().push_back(
-                        "One or more large gap regions detected in contig \"" + contig->GetName() +
+                        "One or more large gap regions detected in contig \"" + joined[k]->GetName() +
                         "\".The ReAligner algorithm is not designed to work with this type of alignment so gap "
                         "optimization has not been performed for this contig.");
                     AssemblyNotices().push_back("");

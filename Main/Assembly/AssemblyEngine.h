@@ -110,5 +110,10 @@ bool CompareAllPairs(AssemblyCompare& comparison, StoredOverlaps& overlaps, Item
 // back to the orientation they had before it), and a notice names them.
 bool JoinBestOverlaps(StoredOverlaps& overlaps, ItemList& group, ItemList& others, ItemList& joined, std::int32_t& joins);
 
+// The ReAligner over each contig, as RealignContig over one after the other, on `threads` threads
+// beside the calling thread (which alone reads and writes the contigs, and spins the assembly's
+// cursor meanwhile); for each contig, RealignContig's answer.
+std::vector<bool> RealignContigs(const ItemList& contigs, bool preferThreePrimeGaps, unsigned threads);
+
 // True when the item is, or is a contig holding, a reference sequence.
 bool IsOrHoldsReference(CPersistentAlignment& item);

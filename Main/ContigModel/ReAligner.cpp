@@ -453,17 +453,22 @@ void ReAlignerProfile::ApplyToContig(const std::function<void()>& progress)
     fContig->GetData()->RemoveGaps(false, false);
 }
 
-bool RealignContig(CPersistentAlignment& contig, bool preferThreePrimeGaps, const std::function<void()>& progress)
+ContigRealignment::ContigRealignment(CPersistentAlignment& contig)
 {
     if (contig.CountChildren() < 2 || contig.GetData()->GetStoredLength(false) == 0)
-        return true;
-    ReAlignerProfile profile(contig, kBand);
-    if (profile.HasLongGap())
-        return false;
-    if (profile.GetGapTotal() == 0)
-        return true;
+        return;
+    fProfile.emplace(contig, kBand);
+    fDeclined = fProfile->HasLongGap();
+    if (fDeclined || fProfile->GetGapTotal() == 0)
+        fProfile.reset();
+}
+
+void ContigRealignment::Optimise(bool preferThreePrimeGaps, const std::function<void()>& progress)
+{
+    if (!fProfile)
+        return;
+    ReAlignerProfile& profile = *fProfile;
     std::int64_t score = profile.Score();
-    bool changed = false;
     for (;;) {
         if (progress)
             progress();
@@ -484,18 +489,33 @@ bool RealignContig(CPersistentAlignment& contig, bool preferThreePrimeGaps, cons
             break;
         }
         score = next;
-        changed = true;
+        fChanged = true;
     }
     if (progress)
         progress();
     if (preferThreePrimeGaps && profile.PreferThreePrimeGaps())
-        changed = true;
-    if (changed) {
-        if (progress)
-            progress();
-        profile.ApplyToContig(progress);
-        if (progress)
-            progress();
-    }
+        fChanged = true;
+}
+
+void ContigRealignment::WriteBack(const std::function<void()>& progress)
+{
+    if (!fProfile || !fChanged)
+        return;
+    if (progress)
+        progress();
+    fProfile->ApplyToContig(progress);
+    if (progress)
+        progress();
+    // Written once: the profile is the contig's no longer.
+    fProfile.reset();
+}
+
+bool RealignContig(CPersistentAlignment& contig, bool preferThreePrimeGaps, const std::function<void()>& progress)
+{
+    ContigRealignment realignment(contig);
+    if (realignment.Declined())
+        return false;
+    realignment.Optimise(preferThreePrimeGaps, progress);
+    realignment.WriteBack(progress);
     return true;
 }

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class CPersistentAlignment;
@@ -69,6 +70,27 @@ private:
     std::vector<std::uint8_t> fBandMoves;
     bool fLongGap = false;
     std::int64_t fGapTotal = 0;
+};
+
+// One contig's gap optimisation in three steps, so that several contigs can be optimised side by
+// side: the profile is read from the contig and the result written back on the thread that owns
+// the project, and the passes between touch nothing but the profile.
+class ContigRealignment {
+public:
+    explicit ContigRealignment(CPersistentAlignment& contig);
+    // A fragment with a run of 17 or more gaps: the contig is left alone.
+    bool Declined() const { return fDeclined; }
+    // False when Optimise and WriteBack have nothing to do.
+    bool HasWork() const { return fProfile.has_value(); }
+    // Reads and writes only the profile: any thread may run it.
+    void Optimise(bool preferThreePrimeGaps, const std::function<void()>& progress = {});
+    // Writes the optimised placement into the contig, when anything changed.
+    void WriteBack(const std::function<void()>& progress = {});
+
+private:
+    std::optional<ReAlignerProfile> fProfile;
+    bool fDeclined = false;
+    bool fChanged = false;
 };
 
 // False when the contig has a fragment with a run of 17 or more gaps (left alone); true when it

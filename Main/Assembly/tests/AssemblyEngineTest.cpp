@@ -9,6 +9,7 @@
 #include "Main/Assembly/CParameterMgr.h"
 #include "Main/Assembly/OverlapScoring.h"
 #include "Main/Assembly/SharedWordPairs.h"
+#include "Main/ContigModel/ReAligner.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/Preferences/SharedRunFlags.h"
 
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <map>
+#include <random>
 
 using namespace AssemblyTest;
 
@@ -573,6 +575,147 @@ TEST(AssembleToReference, OnlyReferencesAreRefused)
     EXPECT_EQ(AssemblyNotices().back(),
               "All of the selected items are or contain reference sequences.  No comparisions can be made.");
     EXPECT_EQ(group.size(), 2u) << "nothing lost";
+}
+
+// On several processors the ReAligner's passes run beside the assembly's thread, contig by contig:
+// every contig, and every read's place, strand and gaps in it, must be those of realigning the
+// contigs one after the other (one thread).
+TEST(AssembleItems, ContigsRealignedSideBySideAreThoseRealignedInTurn)
+{
+    // Five unrelated stretches, a contig each; a base dropped or doubled in every third read gives
+    // the joins gaps for the ReAligner to move.
+    std::mt19937 random(5);
+    std::vector<SimulatedRead> reads;
+    for (int region = 0; region < 5; ++region) {
+        std::string genome;
+        for (int i = 0; i < 1800; ++i)
+            genome.push_back("ACGT"[random() % 4]);
+        std::vector<SimulatedRead> some = SimulateReads(genome, 5.0, 1.0, 300u + unsigned(region));
+        for (std::size_t r = 0; r < some.size(); ++r) {
+            SimulatedRead read = some[r];
+            read.name = "region" + std::to_string(region) + "_" + std::to_string(1000 + r);
+            if (r % 3 == 0) {
+                const std::size_t at = 100 + (r * 37) % (read.bases.size() - 200);
+                if (r % 2 == 1)
+                    read.bases.erase(at, 1);
+                else
+                    read.bases.insert(at, 1, read.bases[at]);
+            }
+            reads.push_back(read);
+        }
+    }
+    const auto assemble = [&](unsigned threads, bool realign) {
+        SetAssemblyThreads(threads);
+        ScratchProject project;
+        EngineParameters parameters(0, realign);
+        ItemList group = project.Add(reads);
+        auto statistic = HXCounted<CAssemblyStatistic>::Adopt(new CAssemblyStatistic);
+        AssembleItems(group, nullptr, *statistic);
+        std::string text;
+        for (std::int32_t i = 1; i <= project.root->CountChildren(); ++i) {
+            CPersistentAlignment& top = *project.root->GetChild(i);
+            // Contig names go on counting from run to run.
+            text += (top.IsContig() ? std::string("contig") : top.GetName()) + " " +
+                    Letters(top.GetData()->GetKeptBases()) + "\n";
+            for (std::int32_t c = 1; top.IsContig() && c <= top.CountChildren(); ++c) {
+                CPersistentAlignmentData& child = *top.GetChild(c)->GetData();
+                text += "  " + top.GetChild(c)->GetName() + " " + std::to_string(child.GetOffset()) + " " +
+                        std::to_string(child.IsComplemented()) + " " + Letters(child.GetKeptBases()) + "\n";
+            }
+        }
+        return std::make_pair(text, group.size());
+    };
+    const unsigned threadsBefore = GetAssemblyThreads();
+    const auto inTurn = assemble(1, true);
+    const auto sideBySide = assemble(4, true);
+    const auto sideBySideOnThree = assemble(3, true);
+    const auto unaligned = assemble(4, false);
+    SetAssemblyThreads(threadsBefore);
+    EXPECT_EQ(inTurn.second, 5u) << inTurn.first;
+    EXPECT_NE(inTurn.first, unaligned.first) << "the ReAligner moved no gap: the comparison below shows nothing";
+    EXPECT_EQ(sideBySide.first, inTurn.first);
+    EXPECT_EQ(sideBySideOnThree.first, inTurn.first);
+}
+
+// Contigs of every kind the ReAligner meets, realigned side by side and one after the other: the
+// same answers, contig by contig (a declined contig's notice names it), and the same reads.
+TEST(RealignContigs, SideBySideEveryContigEndsAsRealignedInTurn)
+{
+    std::mt19937 random(11);
+    const auto contigOf = [](const std::vector<std::pair<std::string, std::int32_t>>& reads) {
+        auto contig = HXCounted<CPersistentAlignment>::Adopt(new CPersistentAlignment(nullptr, 2, false));
+        for (std::size_t r = 0; r < reads.size(); ++r) {
+            HXCounted<CPersistentAlignment> read = FragmentItem("read" + std::to_string(r), reads[r].first);
+            read->GetData()->SetOffset(reads[r].second);
+            contig->AddChild(read.Get(), 100000, false);
+        }
+        (void)contig->GetChildExtent();
+        return contig;
+    };
+    // Reads of one stretch with gaps put in at random: work for the ReAligner.
+    const auto misplaced = [&] {
+        std::string genome;
+        for (int i = 0; i < 400; ++i)
+            genome.push_back("ACGT"[random() % 4]);
+        std::vector<std::pair<std::string, std::int32_t>> reads;
+        for (int r = 0; r < 14; ++r) {
+            const int offset = int(random() % 300);
+            std::string read = genome.substr(std::size_t(offset), 90);
+            for (int g = 0; g < 3; ++g)
+                read.insert(std::size_t(1 + random() % (read.size() - 2)), 1, '-');
+            reads.emplace_back(read, offset);
+        }
+        return reads;
+    };
+    const std::string flank = "ACGTTGCAACGTTGCA";
+    std::vector<std::vector<std::pair<std::string, std::int32_t>>> kinds;
+    for (int k = 0; k < 9; ++k) {
+        switch (k % 4) {
+        case 0:
+        case 2:
+            kinds.push_back(misplaced());
+            break;
+        case 1: // a run of 17 gaps: declined
+            kinds.push_back({{flank + std::string(17, '-') + flank, 0}, {flank, 0}});
+            break;
+        default: // nothing to move, or a single read
+            kinds.push_back(k % 8 == 3 ? std::vector<std::pair<std::string, std::int32_t>>{{"ACGTACGT", 0}, {"GTACGTTT", 2}}
+                                       : std::vector<std::pair<std::string, std::int32_t>>{{"AC-GT", 0}});
+        }
+    }
+    const auto readsOf = [](const ItemList& contigs) {
+        std::vector<std::string> texts;
+        for (const auto& contig : contigs) {
+            std::string text;
+            for (std::int32_t c = 1; c <= contig->CountChildren(); ++c)
+                text += std::to_string(contig->GetChild(c)->GetData()->GetOffset()) + " " +
+                        Letters(contig->GetChild(c)->GetData()->GetKeptBases()) + "\n";
+            texts.push_back(text);
+        }
+        return texts;
+    };
+    for (const bool threePrime : {false, true}) {
+        ItemList inTurn;
+        for (const auto& reads : kinds)
+            inTurn.push_back(contigOf(reads));
+        const std::vector<std::string> before = readsOf(inTurn);
+        std::vector<bool> expected;
+        for (const auto& contig : inTurn)
+            expected.push_back(RealignContig(*contig, threePrime, {}));
+        const std::vector<std::string> after = readsOf(inTurn);
+        EXPECT_NE(after, before) << "the ReAligner moved no gap: the comparison below shows nothing";
+        for (const unsigned threads : {4u, 2u}) {
+            ItemList contigs;
+            for (const auto& reads : kinds)
+                contigs.push_back(contigOf(reads));
+            EXPECT_EQ(RealignContigs(contigs, threePrime, threads), expected) << threads << " threads";
+            EXPECT_EQ(readsOf(contigs), after) << threads << " threads";
+            for (auto& contig : contigs)
+                contig->ReleaseTree();
+        }
+        for (auto& contig : inTurn)
+            contig->ReleaseTree();
+    }
 }
 
 TEST(AssembleItems, ReAlignerTidiesEveryBuiltContig)
