@@ -538,17 +538,7 @@ public:
     // the latest, so that events are answered while the batch runs.
     void RunOnAll(const std::function<void()>& work, const std::function<void()>& between)
     {
-        std::unique_lock<std::mutex> lock(mutex_);
-        work_ = &work;
-        busy_ = threads_.size();
-        ++round_;
-        wake_.notify_all();
-        while (!done_.wait_for(lock, kYieldInterval, [this] { return busy_ == 0; })) {
-            lock.unlock();
-            between();
-            lock.lock();
-        }
-        work_ = nullptr;
+        RunBeside(work, [] {}, between);
     }
 
     // Every thread runs the work once while the calling thread runs `own`, and returns when all
@@ -1147,7 +1137,6 @@ std::vector<bool> RealignContigs(const ItemList& contigs, bool preferThreePrimeG
     workers.RunBeside(optimise, readAndWrite, SpinAssemblyCursor);
     return realigned;
 }
-
 
 void SetAssemblyThreads(unsigned threads) { ThreadSetting() = std::max(1u, threads); }
 
