@@ -30,6 +30,12 @@ option(RW_UNITY "Compile the folders that ask for it in unity batches" OFF)
 set(RW_TEST_SHARDS 0 CACHE STRING
   "0: one ctest test per GoogleTest case; n: each test executable runs as n ctest tests of whole shards")
 option(RW_PCH "Precompile the headers that folders name" ON)
+# Only for scripts/compile-alone.sh, which checks every file on its own: each target precompiles
+# the outside headers its files reach (the standard library's, Qt's, Boost's, GoogleTest's) and
+# nothing of the project's, in place of the folders' own lists. Parsing those headers again for
+# every file was three quarters of the check's time; a file that forgets one of the project's
+# headers still fails, since none of them is in a precompiled header.
+option(RW_ALONE_PCH "Precompile each target's outside headers (the compile-alone check)" OFF)
 # Parsing the headers is most of what a batch costs (four batches of a library merged into one
 # compile in half the time), so batches are large; the files of a folder then each need names of
 # their own for what they declare outside a class.
@@ -110,7 +116,13 @@ const char* rw_test_paths::testDataDir() { return @data_dir@; }
   add_executable(${name} ${ARG_SOURCES} ${paths_source})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} RwTestSupport GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_compile_options(${name} PRIVATE -include ${PROJECT_SOURCE_DIR}/cmake/TestPaths.h)
+  if(RW_ALONE_PCH)
+    # A precompiled header is read only when it is the first thing a compile includes: the check of
+    # files on their own puts this forced include at its end instead (rw_precompile_outside_headers).
+    set_property(TARGET ${name} PROPERTY RW_FORCED_INCLUDE ${PROJECT_SOURCE_DIR}/cmake/TestPaths.h)
+  else()
+    target_compile_options(${name} PRIVATE -include ${PROJECT_SOURCE_DIR}/cmake/TestPaths.h)
+  endif()
   rw_precompile(${name} ${ARG_PCH})
   set(environment "RW_SOURCE_DIR=${PROJECT_SOURCE_DIR};RW_BINARY_DIR=${PROJECT_BINARY_DIR}")
   # Each test process gets a home of its own (preferences, Documents, data folders), never the
@@ -170,7 +182,7 @@ endfunction()
 
 # rw_precompile(<target> <headers>...): precompiled headers for <target>, when RW_PCH is on.
 function(rw_precompile target)
-  if(RW_PCH AND ARGN)
+  if(RW_PCH AND ARGN AND NOT RW_ALONE_PCH)
     set(headers)
     foreach(header IN LISTS ARGN)
       if(header MATCHES "^<")
@@ -273,4 +285,75 @@ function(rw_instrument_libraries_for_fuzzing)
       endif()
     endforeach()
   endwhile()
+endfunction()
+
+# rw_precompile_outside_headers()
+#   With RW_ALONE_PCH, called once every target is defined: gives each target of six or more
+#   source files a precompiled header of the outside headers its sources reach
+#   (scripts/outside-headers.py), followed by the target's forced include if it has one. For fewer
+#   files the header costs more to write (and a few hundred megabytes of disk) than it saves.
+function(rw_precompile_outside_headers)
+  if(NOT RW_ALONE_PCH)
+    return()
+  endif()
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  set(directories ${PROJECT_SOURCE_DIR})
+  set(targets)
+  while(directories)
+    list(POP_FRONT directories directory)
+    get_property(children DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
+    list(APPEND directories ${children})
+    get_property(defined DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
+    list(APPEND targets ${defined})
+  endwhile()
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+      continue()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    get_target_property(forced ${target} RW_FORCED_INCLUDE)
+    set(files)
+    foreach(source IN LISTS sources)
+      if(source MATCHES "\\.(cpp|cc|cxx)$" AND NOT source MATCHES "\\$<")
+        cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir} OUTPUT_VARIABLE file)
+        # A file compiled with options of its own (the assembly's optimised loops) cannot read a
+        # header precompiled without them: it is checked from its text, as before.
+        get_source_file_property(own_options ${file} TARGET_DIRECTORY ${target} COMPILE_OPTIONS)
+        if(own_options)
+          set_source_files_properties(${file} TARGET_DIRECTORY ${target}
+            PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+          if(forced)
+            set_property(SOURCE ${file} TARGET_DIRECTORY ${target} APPEND
+              PROPERTY COMPILE_OPTIONS -include ${forced})
+          endif()
+        elseif(EXISTS ${file})
+          list(APPEND files ${file})
+        endif()
+      endif()
+    endforeach()
+    list(LENGTH files count)
+    if(count LESS 6)
+      if(forced)
+        target_compile_options(${target} PRIVATE -include ${forced})
+      endif()
+      continue()
+    endif()
+    execute_process(
+      COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/outside-headers.py
+        ${PROJECT_SOURCE_DIR} ${files}
+      OUTPUT_VARIABLE listed RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "scripts/outside-headers.py failed for ${target}")
+    endif()
+    string(STRIP "${listed}" listed)
+    string(REPLACE "\n" ";" headers "${listed}")
+    if(forced)
+      list(APPEND headers ${forced})
+    endif()
+    if(headers)
+      target_precompile_headers(${target} PRIVATE ${headers})
+    endif()
+  endforeach()
 endfunction()

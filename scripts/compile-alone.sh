@@ -1,38 +1,52 @@
 #!/usr/bin/env bash
 # Checks that every source file of the tree (product, tests and benchmarks alike) compiles on its
-# own with Debian's g++, as users build it: no unity batch, no precompiled header.
-# A unity batch or a precompiled header supplies what a file forgets to include, or a helper that
-# another file of the batch defines, and the build a user runs then fails where CI passed.
+# own with Debian's g++, as users build it: no unity batch, and none of the project's headers
+# precompiled. A unity batch or a precompiled header supplies what a file forgets to include, or a
+# helper that another file of the batch defines, and the build a user runs then fails where CI
+# passed.
 #
 #   scripts/compile-alone.sh [build folder]      (default build-alone; RW_JOBS jobs, all cores)
 #   RW_COMPILE_ALONE_ONLY=<regex> checks only the objects whose path in the build folder matches
 #   ("Main/Variance/", say).
+#   RW_COMPILE_ALONE_STRICT=1 precompiles nothing at all (see below): three times the work, for a
+#   check before a change that moves the outside includes about.
 #
 # The folder is configured as a plain g++ build, and ninja makes every object of it through
 # scripts/syntax-only.sh, which checks each file with -fsyntax-only and writes nothing: no code is
-# generated and nothing is linked, so it costs the compiler's front end alone. Generated sources
-# (Qt's moc output, the resources) are made first as the real build makes them. Every file that
-# fails is listed, and the check fails. The answers go through ccache (see syntax-only.sh).
+# generated and nothing is linked, so it costs the compiler's front end alone. Three quarters of
+# that was reading the same outside headers (the standard library's, Qt's, Boost's, GoogleTest's)
+# for every file, so each target precompiles the outside headers its files reach
+# (RW_ALONE_PCH, scripts/outside-headers.py) and every check starts from them. What the check is
+# for stays whole: a file that forgets one of the project's own headers, or borrows a helper of
+# another file, still fails. What it no longer sees is a file that forgets an outside header which
+# another file of its target includes; the strict mode does. Generated sources (Qt's moc output,
+# the resources) are made first as the real build makes them. Every file that fails is listed, and
+# the check fails. The answers go through ccache (see syntax-only.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-alone}
 jobs=${RW_JOBS:-$(nproc)}
-# The compiler cache is shared with every checkout, as in scripts/build.sh.
+# The compiler cache is shared with every checkout, as in scripts/build.sh. The checks read
+# precompiled headers, which ccache matches through the checksum scripts/syntax-only.sh writes
+# beside each.
 export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1 CCACHE_DEPEND=${CCACHE_DEPEND:-1}
+export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+export CCACHE_PCH_EXTERNAL_CHECKSUM=true
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
-  -DCMAKE_BUILD_TYPE=Debug -DRW_SANITIZE=OFF -DRW_FUZZ=OFF -DRW_BENCH=ON -DRW_UNITY=OFF -DRW_PCH=OFF \
+  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG= -DRW_SANITIZE=OFF -DRW_FUZZ=OFF -DRW_BENCH=ON -DRW_UNITY=OFF -DRW_PCH=OFF \
+  -DRW_ALONE_PCH="$([[ ${RW_COMPILE_ALONE_STRICT:-0} == 1 ]] && echo OFF || echo ON)" \
   -DCMAKE_AUTOGEN_ORIGIN_DEPENDS=OFF -DCMAKE_CXX_COMPILER_LAUNCHER="$PWD/scripts/syntax-only.sh" \
   -DCMAKE_C_COMPILER_LAUNCHER="$PWD/scripts/syntax-only.sh" >/dev/null
 
 # Moc runs without waiting for the libraries its target links (CMAKE_AUTOGEN_ORIGIN_DEPENDS), and
-# the objects' order-only dependencies are dropped: they wait for every library a target links
+# the objects' and precompiled headers' order-only dependencies are dropped: they wait for every library a target links
 # and for the resources its tests read (through tools that would have to be linked for real),
 # none of which a compile reads. Generated sources (moc's, the resources' code) stay explicit
 # inputs and are made first.
 # Moc's and rcc's own edges keep order-only dependencies on the targets their target waits for
 # (test executables wait for the programs they start): those go too, since they read only sources.
-sed -E -e '/^build [^:]*\.o: C(XX)?_COMPILER__/ s/ \|\| .*$//' \
+sed -E -e '/^build [^:]*\.(o|gch): C(XX)?_COMPILER__/ s/ \|\| .*$//' \
   -e '/: CUSTOM_COMMAND [^ ]*(\/(moc|rcc)|\.qrc)( |$)/ s/ \|\| .*$//' "$build/build.ninja" >"$build/compile-alone.ninja"
 
 mapfile -t objects < <(ninja -C "$build" -f compile-alone.ninja -t targets all | sed -n 's/^\(.*\.o\): .*_COMPILER__.*/\1/p' \
