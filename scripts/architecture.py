@@ -29,6 +29,7 @@ too. Plain Python, no third-party modules.
 """
 
 import argparse
+import difflib
 import glob
 import os
 import re
@@ -917,8 +918,13 @@ def main():
         elif start is None:
             problems.append(f'{MAP_FILE} lacks the marker lines around its library table')
         elif text[start:end] != generated:
+            changed = [line for line in difflib.unified_diff(
+                text[start:end].splitlines(), generated.splitlines(), lineterm='', n=0)
+                if line[:1] in '+-' and not line.startswith(('+++', '---'))]
             problems.append(f'the library table in {MAP_FILE} is stale: run scripts/architecture.py '
-                            '--write and commit it')
+                            '--write and commit it; the rows that change:\n    ' +
+                            '\n    '.join(changed[:12]) +
+                            ('\n    ...' if len(changed) > 12 else ''))
     for path, line, name, user, owner in include_violations(project):
         problems.append(f'{path}:{line}: includes "{name}" of {owner}, which {user} may not use '
                         f'(add {owner} to {user}\'s DEPENDS if the use is sound, or move the code)')
