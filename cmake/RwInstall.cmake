@@ -13,6 +13,7 @@
 #                                                     for the shipped argument sets)
 #   Readweaver/PlugIns/<Tool>/DefaultConfig.ser       each tool's shipped argument set, made at build
 #                                                     time from BridgeGateWay/Services/defaults/<Tool>.args
+#   Readweaver/PlugIns/Glancer/Glancer                the report viewer (Main/External/ReadweaverBrowser/)
 #   RW Zerodivovav/RW Zerodivovav                     the search program, beside the main application
 #
 # These are the places Utilities/Paths.h computes from the running executable. A program joins the

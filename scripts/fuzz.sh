@@ -50,7 +50,7 @@ fuzzers=(
   "Main/FileFormats/Exchange/ContigExpressFuzzer Main/FileFormats/Exchange/fuzz/corpus 200000"
   "Main/Restriction/EnzymeFileFuzzer Main/Restriction/fuzz/corpus 20000"
   "Main/ToolFrontEnds/Services/ToolFrontEndsFuzzer Main/ToolFrontEnds/Services/fuzz/corpus 200000"
-  "Glancer/GlancerReportFuzzer Glancer/fuzz/corpus 20000"
+  "Main/External/ReadweaverBrowser/GlancerReportFuzzer Main/External/ReadweaverBrowser/fuzz/corpus 20000"
   "Main/Trimming/VectorSitesFuzzer Main/Trimming/fuzz/corpus 20000"
   "Main/Features/FeatureTextFuzzer Main/Features/fuzz/corpus 40000"
   "Main/Preferences/PreferenceTextFuzzer Main/Preferences/fuzz/corpus 40000"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with AddressSanitizer and UBSan, runs every test, checks that
-# every file compiles on its own with Debian's g++, and runs the demo's road on the build.
+# Checks the library map, installs what is missing, builds with AddressSanitizer and UBSan, runs
+# every test, checks that every file compiles on its own with Debian's g++, and runs the demo's
+# road on the build.
 # One clang build serves the tests, the fuzz targets and the demo's road; unity batches and a
 # compiler cache shared between checkouts keep it short. Since a unity batch hides what a file
 # forgets to include, a second pass (scripts/compile-alone.sh) compiles every file on its own with
@@ -15,6 +16,15 @@ step() {
   echo "test.sh: $1 took $((now - step_start)) s"
   step_start=$now
 }
+
+# The library map first: it takes a second and needs nothing built. A link cycle, an include of a
+# library that its user does not link, or a stale ARCHITECTURE.md ends the run here, with its
+# reasons printed.
+if ! /usr/bin/python3 scripts/architecture.py --check; then
+  echo "test.sh: the library map's check failed (scripts/architecture.py --check, above)"
+  exit 1
+fi
+step "checking the library map"
 
 scripts/install-deps.sh
 step "installing"

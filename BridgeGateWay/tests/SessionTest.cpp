@@ -9,7 +9,7 @@
 #include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
 
-#include "BridgeGateWay/tests/TestFiles.h"
+#include "BridgeGateWay/Services/tests/TestFiles.h"
 
 #include <arpa/inet.h>
 #include <cerrno>

@@ -2,7 +2,7 @@
 
 #include "Main/Application/ProjectCommands/ProjectWindowCommands.h"
 #include "Main/Application/TemplateProjectFileManager.h"
-#include "Main/Assembly/CParameterMgr.h"
+#include "Main/ContigModel/CParameterMgr.h"
 #include "Main/Assembly/ParameterDialogs.h"
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CText.h"

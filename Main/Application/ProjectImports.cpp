@@ -7,7 +7,7 @@
 #include "Main/Application/ProjectViews/CFinderPane.h"
 #include "Main/Application/ProjectViews/CFinderView.h"
 #include "Main/Framework/CWindow.h"
-#include "Main/Assembly/CProjectParamMgr.h"
+#include "Main/ContigModel/CProjectParamMgr.h"
 #include "Main/ContigModel/CAlignmentList.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignment.h"

@@ -1,7 +1,7 @@
 #include "Main/Assembly/AssemblyDialogs.h"
 
 #include "Main/Assembly/CAssemblyReport.h"
-#include "Main/Assembly/CParameterMgr.h"
+#include "Main/ContigModel/CParameterMgr.h"
 #include "Main/Framework/CText.h"
 #include "Main/Framework/FrameworkUtilities.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"

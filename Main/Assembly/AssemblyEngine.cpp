@@ -3,7 +3,7 @@
 #include "Main/Assembly/AssemblyCancel.h"
 #include "Main/Assembly/AssemblyProject.h"
 #include "Main/Assembly/CAssemblyStatistic.h"
-#include "Main/Assembly/CParameterMgr.h"
+#include "Main/ContigModel/CParameterMgr.h"
 #include "Main/Assembly/CleanDataComparison.h"
 #include "Main/Assembly/ComparedPairs.h"
 #include "Main/Assembly/LargeGapComparison.h"

@@ -1,6 +1,6 @@
 #include "Main/Assembly/AssemblyProject.h"
 
-#include "Main/Assembly/CProjectParamMgr.h"
+#include "Main/ContigModel/CProjectParamMgr.h"
 #include "Main/Assembly/ProjectUpgradeServices.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ObjectStore/CException.h"

@@ -1,7 +1,7 @@
 #include "Main/Assembly/CAssembler.h"
 
 #include "Main/Assembly/AssemblyProject.h"
-#include "Main/Assembly/CParameterMgr.h"
+#include "Main/ContigModel/CParameterMgr.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/ContigModel/ItemFactory.h"

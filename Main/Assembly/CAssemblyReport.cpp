@@ -1,7 +1,7 @@
 #include "Main/Assembly/CAssemblyReport.h"
 
 #include "Main/Assembly/AssemblyProject.h"
-#include "Main/Assembly/CParameterMgr.h"
+#include "Main/ContigModel/CParameterMgr.h"
 
 #include <algorithm>
 #include <cctype>

@@ -3,7 +3,7 @@
 // engine writes the statistic and notifies; observers are called synchronously, in attach order.
 #pragma once
 
-#include "Main/Assembly/AssemblyHandles.h"
+#include "Main/ContigModel/AssemblyHandles.h"
 #include "Main/ProjectRecords/HXSwizzlerObject.h"
 
 #include <cstdint>

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "Main/Assembly/AssemblyEngine.h"
-#include "Main/Assembly/AssemblyHandles.h"
+#include "Main/ContigModel/AssemblyHandles.h"
 #include "Main/ProjectRecords/HXSwizzlerObject.h"
 
 #include <cstdint>

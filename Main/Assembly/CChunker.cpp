@@ -1,6 +1,6 @@
 #include "Main/Assembly/CChunker.h"
 
-#include "Main/Assembly/CParameterMgr.h"
+#include "Main/ContigModel/CParameterMgr.h"
 
 CChunker::CChunker(bool byName, std::int32_t handleNumber, const ItemList& selection, bool referenceMode)
     : fActiveHandle(handleNumber), fItemCount(std::int32_t(selection.size())), fReferenceMode(referenceMode), fByName(byName)

@@ -1,7 +1,7 @@
 #include "Main/Assembly/CParamStatus.h"
 
 #include "Main/Assembly/AssemblyProject.h"
-#include "Main/Assembly/CParameterMgr.h"
+#include "Main/ContigModel/CParameterMgr.h"
 #include "Main/Assembly/TextWidth.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/Framework/FrameworkUtilities.h"

@@ -1,7 +1,7 @@
 #include "Main/Assembly/NameSettingsDialogs.h"
 
 #include "Main/Assembly/AssemblyDialogs.h"
-#include "Main/Assembly/AssemblyHandles.h"
+#include "Main/ContigModel/AssemblyHandles.h"
 #include "Main/Assembly/AssemblyProject.h"
 #include "Main/Assembly/TextWidth.h"
 #include "Main/ContigModel/CPersistentAlignment.h"

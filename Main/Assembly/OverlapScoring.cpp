@@ -1,7 +1,7 @@
 #include "Main/Assembly/OverlapScoring.h"
 
 #include "Main/Assembly/AssemblyCancel.h"
-#include "Main/Assembly/CParameterMgr.h"
+#include "Main/ContigModel/CParameterMgr.h"
 #include "Main/ObjectStore/CException.h"
 
 #include <algorithm>

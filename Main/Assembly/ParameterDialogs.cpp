@@ -3,7 +3,7 @@
 #include "Main/Assembly/AssemblyDialogs.h"
 #include "Main/Assembly/AssemblyProject.h"
 #include "Main/Assembly/CChunker.h"
-#include "Main/Assembly/CPAFragment.h"
+#include "Main/ContigModel/CPAFragment.h"
 #include "Main/Assembly/NameSettingsDialogs.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/Framework/CApplication.h"

@@ -6,7 +6,7 @@
 // StoreParameterMgrAsPreferences); the openers decide which.
 #pragma once
 
-#include "Main/Assembly/CParameterMgr.h"
+#include "Main/ContigModel/CParameterMgr.h"
 #include "Main/Framework/CDialog.h"
 
 #include <cstdint>

@@ -29,7 +29,7 @@
 #pragma once
 
 #include "Main/ContigModel/CPersistentAlignment.h"
-#include "Main/ContigModel/CPosition.h"
+#include "Main/ContigModel/Positions/CPosition.h"
 #include "Main/Framework/CPanorama.h"
 
 #include <algorithm>

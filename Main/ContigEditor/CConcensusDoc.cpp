@@ -2,7 +2,7 @@
 
 #include "Main/ContigEditor/CConBaseMatchTask.h"
 
-#include "Main/Assembly/CParameterMgr.h"
+#include "Main/ContigModel/CParameterMgr.h"
 #include "Main/ContigEditor/CAgentPane.h"
 #include "Main/ContigEditor/CBaseDisplayPane.h"
 #include "Main/ContigEditor/CBaseDragTask.h"

@@ -22,7 +22,7 @@
 
 #include "Main/ContigModel/CAlignmentDataList.h"
 #include "Main/ContigModel/CDataItem.h"
-#include "Main/ContigModel/CPosition.h"
+#include "Main/ContigModel/Positions/CPosition.h"
 #include "Main/Features/CFeatureList.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
 

@@ -7,7 +7,7 @@
 #include "Main/ContigModel/AssemblyHandles.h"
 #include "Main/ContigModel/CParameterMgr.h"
 #include "Main/ContigModel/COriginalData.h"
-#include "Main/ContigModel/CPosition.h"
+#include "Main/ContigModel/Positions/CPosition.h"
 #include "Main/Framework/FrameworkUtilities.h"
 #include "Main/Preferences/LegacyPreferences.h"
 #include "Platform/Events.h"

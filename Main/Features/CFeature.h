@@ -7,7 +7,7 @@
 // Display reads are clamped to the kept bases when one end lies inside them (GetStart/GetEnd).
 #pragma once
 
-#include "Main/ContigModel/CPosition.h"
+#include "Main/ContigModel/Positions/CPosition.h"
 #include "Main/Features/CDisplayStyle.h"
 #include "Main/Features/CFeatureKey.h"
 #include "Main/ProjectRecords/CDBFeature.h"

@@ -1,7 +1,7 @@
 // The labels, stacking and texts of a linear restriction map (see the header).
 #include "Main/Restriction/RestrictionMapLayout.h"
 
-#include "Main/ContigModel/CPosition.h"
+#include "Main/ContigModel/Positions/CPosition.h"
 #include "Main/Restriction/CRestEnzMgr.h"
 #include "Main/Restriction/CRestSiteList.h"
 

@@ -1,7 +1,7 @@
 // The manual alignment window (see the header).
 #include "Main/SequenceEditor/CManualAlignDoc.h"
 
-#include "Main/Assembly/CParameterMgr.h"
+#include "Main/ContigModel/CParameterMgr.h"
 #include "Main/Assembly/ParameterDialogs.h"
 #include "Main/ContigEditor/CAgentPane.h"
 #include "Main/ContigEditor/CBaseMapPane.h"

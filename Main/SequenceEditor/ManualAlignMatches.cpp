@@ -1,7 +1,7 @@
 // The manual alignment's search, recount and row texts (see the header).
 #include "Main/SequenceEditor/ManualAlignMatches.h"
 
-#include "Main/Assembly/CParameterMgr.h"
+#include "Main/ContigModel/CParameterMgr.h"
 #include "Main/Assembly/CleanDataComparison.h"
 #include "Main/Assembly/LargeGapComparison.h"
 #include "Main/Assembly/OverlapScoring.h"

@@ -5,7 +5,7 @@
 // item's codon source, which it holds.
 #pragma once
 
-#include "Main/ContigModel/CPosition.h"
+#include "Main/ContigModel/Positions/CPosition.h"
 #include "Main/Preferences/Numbering/CodonRunList.h"
 #include "Main/Translation/AminoAcids.h"
 

@@ -2,7 +2,7 @@
 #include "Main/Trimming/ReferenceLibraryAlignDlg.h"
 
 #include "Main/Assembly/AssemblyProject.h"
-#include "Main/Assembly/CParameterMgr.h"
+#include "Main/ContigModel/CParameterMgr.h"
 #include "Main/Assembly/LargeGapComparison.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignment.h"

@@ -13,7 +13,7 @@
 
 #include "Main/ContigModel/CAlignmentList.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
-#include "Main/ContigModel/CPosition.h"
+#include "Main/ContigModel/Positions/CPosition.h"
 #include "Main/Variance/FeatureRange.h"
 #include "Main/Variance/Ranges/RangeList.h"
 

@@ -19,7 +19,7 @@
 // mismatches M gaps G score S" (score 0: not accepted; offset: where READ2 begins in READ1, negative
 // when it begins before it), for checking a join the assembly made against the comparison.
 // Single-threaded; the times are those of this process alone.
-#include "Main/Assembly/CParameterMgr.h"
+#include "Main/ContigModel/CParameterMgr.h"
 #include "Main/Assembly/OverlapScoring.h"
 #include "bench/Assembly/BenchReads.h"
 

@@ -10,7 +10,7 @@
 //   words K: kept PAIRS of ALL (PERCENT), accepted ACCEPTED, lost LOST
 // A lost count above 0 for the guaranteed length is a fault; for the other lengths it shows what a
 // filter that is not sure of its words costs. Single-threaded: the comparisons share one index.
-#include "Main/Assembly/CParameterMgr.h"
+#include "Main/ContigModel/CParameterMgr.h"
 #include "Main/Assembly/OverlapScoring.h"
 #include "Main/Assembly/SharedWordPairs.h"
 #include "bench/Assembly/BenchReads.h"

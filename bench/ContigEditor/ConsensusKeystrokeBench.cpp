@@ -5,7 +5,7 @@
 // the visible rows is not included. Prints one line per figure.
 //
 //   build-release/bench/ContigEditor/ConsensusKeystrokeBench
-#include "Main/Assembly/ProjectConsensusMethod.h"
+#include "Main/ContigModel/ProjectConsensusMethod.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/ProjectRecords/CHXNeoDatabase.h"

@@ -5,7 +5,7 @@
 // its file (with the peak resident memory and the bytes that the next save writes after one edit).
 //
 //   build-release/bench/ContigModel/ContigModelBenchmarks --benchmark_counters_tabular=true
-#include "Main/Assembly/ProjectConsensusMethod.h"
+#include "Main/ContigModel/ProjectConsensusMethod.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CProject.h"
 #include "Main/ContigModel/ReAligner.h"

@@ -4,7 +4,7 @@
 
 #include "Main/Application/CProjectGelsDoc.h"
 #include "Main/Application/ProjectCommands/CompanionCommands.h"
-#include "Main/Assembly/CParameterMgr.h"
+#include "Main/ContigModel/CParameterMgr.h"
 #include "Main/Assembly/ParameterDialogs.h"
 #include "Main/Framework/CBartender.h"
 #include "Main/UIExtensions/Alerts.h"

@@ -8,7 +8,7 @@
 #include "Main/Application/ProjectCommands/detail/CommandSupport.h"
 #include "Main/Application/ProjectViews/CFinderPane.h"
 #include "Main/Application/ProjectViews/CFinderView.h"
-#include "Main/Assembly/CPAFragment.h"
+#include "Main/ContigModel/CPAFragment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/ContigModel/CProject.h"
 #include "Main/ContigModel/ItemFactory.h"

@@ -11,7 +11,7 @@
 #include "Main/SequenceEditor/CMoleculeDoc.h"
 #include "Main/Application/ProjectFiles.h"
 #include "Main/Application/ProjectCommands/ProjectWindowCommands.h"
-#include "Main/Assembly/ProjectConsensusMethod.h"
+#include "Main/ContigModel/ProjectConsensusMethod.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CProject.h"

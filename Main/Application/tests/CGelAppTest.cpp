@@ -26,7 +26,7 @@
 #include "Platform/UI/TextEdit.h"
 
 #include "Main/Assembly/AssemblyProject.h"
-#include "Main/Assembly/ProjectConsensusMethod.h"
+#include "Main/ContigModel/ProjectConsensusMethod.h"
 #include "Main/ContigModel/CDataToUIInterface.h"
 #include "Main/ContigModel/CProject.h"
 #include "Main/ObjectStore/CException.h"

@@ -6,7 +6,7 @@
 #include "Main/Application/ProjectImports.h"
 
 #include "Main/Application/CGelApp.h"
-#include "Main/Assembly/CParameterMgr.h"
+#include "Main/ContigModel/CParameterMgr.h"
 #include "Main/Application/CProjectGelsDoc.h"
 #include "Main/Application/ProjectCommandTable.h"
 #include "Main/ContigModel/CPersistentAlignment.h"

@@ -5,7 +5,7 @@
 #include "AssemblyTestSupport.h"
 #include "Main/Assembly/AssemblyProject.h"
 #include "Main/Assembly/CAssemblyReport.h"
-#include "Main/Assembly/CParameterMgr.h"
+#include "Main/ContigModel/CParameterMgr.h"
 #include "Main/ContigModel/CProject.h"
 #include "Main/ObjectStore/CException.h"
 #include "Platform/DateTimeUtils.h"

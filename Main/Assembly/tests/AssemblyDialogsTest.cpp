@@ -6,7 +6,7 @@
 
 #include "AssemblyTestSupport.h"
 #include "Main/Assembly/CAssemblyReport.h"
-#include "Main/Assembly/CParameterMgr.h"
+#include "Main/ContigModel/CParameterMgr.h"
 #include "Main/Framework/CControl.h"
 #include "Main/Framework/CText.h"
 #include "Main/Framework/ErrorAlerts.h"

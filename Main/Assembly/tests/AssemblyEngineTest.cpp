@@ -6,7 +6,7 @@
 #include "AssemblyTestSupport.h"
 #include "Main/Assembly/AssemblyProject.h"
 #include "Main/Assembly/CAssemblyStatistic.h"
-#include "Main/Assembly/CParameterMgr.h"
+#include "Main/ContigModel/CParameterMgr.h"
 #include "Main/Assembly/OverlapScoring.h"
 #include "Main/Assembly/SharedWordPairs.h"
 #include "Main/ContigModel/ReAligner.h"

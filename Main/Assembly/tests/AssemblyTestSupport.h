@@ -5,7 +5,7 @@
 #include "Main/Assembly/AssemblyCancel.h"
 #include "Main/Assembly/AssemblyEngine.h"
 #include "Main/Assembly/AssemblyProject.h"
-#include "Main/Assembly/CParameterMgr.h"
+#include "Main/ContigModel/CParameterMgr.h"
 #include "Main/ContigModel/BaseCodes.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignment.h"

@@ -1,6 +1,6 @@
 // The project header as an item data object: its counters, the packed window rectangle, the
 // display modes with their reading rule, and copying another project's stored header.
-#include "Main/Assembly/CProjectParamMgr.h"
+#include "Main/ContigModel/CProjectParamMgr.h"
 
 #include "Main/Assembly/AssemblyProject.h"
 #include "Main/ContigModel/CPersistentAlignment.h"

@@ -2,7 +2,7 @@
 #include "Main/Assembly/CleanDataComparison.h"
 
 #include "AssemblyTestSupport.h"
-#include "Main/Assembly/CParameterMgr.h"
+#include "Main/ContigModel/CParameterMgr.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // over the library's contig exports comes back as one kept interval per fragment, which the contig
 // applies to its fragments (5' end first in the reports, also for reversed fragments); a failing
 // companion link raises its exception and leaves the process's one trim slot free.
-#include "Main/Assembly/CPAContig.h"
-#include "Main/Assembly/CPAFragment.h"
+#include "Main/ContigModel/CPAContig.h"
+#include "Main/ContigModel/CPAFragment.h"
 
 #include "AssemblyTestSupport.h"
 #include "BridgeGateWay/Exports.h"

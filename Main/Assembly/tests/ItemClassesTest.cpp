@@ -2,8 +2,8 @@
 // fragments (references kept), layout answers, confidence and handle questions, and the fragment's
 // handles, gap trimming, splitting, duplicate test and low-confidence count; the item factory
 // making them.
-#include "Main/Assembly/CPAContig.h"
-#include "Main/Assembly/CPAFragment.h"
+#include "Main/ContigModel/CPAContig.h"
+#include "Main/ContigModel/CPAFragment.h"
 
 #include "AssemblyTestSupport.h"
 #include "Main/ContigModel/CAlignmentList.h"

@@ -1,9 +1,9 @@
 // Cutting fragment names into assemble-by-name handles, the handle value type, and the
 // parameters those rules come from.
-#include "Main/Assembly/AssemblyHandles.h"
+#include "Main/ContigModel/AssemblyHandles.h"
 
 #include "AssemblyTestSupport.h"
-#include "Main/Assembly/CParameterMgr.h"
+#include "Main/ContigModel/CParameterMgr.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/CDBParameter.h"
 

@@ -3,7 +3,7 @@
 #include "Main/Assembly/OverlapScoring.h"
 
 #include "AssemblyTestSupport.h"
-#include "Main/Assembly/CParameterMgr.h"
+#include "Main/ContigModel/CParameterMgr.h"
 #include "Main/ContigModel/BaseCodes.h"
 #include "Main/ObjectStore/CException.h"
 

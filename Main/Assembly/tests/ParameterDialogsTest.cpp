@@ -6,7 +6,7 @@
 
 #include "AssemblyTestSupport.h"
 #include "Main/Assembly/AssemblyDialogs.h"
-#include "Main/Assembly/CPAFragment.h"
+#include "Main/ContigModel/CPAFragment.h"
 #include "Main/Assembly/NameSettingsDialogs.h"
 #include "Main/ContigModel/ItemFactory.h"
 #include "Main/Framework/CApplication.h"

@@ -3,7 +3,7 @@
 // set the one the assembly reads.
 #include "Main/ContigModel/CProject.h"
 
-#include "Main/Assembly/CParameterMgr.h"
+#include "Main/ContigModel/CParameterMgr.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/CHXNeoDatabase.h"
 #include "Platform/Files.h"

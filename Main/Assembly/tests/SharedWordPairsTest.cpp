@@ -4,7 +4,7 @@
 #include "Main/Assembly/SharedWordPairs.h"
 
 #include "AssemblyTestSupport.h"
-#include "Main/Assembly/CParameterMgr.h"
+#include "Main/ContigModel/CParameterMgr.h"
 #include "Main/Assembly/OverlapScoring.h"
 
 #include <gtest/gtest.h>

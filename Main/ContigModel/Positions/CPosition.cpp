@@ -1,4 +1,4 @@
-#include "Main/ContigModel/CPosition.h"
+#include "Main/ContigModel/Positions/CPosition.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 
 #include "ContigTestSupport.h"
-#include "Main/Assembly/ProjectConsensusMethod.h"
+#include "Main/ContigModel/ProjectConsensusMethod.h"
 #include "Main/ContigModel/BaseCodes.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/Preferences/SharedRunFlags.h"

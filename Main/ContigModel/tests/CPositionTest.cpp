@@ -1,5 +1,5 @@
 // Positions: wrapping, printing with and without separators, ordering and equality.
-#include "Main/ContigModel/CPosition.h"
+#include "Main/ContigModel/Positions/CPosition.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The project object and the item factory: new and opened projects through the project factory,
 // the item limit and its alert, the connection sessions, the feature walk and the factory's items.
 #include "Main/ContigModel/CProject.h"
-#include "Main/Assembly/CProjectParamMgr.h"
+#include "Main/ContigModel/CProjectParamMgr.h"
 
-#include "Main/Assembly/AssemblyHandles.h"
+#include "Main/ContigModel/AssemblyHandles.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/ItemFactory.h"
 #include "Main/ObjectStore/CException.h"

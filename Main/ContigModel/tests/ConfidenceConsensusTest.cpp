@@ -5,7 +5,7 @@
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 
 #include "ContigTestSupport.h"
-#include "Main/Assembly/ProjectConsensusMethod.h"
+#include "Main/ContigModel/ProjectConsensusMethod.h"
 #include "Main/ContigEditor/Consensus/ConsensusRange.h"
 #include "Main/Preferences/SharedRunFlags.h"
 

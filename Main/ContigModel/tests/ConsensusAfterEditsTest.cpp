@@ -8,7 +8,7 @@
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 
 #include "ContigTestSupport.h"
-#include "Main/Assembly/ProjectConsensusMethod.h"
+#include "Main/ContigModel/ProjectConsensusMethod.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/CNeoAlignment.h"
 #include "Main/ProjectRecords/CNeoProjectHeader.h"

@@ -3,7 +3,7 @@
 #include "Main/ContigModel/CPersistentAlignment.h"
 
 #include "ContigTestSupport.h"
-#include "Main/Assembly/ProjectConsensusMethod.h"
+#include "Main/ContigModel/ProjectConsensusMethod.h"
 #include "Main/Features/CFeature.h"
 #include "Main/Preferences/LegacyPreferences.h"
 #include "Main/ProjectRecords/CHXNeoDatabase.h"

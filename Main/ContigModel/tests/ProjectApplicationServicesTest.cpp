@@ -4,7 +4,7 @@
 // contigs; and the item's external data key kept in its record attributes across a save.
 #include "Main/ContigModel/ProjectApplicationServices.h"
 
-#include "Main/Assembly/CProjectParamMgr.h"
+#include "Main/ContigModel/CProjectParamMgr.h"
 #include "Main/ContigModel/CProject.h"
 #include "Main/ContigModel/ItemFactory.h"
 #include "Main/ProjectRecords/CDBAlignment.h"

@@ -7,7 +7,7 @@
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 
 #include "ContigTestSupport.h"
-#include "Main/Assembly/ProjectConsensusMethod.h"
+#include "Main/ContigModel/ProjectConsensusMethod.h"
 #include "ToolRunner.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "Main/ContigModel/CDataToUIInterface.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
-#include "Main/ContigModel/CPosition.h"
+#include "Main/ContigModel/Positions/CPosition.h"
 #include "Main/Features/CFeature.h"
 #include "Main/Features/CFeatureKey.h"
 #include "Main/Features/CFeatureList.h"

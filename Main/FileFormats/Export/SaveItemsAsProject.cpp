@@ -12,7 +12,7 @@
 #include "Main/UIExtensions/FileHelpers.h"
 #include "Main/UIExtensions/Path.h"
 
-#include "Main/Assembly/CParameterMgr.h"
+#include "Main/ContigModel/CParameterMgr.h"
 #include "Main/ContigModel/CAmbiguityData.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"

@@ -6,7 +6,7 @@
 // simple are recognised when the records become project features.
 #pragma once
 
-#include "Main/ContigModel/CPosition.h"
+#include "Main/ContigModel/Positions/CPosition.h"
 
 #include <string>
 #include <utility>

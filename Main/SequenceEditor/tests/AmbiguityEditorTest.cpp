@@ -15,7 +15,7 @@
 #include "Main/Framework/CDirector.h"
 #include "Main/SequenceEditor/CEditChar.h"
 #include "Main/Translation/Dialogs/GeneticCodeDialog.h"
-#include "Main/Translation/Dialogs/tests/DialogEventFixture.h"
+#include "Main/Preferences/tests/DialogEventFixture.h"
 #include "Main/UIExtensions/EnhancedControls.h"
 #include "Platform/UI/Canvas.h"
 

@@ -4,7 +4,7 @@
 #include "Main/Assembly/AssemblyProject.h"
 #include "Main/Assembly/CChunk.h"
 #include "Main/Assembly/CChunker.h"
-#include "Main/Assembly/CParameterMgr.h"
+#include "Main/ContigModel/CParameterMgr.h"
 #include "Main/ContigModel/ItemFactory.h"
 #include "Main/FileFormats/Formats/FastaGrammar.h"
 #include "Main/Framework/FrameworkUtilities.h"

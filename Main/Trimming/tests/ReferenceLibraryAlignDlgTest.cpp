@@ -7,8 +7,8 @@
 #include "Main/Trimming/tests/TrimmingTestSupport.h"
 
 #include "Main/Assembly/AssemblyProject.h"
-#include "Main/Assembly/CParameterMgr.h"
-#include "Main/Assembly/CProjectParamMgr.h"
+#include "Main/ContigModel/CParameterMgr.h"
+#include "Main/ContigModel/CProjectParamMgr.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"

@@ -4,7 +4,7 @@
 #include "Main/Trimming/ReferenceMatching.h"
 #include "Main/Trimming/tests/TrimmingTestSupport.h"
 
-#include "Main/Assembly/CParameterMgr.h"
+#include "Main/ContigModel/CParameterMgr.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"

@@ -6,7 +6,7 @@
 // and merges those that overlap or share an end position.
 #pragma once
 
-#include "Main/ContigModel/CPosition.h"
+#include "Main/ContigModel/Positions/CPosition.h"
 
 #include <string>
 #include <vector>

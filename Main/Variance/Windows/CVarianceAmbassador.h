@@ -5,7 +5,7 @@
 // ambassador when the table's document says it is closing.
 #pragma once
 
-#include "Main/ContigModel/CPosition.h"
+#include "Main/ContigModel/Positions/CPosition.h"
 #include "Main/Framework/CCollaborator.h"
 #include "Main/UIExtensions/MulticastEvent.h"
 #include "Platform/UI/Quickdraw.h"

@@ -28,7 +28,7 @@
 #include "Main/Trimming/CVectorMgr.h"
 #include "Main/Trimming/ImportTrimming.h"
 #include "Main/Trimming/MultiPhaseTrim.h"
-#include "Main/Assembly/CParameterMgr.h"
+#include "Main/ContigModel/CParameterMgr.h"
 #include "Main/ProjectRecords/RecordLayouts.h"
 #include "Main/UIExtensions/BatchRevertEndsDialog.h"
 #include "Platform/Files.h"

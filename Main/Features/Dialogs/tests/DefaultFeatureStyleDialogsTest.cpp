@@ -4,7 +4,7 @@
 // the reset question, and restyling a real project's features. A picture of each dialog is
 // written where RW_SCREENSHOT_DIR says.
 #include "Main/Features/Dialogs/DefaultFeatureStyleDialogs.h"
-#include "Main/Translation/Dialogs/tests/DialogEventFixture.h"
+#include "Main/Preferences/tests/DialogEventFixture.h"
 
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CProject.h"

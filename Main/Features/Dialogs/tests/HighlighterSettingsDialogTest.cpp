@@ -4,7 +4,7 @@
 // and telling every window while Cancel stores and tells nothing. A picture is written where
 // RW_SCREENSHOT_DIR says.
 #include "Main/Features/Dialogs/HighlighterSettingsDialog.h"
-#include "Main/Translation/Dialogs/tests/DialogEventFixture.h"
+#include "Main/Preferences/tests/DialogEventFixture.h"
 
 #include "Main/Framework/CControl.h"
 #include "Main/Framework/CDialogText.h"

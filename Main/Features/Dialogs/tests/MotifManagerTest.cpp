@@ -5,7 +5,7 @@
 // motif file written and read back, an old-layout file refused, and the window hidden by closing
 // and shown again with the same entries. A picture is written where RW_SCREENSHOT_DIR says.
 #include "Main/Features/Dialogs/MotifManager.h"
-#include "Main/Translation/Dialogs/tests/DialogEventFixture.h"
+#include "Main/Preferences/tests/DialogEventFixture.h"
 
 #include "Main/Framework/CControl.h"
 #include "Main/Framework/CWindow.h"

@@ -4,7 +4,7 @@
 #include "Main/FileFormats/Export/CExport.h"
 
 #include "ExportTestSupport.h"
-#include "Main/Assembly/CParameterMgr.h"
+#include "Main/ContigModel/CParameterMgr.h"
 #include "Main/ContigModel/CAlignmentList.h"
 #include "Main/ContigModel/CAmbiguityData.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"

@@ -8,7 +8,7 @@
 #include "Main/ToolFrontEnds/Services/ServiceMonitorDialog.h"
 
 #include "Main/Assembly/AssemblyProject.h"
-#include "Main/Assembly/CParameterMgr.h"
+#include "Main/ContigModel/CParameterMgr.h"
 #include "Main/ContigModel/tests/ContigTestSupport.h"
 #include "Main/ContigModel/ItemFactory.h"
 #include "Main/Framework/CApplication.h"

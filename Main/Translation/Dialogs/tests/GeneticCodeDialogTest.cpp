@@ -5,7 +5,7 @@
 // (an edit applied on OK; Defaults then Cancel leaving the table alone) and Done closing it. A
 // picture of the window is written where RW_SCREENSHOT_DIR says, for a person's look.
 #include "Main/Translation/Dialogs/GeneticCodeDialog.h"
-#include "Main/Translation/Dialogs/tests/DialogEventFixture.h"
+#include "Main/Preferences/tests/DialogEventFixture.h"
 
 #include "Main/Framework/CChore.h"
 #include "Main/Framework/CControl.h"

@@ -4,7 +4,7 @@
 // variant's base marked, the original calls below, the title as caption).
 #pragma once
 
-#include "Glancer/ReportPayloads.h"
+#include "Main/External/ReadweaverBrowser/ReportPayloads.h"
 
 #include <QImage>
 

@@ -1,8 +1,8 @@
 // Opening report windows for launch events.
-#include "Glancer/Viewer.h"
+#include "Main/External/ReadweaverBrowser/Viewer.h"
 
-#include "Glancer/LaunchEvents.h"
-#include "Glancer/ViewerWindow.h"
+#include "Main/External/ReadweaverBrowser/LaunchEvents.h"
+#include "Main/External/ReadweaverBrowser/ViewerWindow.h"
 #include "Platform/LaunchedProcesses.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 // Turning a report into rich text: HTML that Qt's text engine lays out, with the charts as image
 // resources of the document.
-#include "Glancer/ReportRendering.h"
+#include "Main/External/ReadweaverBrowser/ReportRendering.h"
 
-#include "Glancer/ReportCharts.h"
+#include "Main/External/ReadweaverBrowser/ReportCharts.h"
 
 #include <QTextDocument>
 #include <QUrl>

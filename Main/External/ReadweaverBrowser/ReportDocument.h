@@ -9,7 +9,7 @@
 // trusted for counts or sizes.
 #pragma once
 
-#include "Glancer/ReportPayloads.h"
+#include "Main/External/ReadweaverBrowser/ReportPayloads.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 // The report window and its commands.
-#include "Glancer/ViewerWindow.h"
+#include "Main/External/ReadweaverBrowser/ViewerWindow.h"
 
-#include "Glancer/ReportRendering.h"
+#include "Main/External/ReadweaverBrowser/ReportRendering.h"
 
 #include <QAction>
 #include <QDir>

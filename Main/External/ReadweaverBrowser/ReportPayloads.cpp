@@ -1,5 +1,5 @@
 // Bounded readers of the report payloads; see ReportPayloads.h for the text forms.
-#include "Glancer/ReportPayloads.h"
+#include "Main/External/ReadweaverBrowser/ReportPayloads.h"
 
 #include "Main/Variance/Chromatograms/ChromatogramArchive.h"
 

@@ -2,7 +2,7 @@
 // report makes (titles with blanks, empty titles, complemented reads), and damaged payloads (cut
 // short, non-numbers, counts larger than the text could hold, trailing bytes) are refused with a
 // message instead of looping or reserving memory by the count.
-#include "Glancer/ReportPayloads.h"
+#include "Main/External/ReadweaverBrowser/ReportPayloads.h"
 
 #include <gtest/gtest.h>
 

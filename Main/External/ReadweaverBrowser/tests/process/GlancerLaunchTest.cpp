@@ -5,7 +5,7 @@
 // save dialog answered by typing, and the PDF holds the reports' text (poppler's pdftotext) and
 // pictures (pdftoppm). The user's quit is noticed at the next report, which launches the viewer
 // again; the quit event at the end leaves no viewer running.
-#include "Glancer/ReportPayloads.h"
+#include "Main/External/ReadweaverBrowser/ReportPayloads.h"
 #include "Main/ContigModel/CAlignmentList.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"

@@ -1,5 +1,5 @@
 // Receiving and answering launch events.
-#include "Glancer/LaunchEvents.h"
+#include "Main/External/ReadweaverBrowser/LaunchEvents.h"
 
 #include "Platform/MacMemory.h"
 #include "Platform/UI/AppleEventSocket.h"

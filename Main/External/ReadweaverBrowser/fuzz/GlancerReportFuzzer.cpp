@@ -1,8 +1,8 @@
 // libFuzzer entry over Glancer's readers of report files: arbitrary bytes as a report (with its
 // payloads), and as each payload on its own; a chromatogram list that reads is written and read
 // again and must come back equal.
-#include "Glancer/ReportDocument.h"
-#include "Glancer/ReportPayloads.h"
+#include "Main/External/ReadweaverBrowser/ReportDocument.h"
+#include "Main/External/ReadweaverBrowser/ReportPayloads.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // Drawing the report's charts into images the document embeds.
-#include "Glancer/ReportCharts.h"
+#include "Main/External/ReadweaverBrowser/ReportCharts.h"
 
 #include <QFontMetrics>
 #include <QPainter>

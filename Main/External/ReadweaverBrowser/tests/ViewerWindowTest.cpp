@@ -2,9 +2,9 @@
 // charts are pictures of the document, page breaks start new pages, and the exported PDF holds the
 // report's text (read back by poppler's pdftotext) on as many pages as the breaks ask for. A PDF
 // that cannot be written leaves nothing under its name.
-#include "Glancer/ReportPayloads.h"
-#include "Glancer/ReportRendering.h"
-#include "Glancer/ViewerWindow.h"
+#include "Main/External/ReadweaverBrowser/ReportPayloads.h"
+#include "Main/External/ReadweaverBrowser/ReportRendering.h"
+#include "Main/External/ReadweaverBrowser/ViewerWindow.h"
 #include "cmake/TestPaths.h"
 
 #include <gtest/gtest.h>

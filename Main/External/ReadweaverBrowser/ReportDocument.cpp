@@ -1,5 +1,5 @@
 // Reading report XML with Qt's stream reader into the document Glancer shows.
-#include "Glancer/ReportDocument.h"
+#include "Main/External/ReadweaverBrowser/ReportDocument.h"
 
 #include <QXmlStreamEntityResolver>
 #include <QXmlStreamReader>

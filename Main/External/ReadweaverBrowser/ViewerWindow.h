@@ -3,7 +3,7 @@
 // Quit.
 #pragma once
 
-#include "Glancer/ReportDocument.h"
+#include "Main/External/ReadweaverBrowser/ReportDocument.h"
 
 #include <QMainWindow>
 

@@ -6,7 +6,7 @@
 // in the cell instead.
 #pragma once
 
-#include "Glancer/ReportDocument.h"
+#include "Main/External/ReadweaverBrowser/ReportDocument.h"
 
 class QTextDocument;
 

@@ -1,7 +1,7 @@
 // Reading report XML into what Glancer shows: every element kind of the format, spanning cells
 // with their filler cells dropped, the character references and the writers' "&bull;", payloads
 // read into values or dropped with a note, and files that are not reports refused with the line.
-#include "Glancer/ReportDocument.h"
+#include "Main/External/ReadweaverBrowser/ReportDocument.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Glancer, the report viewer: started by Readweaver, it shows the reports named in the events
 // Readweaver sends it until told to quit.
-#include "Glancer/Viewer.h"
+#include "Main/External/ReadweaverBrowser/Viewer.h"
 
 #include <QApplication>
 
