@@ -465,6 +465,13 @@ void ReleaseWordIndex()
 }
 
 namespace {
+// The mismatches a cost holds beside its gaps, as the band's result and the match test count
+// them: the cost without the gap units, in whole mismatches.
+inline std::int64_t MismatchesOf(std::int64_t cost, std::int64_t gaps)
+{
+    return std::int64_t(std::uint64_t(cost - gaps * OverlapCost::kGapUnits) / std::uint64_t(OverlapCost::kMismatch));
+}
+
 // The most an overlap of n positions may cost and still reach the minimum match percentage P:
 // 100 (n - m) >= P (n + g) allows at most ((100 - P) n - P g) / 100 mismatches m and
 // (100 - P) n / P gaps g, and the cost is below 57344 (m + 1) + 0x1A000 g (the mismatch count is
@@ -486,9 +493,7 @@ struct PassBound {
     // it can still end on, is false for every path through it.
     bool MayPass(std::int64_t cost, std::int64_t gaps, std::int64_t n) const
     {
-        const std::int64_t mismatches = std::int64_t(std::uint64_t(cost - gaps * OverlapCost::kGapUnits) /
-                                                     std::uint64_t(OverlapCost::kMismatch));
-        return 100 * (n - mismatches) >= percentage * (n + gaps);
+        return 100 * (n - MismatchesOf(cost, gaps)) >= percentage * (n + gaps);
     }
     // The overlap to take for a cell of diagonal d whose own overlap is `own`, when `longest` is the
     // longest any diagonal still open reaches. A path from the cell ends on another diagonal only
@@ -503,6 +508,76 @@ struct PassBound {
     double p;
     std::int64_t percentage;
 };
+
+// A band's answer for its chosen diagonal: where the path began (offset), the overlap, the gaps
+// and the cost of the path, and its score.
+inline BandAlignment ChosenAlignment(std::int32_t offset, std::int32_t overlap, std::int32_t gaps, std::int64_t cost,
+                                     double score)
+{
+    BandAlignment result;
+    result.offset = offset;
+    result.overlap = overlap;
+    result.gaps = gaps;
+    result.mismatches = std::int32_t(MismatchesOf(cost, gaps));
+    result.score = std::int32_t(score);
+    return result;
+}
+
+// The overlap of diagonal d: S2 from its start (d <= 0) or S1 to its end, at most the shorter.
+struct DiagonalOverlaps {
+    DiagonalOverlaps(std::int32_t length1, std::int32_t length2)
+        : length1(length1), length2(length2), shorter(std::min(length1, length2))
+    {
+    }
+    std::int32_t operator()(std::int32_t d) const { return std::min(d <= 0 ? length2 + d : length1 - d, shorter); }
+    std::int32_t length1, length2, shorter;
+};
+
+// Calls end(d) for the diagonals that end on row j, whose diagonals run first..last: a diagonal
+// ends where S2 or S1 runs out, so on S2's last row every diagonal still inside S1, on any other
+// row the one diagonal whose S1 ends there. True as soon as end(d) is.
+template <typename End>
+[[gnu::always_inline]] inline bool EndingDiagonals(std::int32_t j, std::int32_t first, std::int32_t last,
+                                                   std::int32_t length1, std::int32_t length2, End end)
+{
+    if (j == length2 - 1) {
+        for (std::int32_t d = first; d <= last; ++d)
+            if (end(d))
+                return true;
+    } else if (const std::int32_t d = length1 - 1 - j; d >= first && d <= last) {
+        return end(d);
+    }
+    return false;
+}
+
+// The band's answer among its finished diagonals: the one whose overlap is long enough with the
+// best score, the first of equal scores in the order diagonalAt(k) gives them (kNoDiagonal for a
+// place to pass over). Both bands choose so, whichever way they ran.
+constexpr std::int32_t kNoDiagonal = std::numeric_limits<std::int32_t>::min();
+struct ScoredDiagonal {
+    std::int32_t diagonal = 0;
+    double score = 0;
+    bool found = false;
+};
+template <typename DiagonalAt, typename OverlapOf, typename CostOf>
+[[gnu::always_inline]] inline ScoredDiagonal BestScoredDiagonal(std::int32_t count, DiagonalAt diagonalAt, OverlapOf overlapOf,
+                                                                CostOf costOf, std::int32_t minimumOverlap)
+{
+    ScoredDiagonal best;
+    for (std::int32_t k = 0; k < count; ++k) {
+        const std::int32_t d = diagonalAt(k);
+        if (d == kNoDiagonal)
+            continue;
+        const std::int32_t overlap = overlapOf(d);
+        if (overlap < minimumOverlap)
+            continue;
+        const double score = 10000.0 - 100.0 * double(costOf(d) >> 13) / double(overlap);
+        if (score > best.score) {
+            best = {d, score, true};
+        }
+    }
+    return best;
+}
 
 // The band, kept as three rotating rows of costs and gap words, structure of arrays so that the
 // inner loop compiles to vector code. A gap word holds the S1-gap count (S2 bases set against a
@@ -668,6 +743,7 @@ template <typename CostT, typename GapsT>
     };
     // Cells are found by diagonal + base.
     const std::int32_t base = 1 - g;
+    const DiagonalOverlaps overlapOf(length1, length2);
     // Row j is kept in r, the row before in r1, the one before that in r2; they rotate each row.
     int r = 0;
     int r1 = 2;
@@ -707,22 +783,15 @@ template <typename CostT, typename GapsT>
                 run(CellRun<true, true, CostT, GapsT>{}, first + 1, last - 1);
             run(CellRun<false, true, CostT, GapsT>{}, last, last);
         }
-        // A diagonal ends where S2 or S1 runs out: on S2's last row every diagonal still inside
-        // S1, on any other row the one diagonal whose S1 ends here.
-        auto finish = [&](std::int32_t d) {
+        EndingDiagonals(j, first, last, length1, length2, [&](std::int32_t d) {
             resultCost[std::size_t(d - g)] = outCost[d + base];
             resultGaps[std::size_t(d - g)] = outGaps[d + base];
             finished[std::size_t(d - g)] = 1;
-            const std::int32_t n = std::min(d <= 0 ? length2 + d : length1 - d, std::min(length1, length2));
+            const std::int32_t n = overlapOf(d);
             if (n >= minimumOverlap && bound.MayPass(outCost[d + base], GapCount(outGaps[d + base]), n))
                 mayPass = true;
-        };
-        if (j == length2 - 1) {
-            for (std::int32_t d = first; d <= last; ++d)
-                finish(d);
-        } else if (const std::int32_t d = length1 - 1 - j; d >= first && d <= last) {
-            finish(d);
-        }
+            return false;
+        });
         // Past the rows where a path may still begin at no cost, every diagonal not finished yet
         // ends at least as dear as the cheapest cell of this row or the one before (a gap step in
         // S1 jumps a row). When that already rules out the match percentage for the longest of
@@ -732,8 +801,7 @@ template <typename CostT, typename GapsT>
         if (bound.active && !mayPass && rowIndex >= 2 && j > -g && (rowIndex & 7) == 0 && j < lastRow) {
             const std::int32_t nextLast = std::min(h, length1 - 2 - j);
             const std::int32_t nearest = std::clamp(0, first, std::max(first, nextLast));
-            const std::int32_t longest =
-                std::min(nearest <= 0 ? length2 + nearest : length1 - nearest, std::min(length1, length2));
+            const std::int32_t longest = overlapOf(nearest);
             CostT cheapest = std::numeric_limits<CostT>::max();
             for (const int row : {r, r1})
                 for (std::int32_t d = rows.first[row]; d <= rows.last[row]; ++d)
@@ -745,8 +813,7 @@ template <typename CostT, typename GapsT>
                 const CostT* costs = rows.cost[row].data() + base;
                 const GapsT* gapWords = rows.gaps[row].data() + base;
                 for (std::int32_t d = rows.first[row]; !mayStillPass && d <= rows.last[row]; ++d) {
-                    const std::int32_t own = std::min(d <= 0 ? length2 + d : length1 - d, std::min(length1, length2));
-                    mayStillPass = bound.MayPass(costs[d], GapCount(gapWords[d]), bound.OverlapThrough(own, longest));
+                    mayStillPass = bound.MayPass(costs[d], GapCount(gapWords[d]), bound.OverlapThrough(overlapOf(d), longest));
                 }
             }
             if (!mayStillPass)
@@ -754,39 +821,18 @@ template <typename CostT, typename GapsT>
         }
     }
 
-    BandAlignment result;
-    double best = 0;
-    std::int32_t bestDiagonal = 0;
-    bool found = false;
-    const std::int32_t shorter = std::min(length1, length2);
-    for (std::int32_t d = g; d <= h; ++d) {
-        if (!finished[std::size_t(d - g)])
-            continue;
-        const std::int32_t overlap = std::min(d <= 0 ? length2 + d : length1 - d, shorter);
-        if (overlap < minimumOverlap)
-            continue;
-        const double score =
-            10000.0 - 100.0 * double(std::int64_t(resultCost[std::size_t(d - g)]) >> 13) / double(overlap);
-        if (score > best) {
-            best = score;
-            bestDiagonal = d;
-            found = true;
-        }
-    }
-    if (!found)
-        return result;
-    const std::int64_t cost = std::int64_t(resultCost[std::size_t(bestDiagonal - g)]);
+    const ScoredDiagonal chosen = BestScoredDiagonal(
+        width, [&](std::int32_t k) { return finished[std::size_t(k)] ? g + k : kNoDiagonal; }, overlapOf,
+        [&](std::int32_t d) { return std::int64_t(resultCost[std::size_t(d - g)]); }, minimumOverlap);
+    if (!chosen.found)
+        return {};
+    const std::int32_t bestDiagonal = chosen.diagonal;
     const GapsT gapWord = resultGaps[std::size_t(bestDiagonal - g)];
     // The counters are 16 bits wide, as the cells have always held them.
     const std::uint16_t s1Gaps = std::uint16_t(gapWord);
     const std::uint16_t s2Gaps = std::uint16_t(gapWord >> Rows::kHalf);
-    result.offset = bestDiagonal + s1Gaps - s2Gaps;
-    result.overlap = std::min(bestDiagonal <= 0 ? length2 + bestDiagonal : length1 - bestDiagonal, shorter);
-    result.gaps = s1Gaps + s2Gaps;
-    result.mismatches = std::int32_t(std::uint64_t(cost - std::int64_t(result.gaps) * OverlapCost::kGapUnits) /
-                                     std::uint64_t(OverlapCost::kMismatch));
-    result.score = std::int32_t(best);
-    return result;
+    return ChosenAlignment(bestDiagonal + s1Gaps - s2Gaps, overlapOf(bestDiagonal), s1Gaps + s2Gaps,
+                           std::int64_t(resultCost[std::size_t(bestDiagonal - g)]), chosen.score);
 }
 RW_VECTOR_BODY BandAlignment AlignInBand32Body(std::int32_t g, std::int32_t h, const std::uint8_t* s1,
                                                std::int32_t length1, const std::uint8_t* s2, std::int32_t length2,
@@ -886,35 +932,6 @@ template <typename OverlapOf, typename CellT>
 constexpr std::uint8_t kGapInS1 = 1; // from back2[d + 1]: an S2 base against a gap in S1
 constexpr std::uint8_t kGapInS2 = 2; // from back1[d - 1]: an S1 base against a gap in S2
 
-// The band's answer among its finished diagonals: the one whose overlap is long enough with the
-// best score, the first of equal scores in the order diagonalAt(k) gives them (kNoDiagonal for a
-// place to pass over). Both bands choose so, whichever way they ran.
-constexpr std::int32_t kNoDiagonal = std::numeric_limits<std::int32_t>::min();
-struct ScoredDiagonal {
-    std::int32_t diagonal = 0;
-    double score = 0;
-    bool found = false;
-};
-template <typename DiagonalAt, typename OverlapOf, typename CostOf>
-[[gnu::always_inline]] inline ScoredDiagonal BestScoredDiagonal(std::int32_t count, DiagonalAt diagonalAt, OverlapOf overlapOf,
-                                                                CostOf costOf, std::int32_t minimumOverlap)
-{
-    ScoredDiagonal best;
-    for (std::int32_t k = 0; k < count; ++k) {
-        const std::int32_t d = diagonalAt(k);
-        if (d == kNoDiagonal)
-            continue;
-        const std::int32_t overlap = overlapOf(d);
-        if (overlap < minimumOverlap)
-            continue;
-        const double score = 10000.0 - 100.0 * double(costOf(d) >> 13) / double(overlap);
-        if (score > best.score) {
-            best = {d, score, true};
-        }
-    }
-    return best;
-}
-
 // The gaps in S1 and in S2 of the chosen diagonal's path, followed back from its last cell to where
 // it began by the step each cell took (stepAt(j, d)): a cell whose predecessor lies outside its
 // row's range (or before the first row) began it, as such a predecessor reads as empty.
@@ -1005,8 +1022,7 @@ template <bool kGapInS1Step, bool kGapInS2Step>
     finished.assign(std::size_t(width), 0);
     CostT* results = resultCost.data() - g;
     char* done = finished.data() - g;
-    const std::int32_t shorter = std::min(length1, length2);
-    const auto overlapOf = [&](std::int32_t d) { return std::min(d <= 0 ? length2 + d : length1 - d, shorter); };
+    const DiagonalOverlaps overlapOf(length1, length2);
     bool mayPass = false; // a finished diagonal could still pass the match percentage
     const auto finish = [&](std::int32_t d, CostT cost) {
         results[d] = cost;
@@ -1044,36 +1060,26 @@ template <bool kGapInS1Step, bool kGapInS2Step>
                 TracedCells<true, true>(first + 1, last - 1, back1, back2, tableCosts, out, steps);
             TracedCells<false, true>(last, last, back1, back2, tableCosts, out, steps);
         }
-        if (j == length2 - 1) {
-            for (std::int32_t d = first; d <= last; ++d)
-                finish(d, out[d]);
-        } else if (const std::int32_t d = length1 - 1 - j; d >= first && d <= last) {
+        EndingDiagonals(j, first, last, length1, length2, [&](std::int32_t d) {
             finish(d, out[d]);
-        }
+            return false;
+        });
         // AlignInBand's early stop, on the same rows.
         if (bound.active && !mayPass && rowIndex >= 2 && j > -g && (rowIndex & 7) == 0 && j < lastRow &&
             CostRowsRuleOutRest(j, first, h, length1, r, r1, bound, line, lineFirst, lineLast, overlapOf))
             return {};
     }
 
-    BandAlignment result;
     const ScoredDiagonal chosen = BestScoredDiagonal(
         h - g + 1, [&](std::int32_t k) { return done[g + k] ? g + k : kNoDiagonal; }, overlapOf,
         [&](std::int32_t d) { return std::int64_t(results[d]); }, minimumOverlap);
     if (!chosen.found)
-        return result;
-    const double best = chosen.score;
+        return {};
     const std::int32_t bestDiagonal = chosen.diagonal;
     const PathGaps path = FollowPathBack(bestDiagonal, g, h, firstRow, length1, length2,
                                          [&](std::int32_t j, std::int32_t d) { return stepsOfRow(j)[d]; });
-    const std::int64_t cost = std::int64_t(results[bestDiagonal]);
-    result.offset = bestDiagonal + path.s1Gaps - path.s2Gaps;
-    result.overlap = overlapOf(bestDiagonal);
-    result.gaps = path.s1Gaps + path.s2Gaps;
-    result.mismatches = std::int32_t(std::uint64_t(cost - std::int64_t(result.gaps) * OverlapCost::kGapUnits) /
-                                     std::uint64_t(OverlapCost::kMismatch));
-    result.score = std::int32_t(best);
-    return result;
+    return ChosenAlignment(bestDiagonal + path.s1Gaps - path.s2Gaps, overlapOf(bestDiagonal), path.s1Gaps + path.s2Gaps,
+                           std::int64_t(results[bestDiagonal]), chosen.score);
 }
 RW_VECTOR_BODY BandAlignment AlignTracedBand32Body(std::int32_t g, std::int32_t h, const std::uint8_t* s1,
                                                    std::int32_t length1, const std::uint8_t* s2, std::int32_t length2,
@@ -1463,8 +1469,7 @@ template <bool kTurned>
     thread_local std::vector<CostT> resultCost;
     resultCost.assign(std::size_t(width), 0);
     CostT* results = resultCost.data() - g;
-    const std::int32_t shorter = std::min(length1, length2);
-    const auto overlapOf = [&](std::int32_t d) { return std::min(d <= 0 ? length2 + d : length1 - d, shorter); };
+    const DiagonalOverlaps overlapOf(length1, length2);
     bool mayPass = false; // a finished diagonal could still pass the match percentage
     const auto finish = [&](std::int32_t d, CostT cost) {
         results[d] = cost;
@@ -1496,12 +1501,10 @@ template <bool kTurned>
         CostRowCells<kTurned>(rowIndex, j, first, last, h, length1, length2, kStep, back1, back2, tableCosts, out,
                               InnerCosts);
         // A diagonal ends where S2 or S1 runs out.
-        if (j == length2 - 1) {
-            for (std::int32_t d = first; d <= last; ++d)
-                finish(d, out[d]);
-        } else if (const std::int32_t d = length1 - 1 - j; d >= first && d <= last) {
+        EndingDiagonals(j, first, last, length1, length2, [&](std::int32_t d) {
             finish(d, out[d]);
-        }
+            return false;
+        });
         // With the rows' words: every path still open goes through a cell of this row or the one
         // before (a gap in S1 jumps a row), carries that cell's mismatches and gaps, and must still
         // align the rows after it up to where its diagonal ends, with at least the errors their
@@ -1520,18 +1523,15 @@ template <bool kTurned>
 
     // Every diagonal of the band has finished by now: its last cell, where S1 or S2 runs out, lies
     // within the rows and within that row's diagonals.
-    BandAlignment result;
     const ScoredDiagonal chosen = BestScoredDiagonal(
         width, [&](std::int32_t k) { return kTurned ? h - k : g + k; }, overlapOf,
         [&](std::int32_t d) { return std::int64_t(results[d]); }, minimumOverlap);
     if (!chosen.found)
-        return result;
-    const double best = chosen.score;
+        return {};
     const std::int32_t bestDiagonal = chosen.diagonal;
     const std::int64_t cost = std::int64_t(results[bestDiagonal]);
-    result.offset = kTurned ? -bestDiagonal : bestDiagonal;
-    result.overlap = overlapOf(bestDiagonal);
-    result.gaps = std::int32_t(cost & 0x1FFF);
+    std::int32_t offset = kTurned ? -bestDiagonal : bestDiagonal;
+    std::int32_t gaps = std::int32_t(cost & 0x1FFF);
     if (keep) {
         // Back from the chosen diagonal's last cell, as TracedBand32 goes: each cell's step is
         // the one TracedCells took there, from the predecessors its place in the band gave it.
@@ -1558,13 +1558,10 @@ template <bool kTurned>
             return step;
         };
         const PathGaps path = FollowPathBack(bestDiagonal, g, h, firstRow, length1, length2, stepAt);
-        result.offset = bestDiagonal + path.s1Gaps - path.s2Gaps;
-        result.gaps = path.s1Gaps + path.s2Gaps;
+        offset = bestDiagonal + path.s1Gaps - path.s2Gaps;
+        gaps = path.s1Gaps + path.s2Gaps;
     }
-    result.mismatches = std::int32_t(std::uint64_t(cost - std::int64_t(result.gaps) * OverlapCost::kGapUnits) /
-                                     std::uint64_t(OverlapCost::kMismatch));
-    result.score = std::int32_t(best);
-    return result;
+    return ChosenAlignment(offset, overlapOf(bestDiagonal), gaps, cost, chosen.score);
 }
 
 // The first rows of CostsInBand32 (kNarrowRows at most) on 16-bit cells, which hold the same costs
@@ -1590,8 +1587,7 @@ template <bool kTurned>
     CostT* line[3] = {rows.cost[0].data() + 1 - g, rows.cost[1].data() + 1 - g, rows.cost[2].data() + 1 - g};
     std::int32_t lineFirst[3] = {1, 1, 1};
     std::int32_t lineLast[3] = {0, 0, 0};
-    const std::int32_t shorter = std::min(length1, length2);
-    const auto overlapOf = [&](std::int32_t d) { return std::min(d <= 0 ? length2 + d : length1 - d, shorter); };
+    const DiagonalOverlaps overlapOf(length1, length2);
     const auto mayPass = [&](std::int32_t d, CostT narrow) {
         const std::int32_t cost = WideCost(narrow);
         const std::int32_t n = overlapOf(d);
@@ -1614,13 +1610,8 @@ template <bool kTurned>
                               NarrowInnerCostsOfRow);
         // A diagonal that ends here and might pass leaves the rest to the band itself, which stops
         // weighing the rows from then on.
-        if (j == length2 - 1) {
-            for (std::int32_t d = first; d <= last; ++d)
-                if (mayPass(d, out[d]))
-                    return false;
-        } else if (const std::int32_t d = length1 - 1 - j; d >= first && d <= last && mayPass(d, out[d])) {
+        if (EndingDiagonals(j, first, last, length1, length2, [&](std::int32_t d) { return mayPass(d, out[d]); }))
             return false;
-        }
         if (rowIndex >= 16 && (rowIndex & 7) == 0 && j > -g && j < lastRow &&
             (WordsRuleOutRest(j, r, r1, g, h, length1, length2, minimumOverlap, bound, words, line, lineFirst, lineLast) ||
              CostRowsRuleOutRest(j, first, h, length1, r, r1, bound, line, lineFirst, lineLast, overlapOf)))
