@@ -151,7 +151,7 @@ public:
             throw systemError(errno, "socket");
         // The connection of an earlier session on this port lingers in TIME_WAIT for a minute
         // after its stop; without this, each start and stop took a port of the range out of use
-        // and eleven cycles in a minute used up the default range (issue 38). A port another
+        // and eleven cycles in a minute would use up the default range. A port another
         // socket listens on stays refused.
         const int reuse = 1;
         if (::setsockopt(listener.get(), SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse) != 0)
@@ -212,7 +212,7 @@ public:
             std::ostream out(stream.get());
             writeBridgeItem(out, item);
             // The archive flushes as it closes; a failure there would otherwise only show at the
-            // next item (issue 13): report it for this one.
+            // next item: report it for this one.
             out.flush();
             if (!out)
                 throw SocketCommFailure();

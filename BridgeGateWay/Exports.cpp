@@ -86,7 +86,8 @@ int dllOperationFailed()
 void cancelClustal() { cancelTool(Services::ToolKind::Clustal); }
 void cancelMuscle() { cancelTool(Services::ToolKind::Muscle); }
 void cancelGsnap() { cancelTool(Services::ToolKind::Gsnap); }
-// Ends the gmap_build at work, as the other builds' cancels do (issue 38).
+// Ends the gmap_build at work, as the other builds' cancels do, so that no database appears after
+// the user has cancelled.
 void cancelGsnapReferenceDatabase() { cancelTool(Services::ToolKind::GsnapReferenceDatabase); }
 void cancelBwa() { cancelTool(Services::ToolKind::Bwa); }
 void cancelBwaReferenceIndex() { cancelTool(Services::ToolKind::BwaIndex); }

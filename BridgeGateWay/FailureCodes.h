@@ -81,7 +81,7 @@ int fullLadder(std::exception_ptr thrown);
 int viewerLadder(std::exception_ptr thrown);
 int maqTaskLadder(std::exception_ptr thrown);
 // The reference-database task threads: the input-file copy failure first (37 for GSNAP databases,
-// 38 for BWA indexes), so that its own code is stored rather than the general 47 (issue 13).
+// 38 for BWA indexes), so that its own code is stored rather than the general 47.
 int gsnapDatabaseTaskLadder(std::exception_ptr thrown);
 int bwaIndexTaskLadder(std::exception_ptr thrown);
 int snpReportLadder(std::exception_ptr thrown);

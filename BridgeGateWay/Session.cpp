@@ -44,7 +44,7 @@ CommunicationProcess::CommunicationProcess(const std::string& folder, const std:
     try {
         gate->start(*child, connectTimeout());
     } catch (const boost::system::system_error&) {
-        // A companion that never connected is of no use and must not linger (issue 13).
+        // A companion that never connected is of no use and must not linger.
         gate.reset();
         try {
             child->stop();

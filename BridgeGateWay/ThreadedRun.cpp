@@ -105,8 +105,8 @@ public:
         queueChanged.notify_all();
         queueChanged.wait(lock, [&] { return delivery->done || stopping; });
         // A callback's failure belongs to the run that called it: the runner maps it to the run's
-        // failure code, as when the callback runs on the task thread itself (issue 36: dropped
-        // here, a consensus that could not be read ended as a successful run).
+        // failure code, as when the callback runs on the task thread itself (dropped here, a
+        // consensus that could not be read would end as a successful run).
         if (delivery->done && delivery->error)
             std::rethrow_exception(delivery->error);
         return delivery->done;
@@ -207,7 +207,7 @@ void startThreadedRun(Ladder ladder, std::function<void()> task, boost::function
                 try {
                     completion();
                 } catch (...) {
-                    // The caller's completion must not take the process down (issue 13).
+                    // The caller's completion must not take the process down.
                     std::cerr << "libVXRBridge: a run's completion threw\n";
                     storeOperationCode(UnknownVXRException);
                 }

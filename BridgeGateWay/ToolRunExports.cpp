@@ -180,11 +180,18 @@ void verify(Check check)
     vxr::runLaddered(vxr::fullLadder, check);
 }
 
+// A tool's saved argument set: the user's, else the one shipped with the program.
+template <class ToolPaths>
+ExeArgs savedArgs()
+{
+    return Services::checkedMakeExeArgs(ToolPaths::userConfig(), ToolPaths::defaultConfig());
+}
+
 GsnapArgs gsnapArgs(int qualityProtocol)
 {
     GsnapArgs args;
     args.qualityEncoding = qualityProtocol;
-    args.exeArgs = Services::checkedMakeExeArgs(GsnapPaths::userConfig(), GsnapPaths::defaultConfig());
+    args.exeArgs = savedArgs<GsnapPaths>();
     return args;
 }
 
@@ -207,6 +214,49 @@ void fillDatabase(ThreadedPersistentDatabase& task, char const* databaseName, ch
     task.runDescription = text(runDescription);
 }
 
+// The results folder, run id and description that every run's task carries.
+template <class Task>
+void fillRun(Task& task, char const* resultsFolder, char const* runId, char const* runDescription)
+{
+    task.resultsFolder = path(resultsFolder);
+    task.runId = text(runId);
+    task.runDescription = text(runDescription);
+}
+
+// A run over one or two reads files.
+template <class Task>
+void fillReadsRun(Task& task, char const* firstReads, char const* secondReads, char const* resultsFolder, char const* runId,
+    char const* runDescription)
+{
+    task.firstReads = path(firstReads);
+    task.secondReads = path(secondReads);
+    fillRun(task, resultsFolder, runId, runDescription);
+}
+
+// What a GSNAP run takes whichever database it aligns to.
+template <class Task>
+void fillGsnapRun(Task& task, int qualityProtocol, int analysisType, int unalignedReadsOption, char const* snpFile,
+    char const* firstReads, char const* secondReads, char const* resultsFolder, char const* runId,
+    char const* runDescription)
+{
+    task.analysisType = analysisType;
+    task.unalignedReadsOption = unalignedReadsOption;
+    task.snpFile = path(snpFile);
+    fillReadsRun(task, firstReads, secondReads, resultsFolder, runId, runDescription);
+    task.args = gsnapArgs(qualityProtocol);
+}
+
+// What a BWA-MEM run takes whichever index it aligns to.
+template <class Task>
+void fillBwaMemRun(Task& task, char const* firstReads, char const* secondReads, char const* resultsFolder, char const* runId,
+    unsigned matchScore, unsigned mismatchPenalty, unsigned gapOpenPenalty, unsigned gapExtensionPenalty,
+    char const* runDescription)
+{
+    fillReadsRun(task, firstReads, secondReads, resultsFolder, runId, runDescription);
+    task.scores = bwaScores(matchScore, mismatchPenalty, gapOpenPenalty, gapExtensionPenalty);
+    task.exeArgs = savedArgs<BwaPaths>();
+}
+
 std::vector<fs::path> paths(const std::vector<std::string>& texts)
 {
     std::vector<fs::path> converted;
@@ -221,6 +271,32 @@ std::vector<std::vector<fs::path>> pathLists(const std::vector<std::vector<std::
     for (const std::vector<std::string>& list : lists)
         converted.push_back(paths(list));
     return converted;
+}
+
+// What Cufflinks and Cuffquant read: the alignments, the transcripts and mask, the reference.
+template <class Task>
+void fillTranscriptsRun(Task& task, char const* samBamFile, char const* gtfTranscriptsFile, char const* gtfMaskFile,
+    char const* referenceFastaFile, int libraryType)
+{
+    task.samBamFile = path(samBamFile);
+    task.gtfTranscriptsFile = path(gtfTranscriptsFile);
+    task.gtfMaskFile = path(gtfMaskFile);
+    task.referenceFastaFile = path(referenceFastaFile);
+    task.libraryType = libraryType;
+}
+
+// The conditions Cuffdiff and Cuffnorm compare: a label and a list of files each, against the
+// merged transcripts.
+template <class Task>
+void fillConditions(Task& task, const std::vector<std::string>& conditionLabels,
+    const std::vector<std::vector<std::string>>& conditionFiles, char const* mergedGtfFile, int libraryType,
+    int normalizationMethod)
+{
+    task.conditionLabels = conditionLabels;
+    task.conditionFiles = pathLists(conditionFiles);
+    task.mergedGtfFile = path(mergedGtfFile);
+    task.libraryType = libraryType;
+    task.normalizationMethod = normalizationMethod;
 }
 
 } // namespace
@@ -249,16 +325,9 @@ void alignUsingGsnapWithTemporaryDb(char const* referenceName, unsigned char con
     startRun<ThreadedGsnapServiceWithTemporaryDb>(vxr::basicLadder, vxr::basicLadder, std::move(completion), [&](auto& task) {
         task.referenceName = text(referenceName);
         task.referenceBases = SharedBases(basesBegin, basesEnd);
-        task.analysisType = analysisType;
-        task.unalignedReadsOption = unalignedReadsOption;
-        task.snpFile = path(snpFile);
-        task.firstReads = path(firstReads);
-        task.secondReads = path(secondReads);
-        task.resultsFolder = path(resultsFolder);
-        task.runId = text(runId);
-        task.runDescription = text(runDescription);
         task.consensusReady = consensusReady;
-        task.args = gsnapArgs(qualityProtocol);
+        fillGsnapRun(task, qualityProtocol, analysisType, unalignedReadsOption, snpFile, firstReads, secondReads,
+            resultsFolder, runId, runDescription);
     });
 }
 
@@ -269,15 +338,8 @@ void alignUsingGsnapWithPersistentDb(char const* name, char const* databaseFolde
     startRun<ThreadedGsnapServiceWithPersistentDb>(vxr::basicLadder, vxr::basicLadder, std::move(completion), [&](auto& task) {
         task.name = text(name);
         task.databaseFolder = path(databaseFolder);
-        task.analysisType = analysisType;
-        task.unalignedReadsOption = unalignedReadsOption;
-        task.snpFile = path(snpFile);
-        task.firstReads = path(firstReads);
-        task.secondReads = path(secondReads);
-        task.resultsFolder = path(resultsFolder);
-        task.runId = text(runId);
-        task.runDescription = text(runDescription);
-        task.args = gsnapArgs(qualityProtocol);
+        fillGsnapRun(task, qualityProtocol, analysisType, unalignedReadsOption, snpFile, firstReads, secondReads,
+            resultsFolder, runId, runDescription);
     });
 }
 
@@ -289,14 +351,9 @@ void alignUsingBwaMemWithTemporaryIndex(char const* referenceName, unsigned char
     startRun<ThreadedBwaMemServiceWithTemporaryIndex>(vxr::basicLadder, vxr::basicLadder, std::move(completion), [&](auto& task) {
         task.referenceName = text(referenceName);
         task.referenceBases = SharedBases(basesBegin, basesEnd);
-        task.firstReads = path(firstReads);
-        task.secondReads = path(secondReads);
-        task.resultsFolder = path(resultsFolder);
-        task.runId = text(runId);
-        task.scores = bwaScores(matchScore, mismatchPenalty, gapOpenPenalty, gapExtensionPenalty);
-        task.runDescription = text(runDescription);
         task.consensusReady = consensusReady;
-        task.exeArgs = Services::checkedMakeExeArgs(BwaPaths::userConfig(), BwaPaths::defaultConfig());
+        fillBwaMemRun(task, firstReads, secondReads, resultsFolder, runId, matchScore, mismatchPenalty, gapOpenPenalty,
+            gapExtensionPenalty, runDescription);
     });
 }
 
@@ -307,13 +364,8 @@ void alignUsingBwaMemWithPersistentIndex(char const* /*name: used nowhere in the
 {
     startRun<ThreadedBwaMemServiceWithPersistentIndex>(vxr::basicLadder, vxr::basicLadder, std::move(completion), [&](auto& task) {
         task.indexFolder = path(indexFolder);
-        task.firstReads = path(firstReads);
-        task.secondReads = path(secondReads);
-        task.resultsFolder = path(resultsFolder);
-        task.runId = text(runId);
-        task.scores = bwaScores(matchScore, mismatchPenalty, gapOpenPenalty, gapExtensionPenalty);
-        task.runDescription = text(runDescription);
-        task.exeArgs = Services::checkedMakeExeArgs(BwaPaths::userConfig(), BwaPaths::defaultConfig());
+        fillBwaMemRun(task, firstReads, secondReads, resultsFolder, runId, matchScore, mismatchPenalty, gapOpenPenalty,
+            gapExtensionPenalty, runDescription);
     });
 }
 
@@ -322,16 +374,12 @@ void assembleUsingVelvet(char const* firstReads, char const* secondReads, bool i
     VxrResultCallback resultCallback, VxrCompletion completion)
 {
     startRun<ThreadedAssembleUsingVelvet>(vxr::basicLadder, vxr::basicLadder, std::move(completion), [&](auto& task) {
-        task.firstReads = path(firstReads);
-        task.secondReads = path(secondReads);
         task.interleaved = interleaved;
         task.hashLength = hashLength;
         task.strandSpecific = strandSpecific;
-        task.resultsFolder = path(resultsFolder);
-        task.runId = text(runId);
-        task.runDescription = text(runDescription);
+        fillReadsRun(task, firstReads, secondReads, resultsFolder, runId, runDescription);
         task.result = resultCallback;
-        task.exeArgs = Services::checkedMakeExeArgs(VelvetPaths::userConfig(), VelvetPaths::defaultConfig());
+        task.exeArgs = savedArgs<VelvetPaths>();
     });
 }
 
@@ -418,16 +466,10 @@ void rnaSeqUsingCufflinks(char const* samBamFile, char const* gtfReferenceFile, 
     char const* runDescription, VxrCompletion completion)
 {
     startRun<ThreadedCufflinksService>(vxr::fullLadder, vxr::fullLadder, std::move(completion), [&](auto& task) {
-        task.samBamFile = path(samBamFile);
+        fillTranscriptsRun(task, samBamFile, gtfTranscriptsFile, gtfMaskFile, referenceFastaFile, libraryType);
         task.gtfReferenceFile = path(gtfReferenceFile);
-        task.gtfTranscriptsFile = path(gtfTranscriptsFile);
-        task.gtfMaskFile = path(gtfMaskFile);
-        task.referenceFastaFile = path(referenceFastaFile);
-        task.libraryType = libraryType;
-        task.resultsFolder = path(resultsFolder);
-        task.runId = text(runId);
-        task.runDescription = text(runDescription);
-        task.exeArgs = Services::checkedMakeExeArgs(CufflinksPaths::userConfig(), CufflinksPaths::defaultConfig());
+        fillRun(task, resultsFolder, runId, runDescription);
+        task.exeArgs = savedArgs<CufflinksPaths>();
     });
 }
 
@@ -440,9 +482,7 @@ void mergeCufflinksAlignmentsWithCuffmerge(std::vector<std::string> gtfFiles, ch
         task.gtfReferenceFile = path(gtfReferenceFile);
         task.referenceFastaFile = path(referenceFastaFile);
         task.minIsoformFraction = text(minIsoformFraction);
-        task.resultsFolder = path(resultsFolder);
-        task.runId = text(runId);
-        task.runDescription = text(runDescription);
+        fillRun(task, resultsFolder, runId, runDescription);
     });
 }
 
@@ -452,19 +492,13 @@ void differentialExpressionUsingCuffdiff(std::vector<std::string> conditionLabel
     char const* resultsFolder, char const* runId, char const* runDescription, VxrCompletion completion)
 {
     startRun<ThreadedCuffdiffService>(vxr::fullLadder, vxr::fullLadder, std::move(completion), [&](auto& task) {
-        task.conditionLabels = conditionLabels;
-        task.conditionFiles = pathLists(conditionFiles);
-        task.mergedGtfFile = path(mergedGtfFile);
+        fillConditions(task, conditionLabels, conditionFiles, mergedGtfFile, libraryType, normalizationMethod);
         task.referenceFastaFile = path(referenceFastaFile);
         task.gtfMaskFile = path(gtfMaskFile);
         task.timeSeries = timeSeries;
-        task.libraryType = libraryType;
         task.dispersionMethod = dispersionMethod;
-        task.normalizationMethod = normalizationMethod;
-        task.resultsFolder = path(resultsFolder);
-        task.runId = text(runId);
-        task.runDescription = text(runDescription);
-        task.exeArgs = Services::checkedMakeExeArgs(CuffdiffPaths::userConfig(), CuffdiffPaths::defaultConfig());
+        fillRun(task, resultsFolder, runId, runDescription);
+        task.exeArgs = savedArgs<CuffdiffPaths>();
     });
 }
 
@@ -473,15 +507,9 @@ void quantifyRNASeqDataUsingCuffquant(char const* samBamFile, char const* gtfTra
     VxrCompletion completion)
 {
     startRun<ThreadedCuffquantService>(vxr::fullLadder, vxr::fullLadder, std::move(completion), [&](auto& task) {
-        task.samBamFile = path(samBamFile);
-        task.gtfTranscriptsFile = path(gtfTranscriptsFile);
-        task.gtfMaskFile = path(gtfMaskFile);
-        task.referenceFastaFile = path(referenceFastaFile);
-        task.libraryType = libraryType;
-        task.resultsFolder = path(resultsFolder);
-        task.runId = text(runId);
-        task.runDescription = text(runDescription);
-        task.exeArgs = Services::checkedMakeExeArgs(CuffquantPaths::userConfig(), CuffquantPaths::defaultConfig());
+        fillTranscriptsRun(task, samBamFile, gtfTranscriptsFile, gtfMaskFile, referenceFastaFile, libraryType);
+        fillRun(task, resultsFolder, runId, runDescription);
+        task.exeArgs = savedArgs<CuffquantPaths>();
     });
 }
 
@@ -490,16 +518,10 @@ void normalizationUsingCuffnorm(std::vector<std::string> conditionLabels, std::v
     char const* resultsFolder, char const* runId, char const* runDescription, VxrCompletion completion)
 {
     startRun<ThreadedCuffnormService>(vxr::fullLadder, vxr::fullLadder, std::move(completion), [&](auto& task) {
-        task.conditionLabels = conditionLabels;
-        task.conditionFiles = pathLists(conditionFiles);
-        task.mergedGtfFile = path(mergedGtfFile);
+        fillConditions(task, conditionLabels, conditionFiles, mergedGtfFile, libraryType, normalizationMethod);
         task.normStandardsFile = path(normStandardsFile);
-        task.libraryType = libraryType;
-        task.normalizationMethod = normalizationMethod;
-        task.resultsFolder = path(resultsFolder);
-        task.runId = text(runId);
-        task.runDescription = text(runDescription);
-        task.exeArgs = Services::checkedMakeExeArgs(CuffnormPaths::userConfig(), CuffnormPaths::defaultConfig());
+        fillRun(task, resultsFolder, runId, runDescription);
+        task.exeArgs = savedArgs<CuffnormPaths>();
     });
 }
 
@@ -513,9 +535,7 @@ void variantCallingWithSamtools(char const* samBamFile, char const* referenceFas
         task.minimumReadDepth = text(minimumReadDepth);
         task.maximumReadDepth = text(maximumReadDepth);
         task.minimumAlternateReads = text(minimumAlternateReads);
-        task.resultsFolder = path(resultsFolder);
-        task.runId = text(runId);
-        task.runDescription = text(runDescription);
+        fillRun(task, resultsFolder, runId, runDescription);
     });
 }
 
@@ -524,9 +544,7 @@ void fastqQualityControlReport(std::vector<std::string> fastqFiles, char const* 
 {
     startRun<ThreadedFastQcService>(vxr::fullLadder, vxr::fullLadder, std::move(completion), [&](auto& task) {
         task.fastqFiles = paths(fastqFiles);
-        task.resultsFolder = path(resultsFolder);
-        task.runId = text(runId);
-        task.runDescription = text(runDescription);
+        fillRun(task, resultsFolder, runId, runDescription);
     });
 }
 

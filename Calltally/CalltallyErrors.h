@@ -53,7 +53,7 @@ public:
 };
 
 // The CIGAR asks for more read characters than SEQ holds. Without this check the walk would read
-// past SEQ into the rest of the line and beyond it (issue 7).
+// past SEQ into the rest of the line and beyond it.
 class SequenceShorterThanCigar : public std::runtime_error {
 public:
     SequenceShorterThanCigar(std::string_view cigar, std::size_t sequenceLength)
@@ -65,7 +65,7 @@ public:
 };
 
 // A record flagged as mapped at POS 0: SAM positions start at 1, so there is no reference
-// position to put its bases at (issue 7).
+// position to put its bases at, and a cursor started at POS - 1 would wrap round.
 class MappedRecordAtPositionZero : public std::runtime_error {
 public:
     MappedRecordAtPositionZero()
@@ -74,7 +74,7 @@ public:
     }
 };
 
-// A reference length that does not fit the 32-bit positions of the consensus file (issue 7).
+// A reference length that does not fit the 32-bit positions of the consensus file.
 class ReferenceTooLong : public std::runtime_error {
 public:
     explicit ReferenceTooLong(std::uint64_t referenceLength)

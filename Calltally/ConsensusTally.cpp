@@ -186,8 +186,7 @@ void ConsensusTally<Item>::recordInsertion(std::string_view inserted)
 
 // An insertion belongs to the position of the base after it. The position just past a window is
 // taken only in the last window (an insertion after the reference's last base); past any other
-// window it is the next window's first position, and taking it twice would count it twice
-// (issue 7).
+// window it is the next window's first position, and taking it twice would count it twice.
 template <class Item>
 bool ConsensusTally<Item>::insertionBelongsToThisWindow(std::uint64_t position) const noexcept
 {

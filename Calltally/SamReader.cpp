@@ -57,7 +57,7 @@ bool SamLineReader::nextLine(std::string_view& line)
         }
         std::size_t scanned = end_ - begin_;
         if (!refill()) {
-            // A last line without a line feed is still a line (issue 7: it used to be dropped).
+            // A last line without a line feed is still a line and must not be dropped.
             if (begin_ == end_)
                 return false;
             line = std::string_view(buffer_.data() + begin_, end_ - begin_);

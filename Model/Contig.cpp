@@ -419,8 +419,8 @@ void Contig::calculateConsensusOverRange(Interval const& columns, int method)
         return;
     }
     // Only the range's columns are computed and written in place: building the calculator, the
-    // bases and the container for the whole contig made every keystroke cost the contig's length
-    // (about 50 ms at 1 Mb with 10^5 reads; issue 38). The result is the same as copying the kept
+    // bases and the container for the whole contig would make every keystroke cost the contig's
+    // length (about 50 ms at 1 Mb with 10^5 reads). The result is the same as copying the kept
     // columns over a complete recalculation.
     int const count = static_cast<int>(columnCount);
     int const begin = std::clamp(columns.beginIndex(), 0, count);

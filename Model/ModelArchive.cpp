@@ -71,8 +71,8 @@ void discardModelObjectsNotIn(std::vector<Sequence const*> const& kept)
             keptObjects.insert(contig->fragments().begin(), contig->fragments().end());
     auto const isKept = [&](Sequence const* object) { return keptObjects.count(object) != 0; };
     // A discarded contig deletes the fragments in its list itself, so they are not deleted here
-    // again: an archive whose top-level object was a contig with fragments, refused as a bridge
-    // item, deleted those fragments twice (issue 38). A contig takes its fragments only once its
+    // again: an archive whose top-level object is a contig with fragments, refused as a bridge
+    // item, would otherwise delete those fragments twice. A contig takes its fragments only once its
     // whole record is read, and an archive holds at most one contig (a model archive's top-level
     // object, or the one contig of an insert item), so no fragment is in two lists.
     std::unordered_set<Sequence const*> ownedByDiscarded;

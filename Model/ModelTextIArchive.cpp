@@ -49,7 +49,7 @@ void ModelTextIArchive::load(std::string& text)
 {
     std::size_t const length = checkedCount("string length", maximumCount);
     is.get(); // the space between the length and the characters
-    // In steps, so that a length is only a claim until its characters are there (issue 38).
+    // In steps, so that a length is only a claim until its characters are there.
     constexpr std::size_t step = std::size_t(1) << 16;
     text.clear();
     while (is && text.size() < length) {

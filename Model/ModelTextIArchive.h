@@ -96,8 +96,8 @@ bool elementAddressesAreKept()
 
 // Vectors read by this archive grow as their elements arrive. The library's own loader makes all
 // the elements an archive's count announces before it reads the first: a bridge item of 62 bytes
-// that announced 16 M paths made 512 MB of empty strings while the rest of the item had not yet
-// come over the socket (issue 38). A count is a claim until its elements are there. Elements whose
+// that announced 16 M paths would make 512 MB of empty strings while the rest of the item had not
+// yet come over the socket. A count is a claim until its elements are there. Elements whose
 // addresses the library may keep are left to its loader, since growing would move them.
 template <class Element, class Allocator>
     requires(!std::is_same_v<Element, bool>)

@@ -391,7 +391,8 @@ void ProjectContents::setProperties(PropertyMap const& properties)
         m_comment = properties.getPropertyValue(key.comment);
     // A stored method we do not know is reported only once every other property is loaded: the
     // report may throw, and a bad method must not cost the project its counters and settings
-    // (issue 20). It never reaches the process-wide method.
+    // (a next fragment number of 41 must not come back as 0). It never reaches the process-wide
+    // method.
     std::optional<int> unknownMethod;
     if (properties.hasProperty(key.consensusMethod)) {
         int const method = properties.getPropertyValueAsInt(key.consensusMethod);

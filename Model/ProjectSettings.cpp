@@ -20,7 +20,7 @@ ProjectSettings::ProjectSettings(std::shared_ptr<Sticky> sticky) : m_sticky(std:
 void ProjectSettings::setConsensusMethod(int method)
 {
     // A refused value must not reach the process-wide method, or every later recomputation of
-    // every contig would fail with it (issue 6).
+    // every contig would fail with it.
     HXASSERT(isConsensusMethod(method), "Unexpected Consensus Method");
     if (!isConsensusMethod(method))
         return;

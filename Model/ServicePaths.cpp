@@ -32,8 +32,8 @@ ServicePaths::ServicePaths(const fs::path& packagePath, const fs::path& resultsR
     : packagePath(packagePath)
     , runId(checkedRunId(runId))
     // A relative results folder is taken from the current folder now: the tools start in folders
-    // of their own, where a relative output path named another place (or none, which reported the
-    // run as a missing program, code 18; issue 38).
+    // of their own, where a relative output path would name another place (or none, which reports
+    // the run as a missing program, code 18).
     , resultsRoot(fs::absolute(resultsRoot))
 {
     createDirectories(flag);

@@ -94,7 +94,7 @@ std::string readWholeFile(const std::string& path, bool& exists)
 
 // An advisory lock on "<domain file>.lock", held while a process reads, merges and writes the
 // domain, so that processes sharing a domain take turns instead of writing over each other's
-// merges (issue 20: three writers lost 15 of 120 updates while synchronising answered true).
+// merges (three writers without it lost 15 of 120 updates while synchronising answered true).
 // The lock file stays beside the domain; the lock ends with the object or with the process.
 class DomainLock {
 public:

@@ -464,8 +464,8 @@ std::vector<std::string> listDirectory(const std::string& path)
 }
 
 // A folder whose catalogue is empty but that still holds sidecars (their files were deleted by
-// another program) must delete like the empty folder it looks like (issue 20: it answered
-// fBsyErr). Removes those stray sidecars; false when the folder shows any entry.
+// another program) must delete like the empty folder it looks like, not answer fBsyErr. Removes
+// those stray sidecars; false when the folder shows any entry.
 bool removeStraySidecars(const std::string& folder)
 {
     if (!listDirectory(folder).empty())

@@ -3,8 +3,8 @@
 //
 // Identity. A Handle value is never given out twice in a process: master-pointer blocks are
 // taken in address order from ranges of address space reserved for them and never returned, so
-// a stale handle can never equal a fresh one (issue 20: from the C heap, glibc handed a disposed
-// block straight back, and calls on the stale handle then acted on the new one). Calls check
+// a stale handle can never equal a fresh one (from the C heap, glibc hands a disposed block
+// straight back, and calls on the stale handle would then act on the new one). Calls check
 // that a handle is a live block of ours and refuse the others (nilHandleErr / memWZErr) instead
 // of corrupting the heap. A range is made usable 64 KiB at a time as blocks are taken, and the
 // memory of each page is given back once every block on it has been disposed; the addresses stay
@@ -234,7 +234,7 @@ void DisposeHandle(Handle h)
         isResource = block->state & kHandleIsResourceMask;
     }
     // A resource handle disposed of directly: the resource manager drops it from its tables
-    // first (issue 20: it kept the dead handle and read freed bytes on the next update).
+    // first (kept, the dead handle would have it read freed bytes on the next update).
     if (auto observer = resourceHandleDisposal.load(); isResource && observer)
         observer(h);
     char* data = nullptr;

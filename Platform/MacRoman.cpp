@@ -128,8 +128,8 @@ namespace {
 bool convertToMacRoman(std::string_view utf8, char replacement, bool strict, std::string& out)
 {
     // ASCII is itself in both, and no accent to compose is ASCII: most file names take this way.
-    // Decoding them a letter at a time was the largest share of naming 10,000 files to the
-    // program before their import began (issue 73).
+    // Decoding them a letter at a time would be the largest share of naming 10,000 files to the
+    // program before their import begins.
     if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
         out.assign(utf8);
         return true;

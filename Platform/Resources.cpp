@@ -397,6 +397,66 @@ ResourceFile* writableFileOf(Manager& m, Handle h, StoredResource** resource, OS
     return file;
 }
 
+// Under the manager's lock, hands the resource that theResource is, and its file, to use; ResError
+// says resNotFound, and use is not called, when theResource is no resource.
+template <class Use>
+void withStoredResource(Handle theResource, Use use)
+{
+    Manager& m = manager();
+    std::lock_guard lock(m.mutex);
+    ResourceFile* file = nullptr;
+    StoredResource* resource = resourceOf(m, theResource, &file);
+    if (!resource) {
+        setError(resNotFound);
+        return;
+    }
+    use(m, *file, *resource);
+}
+
+// Under the manager's lock, answer(resource, file) for the resource that theResource is, with
+// ResError noErr; `missing`, with resNotFound, when theResource is no resource.
+template <class T, class Answer>
+T answerForResource(Handle theResource, T missing, Answer answer)
+{
+    Manager& m = manager();
+    std::lock_guard lock(m.mutex);
+    ResourceFile* file = nullptr;
+    StoredResource* resource = resourceOf(m, theResource, &file);
+    setError(resource ? noErr : resNotFound);
+    return resource ? answer(*resource, *file) : missing;
+}
+
+// Under the manager's lock, use(m, index) for the open resource file refNum at its place in the
+// chain; ResError says resFNotFound, and use is not called, when no open file has that number.
+template <class Use>
+void withOpenResFile(ResFileRefNum refNum, Use use)
+{
+    Manager& m = manager();
+    std::lock_guard lock(m.mutex);
+    int index = chainIndex(m, refNum);
+    if (index < 0) {
+        setError(resFNotFound);
+        return;
+    }
+    use(m, std::size_t(index));
+}
+
+// Under the manager's lock, makes a change to the resource that theResource is, in a file that
+// may be written (else ResError says why: notAResource, or resAttrErr). The change answers false
+// when it refused, having set ResError; else the file is marked for writing and ResError is noErr.
+template <class Change>
+void changeWritableResource(Handle theResource, OSErr notAResource, Change change)
+{
+    Manager& m = manager();
+    std::lock_guard lock(m.mutex);
+    StoredResource* resource = nullptr;
+    ResourceFile* file = writableFileOf(m, theResource, &resource, notAResource);
+    if (!file || !change(m, *file, *resource))
+        return;
+    file->needsWriting = true;
+    setError(noErr);
+}
+
 }  // namespace
 
 OSErr ResError() { return lastError; }
@@ -470,29 +530,19 @@ StringHandle GetString(short stringID)
 
 void ReleaseResource(Handle theResource)
 {
-    Manager& m = manager();
-    std::lock_guard lock(m.mutex);
-    StoredResource* resource = resourceOf(m, theResource);
-    if (!resource) {
-        setError(resNotFound);
-        return;
-    }
-    detach(m, theResource, *resource);
-    DisposeHandle(theResource);
-    setError(noErr);
+    withStoredResource(theResource, [&](Manager& m, ResourceFile&, StoredResource& resource) {
+        detach(m, theResource, resource);
+        DisposeHandle(theResource);
+        setError(noErr);
+    });
 }
 
 void DetachResource(Handle theResource)
 {
-    Manager& m = manager();
-    std::lock_guard lock(m.mutex);
-    StoredResource* resource = resourceOf(m, theResource);
-    if (!resource) {
-        setError(resNotFound);
-        return;
-    }
-    detach(m, theResource, *resource);
-    setError(noErr);
+    withStoredResource(theResource, [&](Manager& m, ResourceFile&, StoredResource& resource) {
+        detach(m, theResource, resource);
+        setError(noErr);
+    });
 }
 
 void LoadResource(Handle theResource)
@@ -504,60 +554,42 @@ void LoadResource(Handle theResource)
 
 void GetResInfo(Handle theResource, ResID* theID, ResType* theType, Str255 name)
 {
-    Manager& m = manager();
-    std::lock_guard lock(m.mutex);
-    StoredResource* resource = resourceOf(m, theResource);
-    if (!resource) {
-        setError(resNotFound);
-        return;
-    }
-    if (theID)
-        *theID = resource->entry.id;
-    if (theType)
-        *theType = resource->entry.type;
-    if (name)
-        StringToPascal(resource->entry.name, name);
-    setError(noErr);
+    withStoredResource(theResource, [&](Manager&, ResourceFile&, StoredResource& resource) {
+        if (theID)
+            *theID = resource.entry.id;
+        if (theType)
+            *theType = resource.entry.type;
+        if (name)
+            StringToPascal(resource.entry.name, name);
+        setError(noErr);
+    });
 }
 
 ResAttributes GetResAttrs(Handle theResource)
 {
-    Manager& m = manager();
-    std::lock_guard lock(m.mutex);
-    StoredResource* resource = resourceOf(m, theResource);
-    setError(resource ? noErr : resNotFound);
-    if (!resource)
-        return 0;
-    return ResAttributes(resource->entry.attributes | (resource->handleIsNewer ? resChanged : 0));
+    return answerForResource(theResource, ResAttributes(0), [](const StoredResource& resource, const ResourceFile&) {
+        return ResAttributes(resource.entry.attributes | (resource.handleIsNewer ? resChanged : 0));
+    });
 }
 
 long GetResourceSizeOnDisk(Handle theResource)
 {
-    Manager& m = manager();
-    std::lock_guard lock(m.mutex);
-    StoredResource* resource = resourceOf(m, theResource);
-    setError(resource ? noErr : resNotFound);
-    return resource ? long(resource->entry.data.size()) : -1;
+    return answerForResource(theResource, -1L, [](const StoredResource& resource, const ResourceFile&) {
+        return long(resource.entry.data.size());
+    });
 }
 
 long GetMaxResourceSize(Handle theResource)
 {
-    Manager& m = manager();
-    std::lock_guard lock(m.mutex);
-    StoredResource* resource = resourceOf(m, theResource);
-    setError(resource ? noErr : resNotFound);
-    if (!resource)
-        return -1;
-    return std::max<long>(long(resource->entry.data.size()), long(GetHandleSize(theResource)));
+    return answerForResource(theResource, -1L, [&](const StoredResource& resource, const ResourceFile&) {
+        return std::max<long>(long(resource.entry.data.size()), long(GetHandleSize(theResource)));
+    });
 }
 
 ResFileRefNum HomeResFile(Handle theResource)
 {
-    Manager& m = manager();
-    std::lock_guard lock(m.mutex);
-    ResourceFile* file = nullptr;
-    setError(resourceOf(m, theResource, &file) ? noErr : resNotFound);
-    return file ? file->refNum : -1;
+    return answerForResource(theResource, ResFileRefNum(-1),
+                             [](const StoredResource&, const ResourceFile& file) { return file.refNum; });
 }
 
 void AddResource(Handle theData, ResType theType, ResID theID, ConstStr255Param name)
@@ -596,84 +628,58 @@ void AddResource(Handle theData, ResType theType, ResID theID, ConstStr255Param 
 
 void ChangedResource(Handle theResource)
 {
-    Manager& m = manager();
-    std::lock_guard lock(m.mutex);
-    StoredResource* resource = nullptr;
-    ResourceFile* file = writableFileOf(m, theResource, &resource, resNotFound);
-    if (!file)
-        return;
-    resource->handleIsNewer = true;
-    file->needsWriting = true;
-    setError(noErr);
+    changeWritableResource(theResource, resNotFound, [](Manager&, ResourceFile&, StoredResource& resource) {
+        resource.handleIsNewer = true;
+        return true;
+    });
 }
 
 void RemoveResource(Handle theResource)
 {
-    Manager& m = manager();
-    std::lock_guard lock(m.mutex);
-    StoredResource* resource = nullptr;
-    ResourceFile* file = writableFileOf(m, theResource, &resource, rmvResFailed);
-    if (!file)
-        return;
-    resource->removed = true;
-    resource->handleIsNewer = false;
-    m.loaded.erase(theResource);
-    HClrRBit(theResource);  // the handle is the caller's now
-    file->needsWriting = true;
-    setError(noErr);
+    changeWritableResource(theResource, rmvResFailed, [&](Manager& m, ResourceFile&, StoredResource& resource) {
+        resource.removed = true;
+        resource.handleIsNewer = false;
+        m.loaded.erase(theResource);
+        HClrRBit(theResource);  // the handle is the caller's now
+        return true;
+    });
 }
 
 void WriteResource(Handle theResource)
 {
-    Manager& m = manager();
-    std::lock_guard lock(m.mutex);
-    ResourceFile* file = nullptr;
-    StoredResource* resource = resourceOf(m, theResource, &file);
-    if (!resource) {
-        setError(resNotFound);
-        return;
-    }
-    if (!resource->handleIsNewer) {
-        setError(noErr);
-        return;
-    }
-    if (!file->writable) {
-        setError(resAttrErr);
-        return;
-    }
-    setError(writeContainer(m, *file));
+    withStoredResource(theResource, [](Manager& m, ResourceFile& file, StoredResource& resource) {
+        if (!resource.handleIsNewer) {
+            setError(noErr);
+            return;
+        }
+        if (!file.writable) {
+            setError(resAttrErr);
+            return;
+        }
+        setError(writeContainer(m, file));
+    });
 }
 
 void SetResInfo(Handle theResource, ResID theID, ConstStr255Param name)
 {
-    Manager& m = manager();
-    std::lock_guard lock(m.mutex);
-    StoredResource* resource = nullptr;
-    ResourceFile* file = writableFileOf(m, theResource, &resource, resNotFound);
-    if (!file)
-        return;
-    if (idTaken(*file, resource->entry.type, theID, resource)) {
-        setError(addResFailed);
-        return;
-    }
-    resource->entry.id = theID;
-    if (name)
-        resource->entry.name = PascalToString(name);
-    file->needsWriting = true;
-    setError(noErr);
+    changeWritableResource(theResource, resNotFound, [&](Manager&, ResourceFile& file, StoredResource& resource) {
+        if (idTaken(file, resource.entry.type, theID, &resource)) {
+            setError(addResFailed);
+            return false;
+        }
+        resource.entry.id = theID;
+        if (name)
+            resource.entry.name = PascalToString(name);
+        return true;
+    });
 }
 
 void SetResAttrs(Handle theResource, ResAttributes attrs)
 {
-    Manager& m = manager();
-    std::lock_guard lock(m.mutex);
-    StoredResource* resource = nullptr;
-    ResourceFile* file = writableFileOf(m, theResource, &resource, resNotFound);
-    if (!file)
-        return;
-    resource->entry.attributes = static_cast<UInt8>(attrs & ~resChanged);
-    file->needsWriting = true;
-    setError(noErr);
+    changeWritableResource(theResource, resNotFound, [&](Manager&, ResourceFile&, StoredResource& resource) {
+        resource.entry.attributes = static_cast<UInt8>(attrs & ~resChanged);
+        return true;
+    });
 }
 
 namespace {
@@ -771,17 +777,12 @@ void UpdateResFile(ResFileRefNum refNum)
 
 void CloseResFile(ResFileRefNum refNum)
 {
-    Manager& m = manager();
-    std::lock_guard lock(m.mutex);
-    int index = chainIndex(m, refNum);
-    if (index < 0) {
-        setError(resFNotFound);
-        return;
-    }
-    // The file closes even when its changes cannot be written; ResError says they were lost.
-    OSErr error = updateFile(m, m.chain[std::size_t(index)]);
-    closeFile(m, std::size_t(index));
-    setError(error);
+    withOpenResFile(refNum, [](Manager& m, std::size_t index) {
+        // The file closes even when its changes cannot be written; ResError says they were lost.
+        OSErr error = updateFile(m, m.chain[index]);
+        closeFile(m, index);
+        setError(error);
+    });
 }
 
 ResFileRefNum CurResFile()
@@ -794,15 +795,10 @@ ResFileRefNum CurResFile()
 
 void UseResFile(ResFileRefNum refNum)
 {
-    Manager& m = manager();
-    std::lock_guard lock(m.mutex);
-    int index = chainIndex(m, refNum);
-    if (index < 0) {
-        setError(resFNotFound);
-        return;
-    }
-    m.current = m.chain[std::size_t(index)].refNum;
-    setError(noErr);
+    withOpenResFile(refNum, [](Manager& m, std::size_t index) {
+        m.current = m.chain[index].refNum;
+        setError(noErr);
+    });
 }
 
 namespace Platform {

@@ -134,7 +134,7 @@ const Ligature* ligatureOf(unsigned char c)
 
 // Folds what the flags ignore: accents to the plain letter (keeping case), case to upper. When
 // accents do not count, a ligature becomes its two letters if expandLigatures (comparisons: "ﬁle"
-// equals "file", never "fle"; issue 20 folded it to its first letter), else stays itself.
+// equals "file", never "fle", as folding it to its first letter would give), else stays itself.
 std::string fold(ConstStr255Param text, bool caseSens, bool diacSens, bool expandLigatures)
 {
     std::string out;

@@ -57,9 +57,9 @@ Services::process::args ClustalService::userArgs(CharRange argumentText)
         const std::size_t end = std::min(text.find(' ', position), text.size());
         const std::string token = text.substr(position, end - position);
         // Readweaver's own text writes each option with its dash (or ClustalW's slash), which
-        // becomes the dash; the bridge's documented form gives the option bare. The bare form once
-        // lost its first letter (" align" ran "-lign", issue 38), so a dash is added only where
-        // none stands.
+        // becomes the dash; the bridge's documented form gives the option bare. Replacing the first
+        // character of a bare option would lose its first letter (" align" would run "-lign"), so a
+        // dash is added only where none stands.
         if (token.empty() || token[0] == '-' || token[0] == '/')
             list += "-" + (token.empty() ? std::string() : token.substr(1));
         else

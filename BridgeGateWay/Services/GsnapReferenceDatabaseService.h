@@ -36,8 +36,8 @@ public:
     boost::filesystem::path resultReferencePath() const { return databaseFolder / referenceFile.filename(); }
 
     // Ends the gmap_build at work and leaves no partial database; the log says the build was
-    // cancelled. (A cancel that did nothing left the user's Cancel closing the progress dialog while
-    // the build ran on for as long as the genome took, and a database appeared afterwards; issue 38.)
+    // cancelled. (A cancel that did nothing would close the user's progress dialog while the build
+    // ran on for as long as the genome took, and a database would appear afterwards.)
     static void cancel();
     static void verifyAvailable();
     static Services::Terminator& terminator();

@@ -61,7 +61,7 @@ Services::process::args GsnapArgs::asArgs() const
 {
     Services::process::args list = exeArgs.asArgs();
     // Without a protocol the argument is left out: gsnap takes an empty argument for the name of a
-    // reads file it cannot open and fails the run (issue 15), and the command line would differ
+    // reads file it cannot open and fails the run, and the command line would differ
     // from the companion's preview of the user's arguments by an extra space.
     if (const std::string quality = qualityProtocol(); !quality.empty())
         list += quality;

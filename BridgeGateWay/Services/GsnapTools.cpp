@@ -179,7 +179,7 @@ bool GmapDatabase::takesBuildSarray(const fs::path& exe)
 {
     // Read from the tool's own list of options: the GMAP releases differ in it and the release
     // date alone does not tell. Debian's cmetindex and atoiindex (2021-12-17) refuse the option,
-    // which failed every methylation and RNA-tolerant analysis (issue 38).
+    // and passing it there fails every methylation and RNA-tolerant analysis.
     try {
         const std::string help = Services::readToolOutput(exe, { "--help" }, Services::ProbedStream::StandardOutput);
         return help.find("--build-sarray") != std::string::npos;

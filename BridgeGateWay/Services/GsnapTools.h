@@ -97,8 +97,8 @@ public:
     boost::filesystem::path databasePath() const { return databaseFolder.parent_path(); }
     std::string databaseName() const { return databaseFolder.filename().string(); }
     // The steps wait for their tools through the run's terminator, so that a cancel kills the
-    // tool at work and skips the steps after it. Without one a build runs to its end: a GSNAP
-    // run's cancel once waited for the whole database build (issue 38).
+    // tool at work and skips the steps after it. Without one a build runs to its end, and a GSNAP
+    // run's cancel would wait for the whole database build.
     void cancelledBy(Services::Terminator& runTerminator) { terminator = &runTerminator; }
 
 protected:

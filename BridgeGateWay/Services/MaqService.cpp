@@ -373,7 +373,7 @@ void MaqviewService::viewInMaqview()
     log << Services::echo(maqView(), viewArguments);
     log.flush();
     // A viewer is a window: it needs this process's display and settings variables, and with an
-    // empty environment it ended at once while the export reported success (issue 38).
+    // empty environment it would end at once while the export reported success.
     Services::leaveRunning(Services::process::executor().exec(Services::process::paths(maqView()), viewArguments,
         Services::process::no_console(), Services::process::throw_on_launch_error<Services::ExternalProcessNotFound>(),
         Services::process::environment()));

@@ -100,7 +100,7 @@ void TabletService::viewInTablet()
     for (const fs::path& argument : arguments)
         list += argument;
     // A viewer is a window: it needs this process's display and settings variables, and with an
-    // empty environment it ended at once while the export reported success (issue 38).
+    // empty environment it would end at once while the export reported success.
     const Services::process::child started = Services::process::executor().exec(Services::process::paths(tabletExecutable()), list,
         Services::process::throw_on_launch_error<Services::ExternalProcessNotFound>(), Services::process::environment());
     Services::leaveRunning(started);

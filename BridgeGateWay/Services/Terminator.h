@@ -8,7 +8,7 @@
 //   cancel()        sets the flag of every enrolled run and kills the child each one waits for
 //   reset()         the calling thread's run ends; its slot goes
 //
-// Three faults of the one-flag design are avoided (issue 13): a cancel with no run enrolled does
+// Three faults of a single shared cancel flag are avoided: a cancel with no run enrolled does
 // nothing, so it cannot kill the next run; two concurrent runs of one tool have separate flags, so
 // the first to end does not clear the other's cancel; and a child is unregistered before it is
 // reaped (the wait leaves it a zombie with WNOWAIT), so a cancel never signals a process id that

@@ -1,8 +1,8 @@
 // libFuzzer target over the bridge-item reader: arbitrary bytes as a connection's stream, read
 // item by item as CorvantServer reads them; every item read must write and read back the same.
 // Each input is also read cut off at a few points: a connection can close mid-item, and a cut
-// made after a whole contig had been read once freed its fragments twice (issue 38), which
-// whole inputs alone rarely reach.
+// made after a whole contig has been read must not free its fragments twice, a case which whole
+// inputs alone rarely reach.
 #include "BridgeGateWay/BridgeItems.h"
 
 #include <cstdlib>

@@ -232,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(Reader, DamagedBridgeItem,
     [](const testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
 
 // An archive whose top-level object is a contig with fragments, not an item, is refused; the
-// refused contig once deleted its fragments after the reader had deleted them (issue 38). Every
+// refused contig must not delete its fragments after the reader has deleted them. Every
 // cut of it and of a golden insert item is refused or read, each object freed once.
 TEST(DamagedBridgeItem, TopLevelContigsAndEveryCutOfOneAreFreedOnce)
 {

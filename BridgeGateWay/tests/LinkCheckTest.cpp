@@ -31,8 +31,8 @@ TEST(SharedLibrary, ProgramUsesTheLinkThroughTheExports)
     const std::string text = output("XDG_CONFIG_HOME='" + (folder / "config").string() + "' " + RW_LINK_CHECK + " '" + folder.string()
         + "' CorvantServer 2>&1");
     EXPECT_NE(text.find("before 3\nstarted 0\nsent 0\noperation 9 then 0\nstopped 3\n"), std::string::npos) << text;
-    // The companion logs what it received; the exit item is last. Until the test waited for it and
-    // asserted outside the wait, a companion that received nothing passed (issue 38).
+    // The companion logs what it received; the exit item is last. The test waits for it and
+    // asserts outside the wait, so that a companion that received nothing cannot pass.
     std::string all;
     for (int i = 0; i < 100 && all.find("ExitServer") == std::string::npos; ++i) {
         ::usleep(50000);
@@ -49,7 +49,7 @@ TEST(SharedLibrary, ProgramUsesTheLinkThroughTheExports)
 // A program linking the library, laid out as the main application of an installation: with the
 // plug-ins folder the build made, the runs that need Calltally and a shipped argument set pass
 // their checks; without the shipped sets the tools that have one report code 22 and the index
-// builder, which has none, still passes. A fresh build once shipped no set at all (issue 38).
+// builder, which has none, still passes. A fresh build must ship every set.
 TEST(SharedLibrary, ToolChecksUseThePlugInsFolderBesideTheProgram)
 {
     const fs::path placed = fs::canonical(HXUtilities::Paths::pluginsPath());

@@ -108,8 +108,7 @@ TEST_F(CompanionLink, ItemsArriveInOrderAndTheExitItemEndsTheCompanion)
                        "FastQcResultsViewer 1 [/tmp/a_fastqc] [/tmp/b_fastqc]\nFastQcResultsViewer 0\nExitServer\n"),
         std::string::npos)
         << log;
-    // The exit item ends the companion: until this was asserted the case held without it
-    // (issue 38).
+    // The exit item ends the companion: without this assertion the case would hold without it.
     // The library collects its companion itself, so the wait here may find it already gone.
     bool gone = false;
     for (int i = 0; i < 200 && !gone; ++i) {
@@ -122,8 +121,8 @@ TEST_F(CompanionLink, ItemsArriveInOrderAndTheExitItemEndsTheCompanion)
     EXPECT_TRUE(gone) << "the companion is still running after the exit item";
 }
 
-// Start and stop cycles keep using the range's ports: each stop left its connection's port in
-// TIME_WAIT, so the next start moved on and a range was used up within a minute (issue 38).
+// Start and stop cycles keep using the range's ports: each stop leaves its connection's port in
+// TIME_WAIT, and if the next start moved on a range would be used up within a minute.
 TEST_F(CompanionLink, StartAndStopCyclesReuseTheRangesPorts)
 {
     mode("normal");
@@ -221,7 +220,7 @@ TEST_F(CompanionLink, UnusablePortPreferenceIsResetAndFailsWithTwo)
     EXPECT_EQ(PersistentPreferences::read(CommunicationPreferences::key(), "x"), "[56820, 56830]");
 }
 
-// A stranger that connects before the companion is closed and the wait goes on (issue 13).
+// A stranger that connects before the companion is closed and the wait goes on.
 TEST_F(CompanionLink, StrangerIsRefusedAndTheCompanionStillConnects)
 {
     mode("late");

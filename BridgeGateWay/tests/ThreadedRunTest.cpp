@@ -67,8 +67,8 @@ TEST_F(ThreadedRuns, DeliveriesRunOnTheDrainingThreadWithTheirRunsCodes)
     EXPECT_EQ(onMain, (std::vector<bool> { true, true, true }));
 }
 
-// Issue 36: a result callback that throws on the main thread failed nothing; the run reported
-// success. Its failure now reaches the run, which stores the run's failure code.
+// A result callback that throws on the main thread fails its run, which stores the run's failure
+// code, rather than the run reporting success.
 TEST_F(ThreadedRuns, ACallbackThatThrowsOnTheMainThreadFailsItsRun)
 {
     vxrSetMainThreadPoster(&MainLoop::post, &loop);

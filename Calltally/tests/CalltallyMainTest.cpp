@@ -110,7 +110,7 @@ const RunCase kRunCases[] = {
      allocationLines(4) + lineFailure(samRecord(1, "4294967296D", "ACGT"),
                                       "Failed parsing CIGAR string: 4294967296D"),
      true},
-    // Issue 7: the CIGAR walk used to read past SEQ into QUAL and beyond the line.
+    // The CIGAR walk must not read past SEQ into QUAL and beyond the line.
     {"SequenceShorterThanCigar", {"byplurality", "4", "{sam}", "{out}"},
      samText({samRecord(1, "2M1I4M", "ACGT")}), 1,
      allocationLines(4) +
@@ -123,7 +123,7 @@ const RunCase kRunCases[] = {
          lineFailure(samRecord(1, "4M1S", "ACGT"),
                      "CIGAR string 4M1S needs more read bases than the 4 that SEQ holds"),
      true},
-    // Issue 7: POS 0 used to start the cursor at 4294967295 and wrap onto position 0.
+    // POS 0 must not start the cursor at 4294967295 and wrap onto position 0.
     {"MappedRecordAtPositionZero", {"byplurality", "4", "{sam}", "{out}"},
      samText({samRecord(0, "4M", "ACGT")}), 1,
      allocationLines(4) + lineFailure(samRecord(0, "4M", "ACGT"),
@@ -198,7 +198,7 @@ TEST(CalltallyOutputPath, WithoutFolderWritesInsertsInTheWorkingFolder)
     EXPECT_EQ(readFile(folder / "consensus.bin"), consensusFile(0, 2, {1, 1}));
 }
 
-// Issue 7: a last alignment line without a line feed used to be dropped; CR LF line ends leave
+// A last alignment line without a line feed must not be dropped; CR LF line ends leave
 // the carriage return in QUAL, which nobody reads.
 TEST(CalltallyLineEnds, LastLineWithoutFeedAndCarriageReturnsAreRead)
 {

@@ -69,7 +69,7 @@ const TallyCase kTallyCases[] = {
      consensusFile(0, 4, {1, 2, 4, 8})},
     {"ReadPastReferenceEndIsCutOff", 3, {samRecord(2, "5M", "CGTTT")},
      consensusFile(1, 3, {2, 4})},
-    // Issue 7: with a 32-bit cursor these bases wrapped round onto positions 0 and 1.
+    // With a 32-bit cursor these bases would wrap round onto positions 0 and 1.
     {"ReadAtLastPositionDoesNotWrapRound", 4,
      {samRecord(4294967295u, "3M", "ACG"), samRecord(4294967295u, "1M1I2M", "ACGT")},
      consensusFile(0, 0, {})},

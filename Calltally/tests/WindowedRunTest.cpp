@@ -124,7 +124,7 @@ const SplitCase kSplitCases[] = {
 
 class WindowedRun : public ::testing::TestWithParam<SplitCase> {};
 
-// Issue 7: an insertion on an inner window boundary used to be counted by both passes.
+// An insertion on an inner window boundary must be counted by one pass only.
 TEST_P(WindowedRun, WritesWhatASinglePassWrites)
 {
     const SplitCase& splitCase = GetParam();

@@ -265,8 +265,8 @@ void LocalBlastParameterEditorPane::fillDatabases()
     for (const std::string& name : localBlastDatabaseNames(copy.blastFolder()))
         databaseCombo->addItem(QString::fromStdString(name));
     selectText(databaseCombo, QString::fromStdString(copy.databaseName()));
-    // A channel without a listed database takes the first one listed: the box once showed a
-    // database but selected none, and the channel searched no database (issue 38).
+    // A channel without a listed database takes the first one listed: otherwise the box shows a
+    // database but selects none, and the channel searches no database.
     if (databaseCombo->currentIndex() < 0 && databaseCombo->count() > 0) {
         databaseCombo->setCurrentIndex(0);
         copy.setDatabaseName(databaseCombo->itemText(0).toStdString());

@@ -243,7 +243,7 @@ std::string PacketRouter::deleteSessionsFromPacket(const DeroraraduvLoadPacketRe
     const std::string root = packet.runFolderRoot();
     // The folders are deleted by the ids the dialog hands back, which are the ids written inside
     // the session files: a folder copied or renamed by hand holds another session's id, and
-    // deleting it removed that other session with its files (issue 38). Such a folder is refused
+    // deleting it would remove that other session with its files. Such a folder is refused
     // with a message and left as it is.
     std::vector<SharedSessionFile> listed;
     QString refused;

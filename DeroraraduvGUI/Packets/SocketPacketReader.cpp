@@ -72,8 +72,8 @@ void SocketPacketReader::readLength()
 namespace {
 
 // The payload grows by at most this much a read. A length field is only a claim: a bare header
-// announcing the largest packet once allocated all of it at once, before a byte of it had
-// arrived (issue 38).
+// announcing the largest packet must not allocate all of it at once, before a byte of it has
+// arrived.
 constexpr std::size_t payloadStep = 1 << 20;
 
 } // namespace

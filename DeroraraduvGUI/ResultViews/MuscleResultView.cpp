@@ -34,8 +34,8 @@ QString latin1UpToNul(const std::string& text)
 
 PhylogeneticTreeView::PhylogeneticTreeView(QWidget* parent) : QWebEngineView(parent)
 {
-    // The page's scripts are this library's resources (qrc:/documents/): the tree drew nothing in
-    // a program that had not registered them by another road (issue 75).
+    // The page's scripts are this library's resources (qrc:/documents/): the tree draws nothing in
+    // a program that has not registered them by another road.
     registerResultViewResources();
     setContextMenuPolicy(Qt::CustomContextMenu);
     checked_connect(this, SIGNAL(customContextMenuRequested(const QPoint&)), this, SLOT(showCustomContextMenu(const QPoint&)));

@@ -66,8 +66,8 @@ void PrimerView::setResult(const SharedServiceResult& result, const SharedDataSo
         return;
     }
     // The pairs are read back from the result's XML file: a result a channel holds carries only
-    // its files, and the picker that read the pairs a fresh search keeps in memory was empty for
-    // every stored Primer-BLAST result (issue 38).
+    // its files, and a picker that read the pairs a fresh search keeps in memory would be empty
+    // for every stored Primer-BLAST result.
     const auto pairs = primerPairsOfResult(result);
     int row = 0;
     list->setRowCount(int(pairs.size()));

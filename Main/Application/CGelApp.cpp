@@ -698,8 +698,8 @@ OSErr ReadEventFileList(const AppleEvent* event, std::vector<FSSpec>& specs)
     AECountItems(&files, &count);
     specs.reserve(specs.size() + std::size_t(std::max(count, 0L)));
     for (long index = 1; index <= count; ++index) {
-        // Naming each of 20,000 files took the main thread a quarter of a second before the
-        // import began: inside an import's wait, the scripts are answered meanwhile (issue 73).
+        // Naming each of 20,000 files takes the main thread a quarter of a second before the
+        // import begins: inside an import's wait, the scripts are answered meanwhile.
         (void)LongPassWait::Look();
         FSSpec spec{};
         AEKeyword keyword;

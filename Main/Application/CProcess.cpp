@@ -114,7 +114,7 @@ std::int16_t CAutoSaveProcess::AskBeforeSaving()
     if (!askFirst_)
         return 2;
     // Nobody at the machine: the countdown chooses the default (save) by itself, so an unattended
-    // program still saves and is not left waiting on the question (issue 52).
+    // program still saves and is not left waiting on the question.
     const DialogItemIndex answer = RunTimedDefaultDialog(kQuestionDialog, kSaveItem, kQuestionSeconds,
                                                          kCountdownItem, kNoStopItem);
     return answer == 2 || answer == 3 ? std::int16_t(answer) : std::int16_t(-1);

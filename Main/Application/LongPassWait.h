@@ -3,7 +3,7 @@
 // and the scripts while the pass runs: a few times a second, between two files, two records of one
 // file or two batches of a comparison's columns, the scripts' questions are answered, the windows
 // paint, and Escape or Command-period stops the pass. Without it an import of thousands of files
-// kept the main thread until its end, and so did a variance table of a large contig (issue 73).
+// would keep the main thread until its end, and so would a variance table of a large contig.
 //
 // One pass at a time on the main thread; a pass inside another (a project file among the files of
 // an open request) shares the outer one's look and its cancel.

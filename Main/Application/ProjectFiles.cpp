@@ -533,8 +533,8 @@ std::int16_t OpenProjectFile(CGelApp& app, const FSSpec& file, bool interactive,
     const long stored = StoredViewCommand(header);
     ShowProjectInWindow(app, *doc, FileDisplayName(file), stored ? stored : DefaultViewCommand());
     // The window, menus, toolbar and list columns follow the grouping mode saved with the project
-    // (lost before: a project saved grouping by name reopened without it, issue 52), and the
-    // project's mode becomes the preference's.
+    // (a project saved grouping by name must reopen grouping by name), and the project's mode
+    // becomes the preference's.
     ShowProjectBinningMode();
     if (CParameterMgr* parameters = project.GetParameterManager())
         ThePreferenceTable().SetBinningMode(parameters->GetBinningMode());

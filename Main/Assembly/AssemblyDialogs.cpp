@@ -407,7 +407,7 @@ void SaveAssemblyReport(HXCounted<CAssembler> assembler)
     const FileTypeFilterList filters{FileTypeFilter("Text Files", {"txt"}, {FOUR_CHAR_CODE("TEXT")}),
                                      FileTypeFilter("All Documents", {"*"}, {})};
     // The folder is the preference store's, shared with the variance exports and kept across
-    // restarts (issue 58: it used to live only in the running program's assembly values).
+    // restarts, not only in the running program's assembly values.
     Path start = ThePreferenceTable().GetMRUforReports();
     if (!start.isDirectory())
         start = DocumentsFolderPath();

@@ -975,8 +975,8 @@ void CConcensusDoc::GoToColumnInItem(std::int32_t column, CPersistentAlignment* 
     selection_->SelectRange(item, column, column);
     // The rows move as little as needed; the columns are centred on the base unless it already
     // stands clear of both edges. A translated table's review lands on a codon's first base: the
-    // least scroll left that base in the last column shown, with the rest of its marked codon cut
-    // off past the edge (issue 75).
+    // least scroll would leave that base in the last column shown, with the rest of its marked
+    // codon cut off past the edge.
     selection_->ScrollToSelection(false, true);
     if (baseList_) {
         constexpr std::int32_t kCodonLength = 3;

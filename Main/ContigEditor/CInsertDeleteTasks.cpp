@@ -184,6 +184,40 @@ void CInsertDeleteParent::SelectAndReveal(std::int32_t from, std::int32_t to)
         editor_->GetContigSelection()->SelectRange(selectedItem_.Get(), from, to);
 }
 
+bool CInsertDeleteParent::BasesOrColumnsSelected() const
+{
+    CContigSelection* selection = editor_ ? editor_->GetContigSelection() : nullptr;
+    return selection && (selection->GetKind() == CContigSelection::kFragmentBases || selection->GetKind() == CContigSelection::kConsensus);
+}
+
+void CInsertDeleteParent::EditEveryRow(const std::function<void(RowEdit&)>& editRow)
+{
+    CPersistentAlignment* contig = GetItem();
+    rows_.clear();
+    try {
+        for (std::int32_t index = 1; index <= contig->CountChildren(); ++index) {
+            RowEdit edit;
+            edit.row = contig->GetChild(index);
+            edit.savedOffset = OffsetOf(edit.row);
+            editRow(edit);
+        }
+        RefreshContig();
+    } catch (...) {
+        RevertRows();
+        rows_.clear();
+        RefreshContig();
+        throw;
+    }
+}
+
+void CInsertDeleteParent::UndoRows()
+{
+    RevertRows();
+    RefreshContig();
+    SelectAndReveal(start_, end_);
+    CContigEditTask::Undo();
+}
+
 // ---- deleting ----
 
 bool CContigDeleteBasesTask::InitDeleteTask(CConcensusDoc* document)
@@ -194,10 +228,9 @@ bool CContigDeleteBasesTask::InitDeleteTask(CConcensusDoc* document)
 
 bool CContigDeleteBasesTask::CanDelete()
 {
-    CContigSelection* selection = editor_ ? editor_->GetContigSelection() : nullptr;
-    if (!selection || (selection->GetKind() != CContigSelection::kFragmentBases && selection->GetKind() != CContigSelection::kConsensus))
+    if (!BasesOrColumnsSelected())
         return false;
-    return !RefusedAsEmptyingAFragment(*selection, *GetItem());
+    return !RefusedAsEmptyingAFragment(*editor_->GetContigSelection(), *GetItem());
 }
 
 bool CContigDeleteBasesTask::RefusedAsEmptyingAFragment(CContigSelection& selection, CPersistentAlignment& contig)
@@ -252,43 +285,31 @@ bool CContigDeleteBasesTask::DeleteSelection(std::int16_t mode, bool confirmed)
     const std::int32_t start = start_;
     const std::int32_t end = end_;
     const std::int32_t itemOffsetBefore = item == contig ? 0 : OffsetOf(item);
-    rows_.clear();
-    try {
-        for (std::int32_t index = 1; index <= contig->CountChildren(); ++index) {
-            RowEdit edit;
-            edit.row = contig->GetChild(index);
-            edit.savedOffset = OffsetOf(edit.row);
-            std::int32_t s = 0, e = -1, clipLeft = 0, clipRight = 0;
-            if (selection->GetRangeInItem(edit.row, &s, &e, &clipLeft, &clipRight) && e >= s) {
-                const std::int32_t n = e - s + 1;
-                SaveExtraData(edit, s, n);
-                edit.bases.assign(std::size_t(n), 0);
-                (void)edit.row->GetData()->ReadBases(edit.bases.data(), s, n, false);
-                edit.editPosition = s;
-                rows_.push_back(edit);
-                bool featuresChanged = false;
-                edit.row->RemoveBasesAt(s, n, featuresChanged, false);
-                rows_.back().deletedCount = n;
-                if (mode != kDeleteClosingFromRight && item != contig)
-                    edit.row->ShiftOffset(n + clipRight);
-                else
-                    edit.row->ShiftOffset(-clipLeft);
+    EditEveryRow([&](RowEdit& edit) {
+        std::int32_t s = 0, e = -1, clipLeft = 0, clipRight = 0;
+        if (selection->GetRangeInItem(edit.row, &s, &e, &clipLeft, &clipRight) && e >= s) {
+            const std::int32_t n = e - s + 1;
+            SaveExtraData(edit, s, n);
+            edit.bases.assign(std::size_t(n), 0);
+            (void)edit.row->GetData()->ReadBases(edit.bases.data(), s, n, false);
+            edit.editPosition = s;
+            rows_.push_back(edit);
+            bool featuresChanged = false;
+            edit.row->RemoveBasesAt(s, n, featuresChanged, false);
+            rows_.back().deletedCount = n;
+            if (mode != kDeleteClosingFromRight && item != contig)
+                edit.row->ShiftOffset(n + clipRight);
+            else
+                edit.row->ShiftOffset(-clipLeft);
+            edit.row->Touch(editor_);
+        } else {
+            rows_.push_back(edit);
+            if (item == contig && OffsetOf(edit.row) > end) {
+                edit.row->ShiftOffset(-(end - start + 1));
                 edit.row->Touch(editor_);
-            } else {
-                rows_.push_back(edit);
-                if (item == contig && OffsetOf(edit.row) > end) {
-                    edit.row->ShiftOffset(-(end - start + 1));
-                    edit.row->Touch(editor_);
-                }
             }
         }
-        RefreshContig();
-    } catch (...) {
-        RevertRows();
-        rows_.clear();
-        RefreshContig();
-        throw;
-    }
+    });
     // The selection collapses to one column where the deleted bases were.
     std::int32_t column = 0;
     const std::int32_t itemOffset = item == contig ? 0 : OffsetOf(item);
@@ -307,10 +328,7 @@ void CContigDeleteBasesTask::Undo()
 {
     if (!OrientationMatches())
         return;
-    RevertRows();
-    RefreshContig();
-    SelectAndReveal(start_, end_);
-    CContigEditTask::Undo();
+    UndoRows();
 }
 
 void CContigDeleteBasesTask::Redo()
@@ -332,8 +350,7 @@ bool CContigInsertGapsTask::InitInsertGapsTask(CConcensusDoc* document)
 
 bool CContigInsertGapsTask::CanInsertGaps() const
 {
-    CContigSelection* selection = editor_ ? editor_->GetContigSelection() : nullptr;
-    return selection && (selection->GetKind() == CContigSelection::kFragmentBases || selection->GetKind() == CContigSelection::kConsensus);
+    return BasesOrColumnsSelected();
 }
 
 bool CContigInsertGapsTask::InsertGapsAtSelection(std::int16_t mode, bool confirmed)
@@ -357,60 +374,48 @@ bool CContigInsertGapsTask::InsertGapsAtSelection(std::int16_t mode, bool confir
     const std::int32_t start = start_;
     const std::int32_t end = end_;
     std::int32_t lastInserted = 0;
-    rows_.clear();
-    try {
-        for (std::int32_t index = 1; index <= contig->CountChildren(); ++index) {
-            RowEdit edit;
-            edit.row = contig->GetChild(index);
-            edit.savedOffset = OffsetOf(edit.row);
-            std::int32_t s = 0, e = -1, clipLeft = 0, clipRight = 0;
-            if (selection->GetRangeInItem(edit.row, &s, &e, &clipLeft, &clipRight) && e >= s) {
-                const std::int32_t n = e - s + 1;
-                std::int32_t gaps = 0;
-                std::int32_t shift = 0;
-                if (mode == kGapsInFront) {
-                    if (clipLeft != 0) {
-                        shift = clipLeft + n; // the row begins inside the selected columns
-                    } else {
-                        gaps = n + clipRight;
-                        edit.editPosition = s;
-                    }
-                } else if (clipRight != 0) {
-                    shift = -(n + clipRight); // the row ends inside the selected columns
+    EditEveryRow([&](RowEdit& edit) {
+        std::int32_t s = 0, e = -1, clipLeft = 0, clipRight = 0;
+        if (selection->GetRangeInItem(edit.row, &s, &e, &clipLeft, &clipRight) && e >= s) {
+            const std::int32_t n = e - s + 1;
+            std::int32_t gaps = 0;
+            std::int32_t shift = 0;
+            if (mode == kGapsInFront) {
+                if (clipLeft != 0) {
+                    shift = clipLeft + n; // the row begins inside the selected columns
                 } else {
-                    gaps = n;
-                    edit.editPosition = e + 1;
-                    shift = -n;
+                    gaps = n + clipRight;
+                    edit.editPosition = s;
                 }
-                rows_.push_back(edit);
-                if (gaps > 0) {
-                    const std::vector<std::uint8_t> codes(std::size_t(gaps), kGapCode);
-                    if (edit.row->InsertBases(-1, codes.data(), edit.editPosition, gaps, false, nullptr, true) != 0)
-                        throw CException(-50);
-                    rows_.back().insertedCount = gaps;
-                }
-                lastInserted = gaps;
-                edit.row->ShiftOffset(shift);
-                edit.row->Touch(editor_);
+            } else if (clipRight != 0) {
+                shift = -(n + clipRight); // the row ends inside the selected columns
             } else {
-                rows_.push_back(edit);
-                if (item == contig) {
-                    const std::int32_t offset = OffsetOf(edit.row);
-                    if (mode == kGapsInFront && offset > end)
-                        edit.row->ShiftOffset(end - start + 1);
-                    else if (mode == kGapsBehind && offset + LengthOf(edit.row) < start)
-                        edit.row->ShiftOffset(-(end - start + 1));
-                    edit.row->Touch(editor_);
-                }
+                gaps = n;
+                edit.editPosition = e + 1;
+                shift = -n;
+            }
+            rows_.push_back(edit);
+            if (gaps > 0) {
+                const std::vector<std::uint8_t> codes(std::size_t(gaps), kGapCode);
+                if (edit.row->InsertBases(-1, codes.data(), edit.editPosition, gaps, false, nullptr, true) != 0)
+                    throw CException(-50);
+                rows_.back().insertedCount = gaps;
+            }
+            lastInserted = gaps;
+            edit.row->ShiftOffset(shift);
+            edit.row->Touch(editor_);
+        } else {
+            rows_.push_back(edit);
+            if (item == contig) {
+                const std::int32_t offset = OffsetOf(edit.row);
+                if (mode == kGapsInFront && offset > end)
+                    edit.row->ShiftOffset(end - start + 1);
+                else if (mode == kGapsBehind && offset + LengthOf(edit.row) < start)
+                    edit.row->ShiftOffset(-(end - start + 1));
+                edit.row->Touch(editor_);
             }
         }
-        RefreshContig();
-    } catch (...) {
-        RevertRows();
-        rows_.clear();
-        RefreshContig();
-        throw;
-    }
+    });
     // Behind the selection, the rows moved left and the contig was normalised back to column 0,
     // which moved the selected bases right by the gaps inserted.
     std::int32_t selectedStart = start;
@@ -429,14 +434,11 @@ void CContigInsertGapsTask::Undo()
 {
     if (!OrientationMatches())
         return;
-    RevertRows();
-    RefreshContig();
     // The columns as they were before the gaps went in: the moved selection named columns that the
     // undone insertion no longer has.
     start_ = editedStart_;
     end_ = editedEnd_;
-    SelectAndReveal(start_, end_);
-    CContigEditTask::Undo();
+    UndoRows();
 }
 
 void CContigInsertGapsTask::Redo()
@@ -458,8 +460,7 @@ bool CContigInsertBasesTask::InitInsertBasesTask(CConcensusDoc* document)
 
 bool CContigInsertBasesTask::CanInsertBases() const
 {
-    CContigSelection* selection = editor_ ? editor_->GetContigSelection() : nullptr;
-    return selection && (selection->GetKind() == CContigSelection::kFragmentBases || selection->GetKind() == CContigSelection::kConsensus);
+    return BasesOrColumnsSelected();
 }
 
 bool CContigInsertBasesTask::InsertBasesAtSelection(std::int16_t mode, const std::vector<std::uint8_t>& codes)
@@ -478,38 +479,26 @@ bool CContigInsertBasesTask::InsertBasesAtSelection(std::int16_t mode, const std
         return false;
     const std::int32_t start = start_;
     const std::int32_t end = end_;
-    rows_.clear();
-    try {
-        for (std::int32_t index = 1; index <= contig->CountChildren(); ++index) {
-            RowEdit edit;
-            edit.row = contig->GetChild(index);
-            edit.savedOffset = OffsetOf(edit.row);
-            std::int32_t s = 0, e = -1;
-            const bool hasPart = selection->GetRangeInItem(edit.row, &s, &e, nullptr, nullptr) && e >= s;
-            const std::int32_t position = start - edit.savedOffset;
-            rows_.push_back(edit);
-            if (hasPart && position >= 0) {
-                const bool referenceRow = consensusSelection && edit.row->GetData()->IsReferenceSequence();
-                const std::uint8_t* inserted = referenceRow ? gaps.data() : codes.data();
-                if (edit.row->InsertBases(-1, inserted, position, count, false, nullptr, true) != 0)
-                    throw CException(-50);
-                rows_.back().editPosition = position;
-                rows_.back().insertedCount = count;
-                edit.row->Touch(editor_);
-            } else if (consensusSelection && (hasPart || edit.savedOffset > end)) {
-                // A row that begins inside the selected columns has no base at the insertion
-                // column: it moves right with the columns after it, as a row right of them does.
-                edit.row->ShiftOffset(count);
-                edit.row->Touch(editor_);
-            }
+    EditEveryRow([&](RowEdit& edit) {
+        std::int32_t s = 0, e = -1;
+        const bool hasPart = selection->GetRangeInItem(edit.row, &s, &e, nullptr, nullptr) && e >= s;
+        const std::int32_t position = start - edit.savedOffset;
+        rows_.push_back(edit);
+        if (hasPart && position >= 0) {
+            const bool referenceRow = consensusSelection && edit.row->GetData()->IsReferenceSequence();
+            const std::uint8_t* inserted = referenceRow ? gaps.data() : codes.data();
+            if (edit.row->InsertBases(-1, inserted, position, count, false, nullptr, true) != 0)
+                throw CException(-50);
+            rows_.back().editPosition = position;
+            rows_.back().insertedCount = count;
+            edit.row->Touch(editor_);
+        } else if (consensusSelection && (hasPart || edit.savedOffset > end)) {
+            // A row that begins inside the selected columns has no base at the insertion
+            // column: it moves right with the columns after it, as a row right of them does.
+            edit.row->ShiftOffset(count);
+            edit.row->Touch(editor_);
         }
-        RefreshContig();
-    } catch (...) {
-        RevertRows();
-        rows_.clear();
-        RefreshContig();
-        throw;
-    }
+    });
     return true;
 }
 
@@ -517,10 +506,7 @@ void CContigInsertBasesTask::Undo()
 {
     if (!OrientationMatches())
         return;
-    RevertRows();
-    RefreshContig();
-    SelectAndReveal(start_, end_);
-    CContigEditTask::Undo();
+    UndoRows();
 }
 
 void CContigInsertBasesTask::Redo()

@@ -29,6 +29,7 @@
 #include "Main/ContigEditor/ContigEditTask.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class CConcensusDoc;
@@ -79,6 +80,15 @@ protected:
     void RefreshContig();
     void SelectAndReveal(std::int32_t from, std::int32_t to);
     bool OrientationMatches();
+    // Whether the editor's selection is of a fragment's bases or of consensus columns.
+    bool BasesOrColumnsSelected() const;
+    // Records each of the contig's rows afresh and hands it to editRow, which records it in rows_
+    // and edits it; then refreshes the contig. A row that fails puts every recorded row back and
+    // rethrows.
+    void EditEveryRow(const std::function<void(RowEdit&)>& editRow);
+    // The undo of an edit: every recorded row back as it was, the contig refreshed and start_..end_
+    // selected.
+    void UndoRows();
     static void SaveExtraData(RowEdit& edit, std::int32_t position, std::int32_t count);
     static void RestoreExtraData(const RowEdit& edit);
 

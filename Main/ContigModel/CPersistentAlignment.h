@@ -155,8 +155,8 @@ public:
     void UpdatePlacement(CPersistentAlignment& item);
 
     // AppendChild for each item (no notice, no renumbering), then the appended items numbered. The
-    // children before them keep their numbers: numbering them all again at every append made a
-    // batch of 20,000 files, appended a file at a time, spend a third of its import there (issue 73).
+    // children before them keep their numbers: numbering them all again at every append would make
+    // a batch of 20,000 files, appended a file at a time, spend a third of its import there.
     void AppendChildren(const std::vector<CPersistentAlignment*>& items);
     // In memory only, without saving or notices: the window that shows the order redraws itself.
     void ReverseChildOrder();
@@ -164,8 +164,8 @@ public:
 
     void SelectChildren(std::int32_t index, bool select);
     // SelectChildren(index, true) for each of the places in turn, the selection searched once for
-    // all of them: searched for each, selecting the 20,000 items of one import took a tenth of a
-    // second in which the program answered nothing (issue 73).
+    // all of them: searched for each, selecting the 20,000 items of one import would take a tenth
+    // of a second in which the program answered nothing.
     void SelectChildrenAt(const std::vector<std::int32_t>& indexes);
     // Every child, in child order, without new selection stamps.
     void SelectAllChildren();
@@ -465,8 +465,8 @@ public:
     void ReorderChildren(Comparison comparison);
     // The places of `items` (0, 1, 2 ...) in the order a stable sort with the comparison gives.
     // By names, each name is read once: read at every comparison, the names of the 20,000 files of
-    // one open request cost the sorts at its end (the batch taken by name, the project window's
-    // list) a third of a second in which the program answered nothing (issue 73).
+    // one open request would cost the sorts at its end (the batch taken by name, the project
+    // window's list) a third of a second in which the program answered nothing.
     static std::vector<std::size_t> SortedPlaces(const std::vector<HXCounted<CPersistentAlignment>>& items,
                                                  Comparison comparison);
     // Keys 1-7: modification dates, names, offsets, selection stamps, display lengths, strands,

@@ -5,7 +5,7 @@
 // Large gaps (runs of ten or more codes with bit 4 set, followed within the kept bases by a code
 // without it) are marked with bit 0x20 while a pass of methods 1, 2 and 4 runs. The marks are set
 // on the copies of the children's bases that the pass reads, never in the stored bases, so no
-// failure part-way through can leave a mark behind (issue 10: a gap 16 stored as 48).
+// failure part-way through can leave a mark behind (a gap 16 stored as 48).
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 
 #include "Main/ContigModel/ProjectConsensusMethod.h"
@@ -242,8 +242,8 @@ void CPersistentAlignmentData::WidenOverAdjacentGapRuns(std::int32_t& from, std:
     // Whether a gap run is long (ten or more gaps followed by a base) decides whether all its gaps
     // vote, so an edit inside or next to a run can change columns far from the edit. Any run that
     // reaches the column before the range or the column after it may have changed length or lost
-    // or gained its closing base, so its columns are recomputed with the range (issue 31: making
-    // or ending such a run left up to nine columns stale). Runs wholly outside those two columns
+    // or gained its closing base, so its columns are recomputed with the range (making or ending
+    // such a run can change up to nine columns outside it). Runs wholly outside those two columns
     // kept their bases, so one pass over the children suffices.
     const std::int32_t length = GetStoredLength(false);
     std::int32_t widenedFrom = from;

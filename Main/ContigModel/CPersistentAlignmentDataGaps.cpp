@@ -132,11 +132,11 @@ void CPersistentAlignmentData::RemoveGaps(bool keepEmptyColumns, bool untrimmed)
 }
 
 // Removes the columns in which no member shows a letter (a gap everywhere, or, unless
-// keepEmptyColumns, no member at all) from the contig and its members. Issue 37: it used to delete
-// one column at a time from the contig and every member, so the time grew with the product of the
-// contig's length and its gap columns (a CAF file with one long gap hung the import). Now the
+// keepEmptyColumns, no member at all) from the contig and its members. Deleting one column at a
+// time from the contig and every member would take time that grows with the product of the
+// contig's length and its gap columns (a CAF file with one long gap would hang the import), so the
 // columns are found in one pass and each item loses all of its columns at once, linear in the
-// contig's size; the result is what deleting the columns one by one from the right gave.
+// contig's size; the result is what deleting the columns one by one from the right gives.
 void CPersistentAlignmentData::RemoveGapColumns(bool keepEmptyColumns, bool untrimmed)
 {
     if (fChildren.GetCount() == 0)

@@ -3,7 +3,7 @@
 // contig's layout.
 //
 // A join prepares everything that can fail (the new contig and the gap placement) before it
-// changes either source, so a failed join leaves both sources as they were (issue 10).
+// changes either source, so a failed join leaves both sources as they were.
 #include "Main/ContigModel/CPersistentAlignment.h"
 
 #include "Main/ContigModel/BaseCodes.h"

@@ -473,10 +473,10 @@ void ContigRealignment::Optimise(bool preferThreePrimeGaps, const std::function<
         if (progress)
             progress();
         // A pass that does not improve the score is taken back: written as it stood, its changes
-        // could leave the contig worse than the best pass (issue 10: the score never rises).
+        // could leave the contig worse than the best pass (the score must never fall).
         const ReAlignerProfile best = profile;
         // A pass over a contig of thousands of reads keeps the main thread for seconds: the caller
-        // answers the scripts and paints between two fragments (issue 73; it throttles itself).
+        // answers the scripts and paints between two fragments (it throttles itself).
         for (std::size_t which = 0; which < profile.Fragments().size(); ++which) {
             if (progress)
                 progress();

@@ -65,7 +65,7 @@ private:
     std::vector<Column> fColumns;
     std::vector<Fragment> fFragments;
     // RealignFragment's band tables, kept from one fragment to the next: made anew for each, they
-    // came the slower from the heap the larger the project had grown (issue 72).
+    // would come the slower from the heap the larger the project had grown.
     std::vector<double> fBandValues;
     std::vector<std::uint8_t> fBandMoves;
     bool fLongGap = false;

@@ -569,7 +569,7 @@ void CCheckBox::DoGoodClick(short part)
     SetValue(short(1 - GetValue()));
     if (GetValue() == 1)
         BroadcastToGroup();
-    // The command goes last: it may close the window, which deletes this check box (issue 29).
+    // The command goes last: it may close the window, which deletes this check box.
     CButton::DoGoodClick(part);
 }
 

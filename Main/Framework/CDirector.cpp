@@ -96,7 +96,7 @@ bool CDirectorOwner::RequestClose(bool quitting)
 {
     // Each director that closes removes itself; the list is gone when all have. One that agrees
     // but stays (a dialog in its modal loop: the loop's caller deletes it once the loop ends) is
-    // not asked again, since asking it again would never end (issue 29).
+    // not asked again, since asking it again would never end.
     std::vector<CDirector*> staying;
     while (directors_ && directors_->GetCount() > 0) {
         CDirector* next = nullptr;

@@ -245,7 +245,7 @@ void CSwitchboard::DoMouseDown(EventRecord* event)
         gDesktop->DispatchClick(event);
     gLastMouseDown = *event;
     // A view that tracked the mouse took the mouse-up from the queue itself; the next click is
-    // timed from it, or a double-click on such a view would never count 2 (issue 29).
+    // timed from it, or a double-click on such a view would never count 2.
     EventRecord tracked;
     if (Platform::TakeTrackedMouseUp(&tracked))
         gLastMouseUp = tracked;

@@ -553,12 +553,12 @@ CNeoCollection* CNeoClass::GetKeyRoot(CNeoClass* node, int16_t i, int16_t k, boo
         root = ReadNode(key.indexClassID, key.rootMark, node, key.indexClassID);
         // The stored root flag is trusted only for a tree's top.
         root->SetFlag(kNeoRoot, true);
-        // A root read back from the mark the class node holds changes nothing in that node. It
-        // used to be installed as a new root, which marked the class node changed on every read:
-        // a read-only store can write nothing out, so a changed class node kept the class tree
-        // and every index under it resident, and walking a store larger than the budget stopped
-        // with -108; a read-write one wrote the class node out again after every read of a root
-        // the purge had let go of, and was left changed by reading alone (issue 37).
+        // A root read back from the mark the class node holds changes nothing in that node.
+        // Installed as a new root, it would mark the class node changed on every read: a read-only
+        // store can write nothing out, so a changed class node would keep the class tree and every
+        // index under it resident, and walking a store larger than the budget would stop with
+        // -108; a read-write one would write the class node out again after every read of a root
+        // the purge had let go of, and be left changed by reading alone.
         key.root = root;
         root->fParent = node;
         return root;

@@ -780,7 +780,7 @@ bool CNeoDatabase::Commit(bool saveAs, int32_t option, CNeoTransaction* transact
         // The file keeps its previous version (the stream put it back, or its journal will), while
         // the stream keeps what this commit wrote as pending changes: the objects it wrote are
         // clean now and may be purged and read again, so they must read back as they are in
-        // memory. The next commit writes it all; a close without one drops it (issue 20).
+        // memory. The next commit writes it all; a close without one drops it.
         target->RestoreDurableVersion();
         fHeaderDirty = true;
         throw;
@@ -1216,8 +1216,8 @@ void CNeoDatabase::AddObjectFromDatabase(CNeoPersist* object)
         if (CNeoLocation* location = home->GetLocation())
             (void)ResolveLocation(NeoRef::Adopt(InternLocation(location, this))->fID);
         // An ID below this file's next one may name one of its own objects, now or once it is
-        // handed out (issue 37: the lookup answered the host's object of the same ID, and after
-        // reopening the walk failed with -43). The object then takes an ID that is free in both
+        // handed out (the lookup would answer the host's object of the same ID, and after
+        // reopening the walk would fail with -43). The object then takes an ID that is free in both
         // files; its own file re-files it under that ID.
         if (object->fID < fNextID) {
             const NeoID fresh = std::max(fNextID, home->fNextID);

@@ -191,7 +191,7 @@ public:
     bool IsOpen() const;
     bool IsCommitting() const { return fCommitting; }
     // Whether changed objects may be written to the stream ahead of the commit, so that a purge
-    // can drop them (issue 37: every new or changed object stayed resident until the save). Only
+    // can drop them rather than keep every new or changed object resident until the save. Only
     // while nothing else is at work on the file: it is open for writing, without a save-as
     // stream, and no commit, filing, chore or transaction change is in progress.
     bool CanSpill() const;
@@ -286,8 +286,8 @@ protected:
     void ResetFields();
     // Filing may load and change a node's worth of children at every level of a tree, and may
     // write nothing out meanwhile: it starts with an eighth of the budget free, written out ahead
-    // of the commit when need be (issue 37: an addition or removal that met a budget full of
-    // changed index nodes stopped with -108 half-way through).
+    // of the commit when need be (an addition or removal that met a budget full of changed index
+    // nodes would stop with -108 half-way through).
     void MakeRoomForFiling();
     size_t fFilingRoomTriedAt = 0;  // bytes in use after a room-making purge that fell short
 

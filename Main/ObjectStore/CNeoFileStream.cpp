@@ -51,12 +51,12 @@ constexpr uint32_t kSpillJournalBlockPages = 16;
 
 // The pages kept beside the store's objects are held to a share of its memory budget: clean
 // pages (the read cache) up to a quarter of it, at most 8 MiB, and changes up to a quarter, at
-// most 32 MiB and at least four pages, before they spill to the file. The read cache used to hold
-// 8 MiB whatever the budget and changes half of it, so that under the store's own 8 MiB the two
-// added half as much again as the objects themselves, a third of the resident memory of a large
-// store; the pages a search misses are in the system's cache, a read away. Changes used to be held
-// up to 32 MiB whatever the budget, four times the store's own default: a large change then kept
-// far more resident than the budget promised (issue 37).
+// most 32 MiB and at least four pages, before they spill to the file. A read cache of 8 MiB
+// whatever the budget, with changes held up to half of it, would under the store's own 8 MiB add
+// half as much again as the objects themselves, a third of the resident memory of a large store;
+// the pages a search misses are in the system's cache, a read away. Changes held up to 32 MiB
+// whatever the budget, four times the store's own default, would keep a large change far more
+// resident than the budget promises.
 size_t CleanPageLimit()
 {
     constexpr size_t kLeast = 16, kMost = 2048;
@@ -1054,7 +1054,7 @@ void CNeoFileStream::WriteOut(bool final)
     fDiskSize = fReadableSize = target;
     // Pages spilled ahead of the commit need not be durable: until the journal goes, a crash
     // puts the file back from it whatever reached the disk, and the final sync covers them
-    // (issue 37: a large change synced the file at every spill).
+    // (syncing the file at every spill would slow a large change for nothing).
     if (!final)
         return;
     ThrowIfOSErr(fFile->Sync());

@@ -14,8 +14,8 @@
 // A failed write or sync puts the file back to its last durable version at once and throws, but
 // the stream keeps every change since that version in its cache, marked pending: the objects in
 // memory already count as written, so they must still read back what they hold, and the next
-// Flush(true) writes it all again (issue 20: a save retried after a full disk used to answer
-// true while the failed save's changes never reached the file). When the old pages cannot be
+// Flush(true) writes it all again (a save retried after a full disk must not answer true while
+// the failed save's changes never reach the file). When the old pages cannot be
 // written back either, the journal stays on disk ("hot") and is played back before anything else
 // is written; it is never replaced or deleted before that. When even the pending changes cannot
 // be kept (the pages that were spilled cannot be read back), the stream refuses every later read

@@ -55,8 +55,8 @@ public:
     NeoFreeBlockIndex& operator=(const NeoFreeBlockIndex&) = delete;
     // The marks of the free blocks of one length, in order, kept in short sorted runs, one per
     // 64 KiB of the file: releasing half of a 10^6-object store leaves half a million free
-    // blocks, and a tree node for each (48 bytes with the allocator's) was a third of the
-    // store's resident memory while it removed them (issue 37). A run costs 4 bytes a mark.
+    // blocks, and a tree node for each (48 bytes with the allocator's) would be a third of the
+    // store's resident memory while it removed them. A run costs 4 bytes a mark.
     class MarkSet {
     public:
         MarkSet() = default;

@@ -394,7 +394,7 @@ bool CNeoPersist::Revert()
     CNeoDatabase* database = GetDatabase();
     // An object placed since the commit, written out ahead of it and changed again counts as
     // changed, yet the file it would be read back from ends before it: it is new, as a placed one
-    // is (issue 37: a revert after a large change stopped reading past the end with -39).
+    // is (read back, a revert after a large change would stop reading past the end with -39).
     if (level == kNeoChanged && fMark != 0 && database != nullptr && database->GetStream() != nullptr &&
         uint64_t(fMark) + uint64_t(std::max(GetFileLength(CurrentFormat()), 0)) >
             uint64_t(database->GetStream()->GetPhysicalLength()))

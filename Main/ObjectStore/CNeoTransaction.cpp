@@ -203,8 +203,8 @@ size_t CNeoTransaction::DropDeleted()
             continue;
         // An index node that a merge or collapse took out of its tree is emptied first, and once
         // only the laundry holds it no tree names it: it goes too, without telling the node that
-        // was its parent (issue 37: a removal of half a large store kept every such node
-        // resident until the commit and stopped with -108). A node still holding entries stays.
+        // was its parent (kept, a removal of half a large store would hold every such node
+        // resident until the commit and stop with -108). A node still holding entries stays.
         CNeoCollection* node = object->AsCollection();
         if (node != nullptr && node->GetCount() != 0)
             continue;

@@ -60,8 +60,8 @@ private:
     // The dirty objects, keyed by object, with the order they were first changed in: commits
     // write in that order, so the table itself needs none. Open addressing with linear probing:
     // every change of an object's dirty level and every spill ahead of the commit looks an object
-    // up here, and a table of linked entries took a twentieth of filing and removing in a store
-    // larger than its budget, mostly in waiting for the entry after the bucket (issue 37).
+    // up here, and a table of linked entries would take a twentieth of filing and removing in a
+    // store larger than its budget, mostly in waiting for the entry after the bucket.
     class Laundry {
     public:
         // Sixteen bytes, four to a cache line: the table is larger than the caches in a large

@@ -119,8 +119,8 @@ protected:
     // Whether the IDs of an unordered ID list rise from its first part to its last, each above 0.
     // Such a list is searched by ID as a keyed one is, instead of walked from its first part: the
     // project's top level takes every imported read and every contig in the order they get their
-    // IDs, and a walk for each read a join moved away grew with the square of the reads (1.4 s of
-    // a 28,000-read assembly, issue 72). Kept in memory only, never stored: a list read back or
+    // IDs, and a walk for each read a join moved away would grow with the square of the reads
+    // (1.4 s of a 28,000-read assembly). Kept in memory only, never stored: a list read back or
     // reverted is walked once to learn it.
     enum class IDOrder : uint8_t { kUnknown, kRising, kNotRising };
     // The order once `id` is appended after the last part of `lastLeaf`.

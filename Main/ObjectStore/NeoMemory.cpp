@@ -86,7 +86,7 @@ void NeoReserveResident(size_t n)
 {
     // Blob bytes keep out of the allocator's reserve as long as a purge makes room: objects
     // allocated in the middle of filing, when nothing may be written out ahead of the commit,
-    // then find the reserve free (issue 37).
+    // then find the reserve free.
     const size_t limit = gBudget > kNeoMemoryReserve ? gBudget - kNeoMemoryReserve : 0;
     if (gBytesInUse + n > limit && gBytesInUse + n <= gBudget) {
         gPurgeState.levelAtStart = gBytesInUse;

@@ -728,7 +728,7 @@ void CPreferenceMgr::WriteFiles()
     std::string existing;
     // A newer version may have written the file since it was loaded. Only a whole record counts:
     // four bytes of a damaged file (kept aside when it was loaded) must not stop every later save,
-    // or the settings of every run after it would be lost (issue 31).
+    // or the settings of every run after it would be lost.
     if (ReadWholeFile(legacyFile, existing) && existing.size() >= LegacyPreferenceFileRecord::kShortestAccepted) {
         const auto* head = reinterpret_cast<const std::uint8_t*>(existing.data());
         const std::uint32_t version = (std::uint32_t(head[0]) << 24) | (std::uint32_t(head[1]) << 16) | (std::uint32_t(head[2]) << 8) | head[3];

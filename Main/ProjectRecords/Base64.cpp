@@ -109,8 +109,8 @@ void MimeBase64Decode(std::istream& input, std::ostream& output)
 
     std::string line;
     while (std::getline(input, line)) {
-        // Lines ending in CR LF are read as if they ended in LF (issue 4: the decoder used to stop
-        // at the first carriage return and silently return a truncated value).
+        // Lines ending in CR LF are read as if they ended in LF (the decoder must not stop at the
+        // first carriage return and silently return a truncated value).
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
 

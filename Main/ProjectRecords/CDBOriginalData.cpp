@@ -52,9 +52,9 @@ bool CDBOriginalData::CopyFrom(CDBInterface& sourceRecord, bool copyExperimental
                              Text::kSequencingVector, Text::kStolen, Text::kText1, Text::kText2, Text::kText3})
         copyText(which);
 
-    // Issue 37: chromatogram writers (ContigExpress import, the FASTA auxiliary-chromatogram path)
-    // never set the stored base count, so copying only that many calls dropped every call of such
-    // reads. Unpacked kinds keep one call a byte, so their stored length is the call count; packed
+    // Some chromatogram writers (ContigExpress import, the FASTA auxiliary-chromatogram path)
+    // never set the stored base count, so copying only that many calls would drop every call of
+    // such reads. Unpacked kinds keep one call a byte, so their stored length is the call count; packed
     // kinds always carry the count, since their stored length is half of it.
     std::int32_t count = source.GetBaseCount();
     if (count <= 0 && !DataKindIsPacked(source.GetDataKind()))

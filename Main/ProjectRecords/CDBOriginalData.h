@@ -2,7 +2,7 @@
 // confidences, peaks, the four trace channels and the run information of the source file).
 //
 // Text getters copy at most size - 1 characters and a NUL; text setters replace the stored text
-// (issue 4: they used to append, so setting a value twice stored both).
+// (appending would make a value set twice store both).
 #pragma once
 
 #include "Main/ProjectRecords/CDBInterface.h"

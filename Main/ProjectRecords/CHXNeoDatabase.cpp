@@ -157,7 +157,7 @@ void CHXNeoDatabase::ForgetUnsavedFile()
 bool CHXNeoDatabase::Save(const FSSpec* location)
 {
     // A new project is saved only to a location of its own: answering true here would let the
-    // caller close it as saved and lose it with its temporary file (issue 20).
+    // caller close it as saved and lose it with its temporary file.
     if (!location && IsUnsaved())
         throw CException(fnfErr);
     if (location) {

@@ -581,7 +581,7 @@ void CNeoDBAlignment::UpgradeRecord(std::int32_t olderKind,
     r.fName.Assign(r.fVersion1Name.c_str());
 
     // The original data's own features are version-1 records too; left alone they would answer
-    // empty names and tag types (issue 4).
+    // empty names and tag types.
     std::vector<RecordPartList*> featureLists = {&r.fFeatures, &r.fSecondFeatures};
     if (CNeoOriginalData* data = r.GetOriginalData())
         featureLists.push_back(&data->fFeatures);

@@ -38,7 +38,7 @@ public:
     void Store(CHXNeoDatabase& database) override;
 
     void GetSetName(unsigned char* name) override;
-    // Issue 4: renaming used to leave the record unmarked, so the new name never reached the file.
+    // Marks the record changed: left unmarked, the new name would never reach the file.
     void SetSetName(const unsigned char* name) override;
     std::uint8_t GetCodeMode() override { return fRecord->fCodeMode; }
     void SetCodeMode(std::uint8_t mode) override { Set(fRecord->fCodeMode, mode); }

@@ -3,8 +3,8 @@
 // CNeoDBOriginalData, its record interface over the object store. The layout of each version is
 // TransferOriginalData (RecordLayouts.h).
 //
-// Text setters replace the stored text (issue 4: they used to append, so a value set twice was
-// stored twice). Every setter marks the record changed.
+// Text setters replace the stored text (appending would store a value set twice twice). Every
+// setter marks the record changed.
 #pragma once
 
 #include "Main/ObjectStore/NeoRef.h"

@@ -42,8 +42,8 @@ public:
 
     bool AttachStored() override;
     void GetSettingsBlock(void* buffer, std::int32_t size) override;
-    // Issue 4: the block used to be stored without marking the record changed, so a changed
-    // block was lost at the next save unless some other setter ran.
+    // Marks the record changed: stored without that, a changed block would be lost at the next
+    // save unless some other setter ran.
     void SetSettingsBlock(const void* bytes, std::int32_t size) override;
     std::int16_t GetAlgorithm() override { return fRecord->fAlgorithm; }
     void SetAlgorithm(std::int16_t value) override { Set(fRecord->fAlgorithm, value); }

@@ -1,6 +1,6 @@
 // ERwString: a text of a stored record, kept in a blob as the text and one terminating zero byte
-// (an empty text leaves the blob empty). Setting a text replaces it (issue 4: the setters used to
-// append, so setting a value twice stored both).
+// (an empty text leaves the blob empty). Setting a text replaces it (appending would make a value
+// set twice store both).
 #pragma once
 
 #include "Main/ObjectStore/ENeoBlob.h"

@@ -185,8 +185,8 @@ void ReadDirectory(OriginalDataContent& content, std::string_view directory)
         f.fHasAnalysisStart = true;
     }
     // The analysis end is written as a second 'AEPt' entry after the last data point's; reading
-    // the first one for both (as the lookup by tag alone did) lost the end whenever the two
-    // differed (issue 4), so the second entry wins when there is one.
+    // the first one for both (as a lookup by tag alone does) would lose the end whenever the two
+    // differ, so the second entry wins when there is one.
     if (ReadLong(directory, FOUR_CHAR_CODE("AEPt"), 1, value, 1) == 0
         || ReadLong(directory, FOUR_CHAR_CODE("AEPt"), 1, value) == 0) {
         f.fAnalysisEnd = value;

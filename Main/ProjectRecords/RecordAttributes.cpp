@@ -31,8 +31,8 @@ void SaveRecordAttributes(CDBInterface& record, ENeoBlob& blob)
     if (stored == text)
         return;
     // The same attributes in another stored form (none at all, the XML form, a text padded with
-    // NULs) stay as they are: rewriting them marked an unchanged record changed, so copying a
-    // project into another file made the opened one ask to be saved (issue 37).
+    // NULs) stay as they are: rewriting them would mark an unchanged record changed, so copying a
+    // project into another file would make the opened one ask to be saved.
     while (!stored.empty() && stored.back() == '\0')
         stored.pop_back();
     try {

@@ -25,7 +25,7 @@ EnzymeSet GetEnzymeSetForAlignment(CPersistentAlignment* item, const CRestEnzMgr
 
 // Whether the item is a whole circular genome: its circular size equals its length. Its sites are
 // then also found across its end into its start, and cut positions are counted modulo the length
-// (issue 35: a circular plasmid's map lacked the sites that span its origin).
+// (otherwise a circular plasmid's map would lack the sites that span its origin).
 bool IsWholeCircularGenome(CPersistentAlignment* item, std::int32_t length);
 
 // FindCutSitesInBases over the item's stored bases in current coordinates (the circular form for a

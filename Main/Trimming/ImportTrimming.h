@@ -3,7 +3,7 @@
 // the trim window for a preview.
 //
 // A fragment the phases would empty is left untrimmed and named in the report, so that the import
-// can tell the user (issue 35).
+// can tell the user rather than leave a zero-length read behind.
 #pragma once
 
 #include <cstdint>

@@ -8,7 +8,7 @@
 //
 // An item is never trimmed to nothing: a phase whose trims would leave no base is not applied, the
 // run stops there and reports `emptied`, so the caller can tell the user instead of leaving a
-// zero-length read that later commands trip over (issue 35).
+// zero-length read that later commands trip over.
 #pragma once
 
 #include "Main/Trimming/TrimPhaseEvaluation.h"

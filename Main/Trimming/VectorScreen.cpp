@@ -162,7 +162,7 @@ VectorSitesData ParseVectorSitesFile(const std::uint8_t* bytes, std::size_t size
         const std::size_t record = kRecordsOffset + slot * kRecordSize;
         const std::int16_t length = reader.Int16(record + kRecordLengthOffset);
         // A writer never stores more than 250 codes: a longer record would read past its own
-        // codes into the next record (issue 35).
+        // codes into the next record.
         if (length < 0 || length > kMaxPolylinkerLength)
             Refuse("vector " + std::to_string(slot + 1) + " claims " + std::to_string(length) +
                    " polylinker codes, outside 0 to 250 (byte " + std::to_string(record + kRecordLengthOffset) + ")");

@@ -412,7 +412,7 @@ std::vector<Path> RunOpenDialog(const FileTypeFilterList& filters, const Path& s
     RunDialog(dialog, kNavUserActionOpen, [&](const NavReplyRecord& reply) { chosen = PathsFromOpenReply(reply); }, &failure);
     // A name typed into the dialog whose file the chosen type does not list is refused by the
     // dialog, and the whole answer with it; the person is told instead of being left without a
-    // word (issue 74).
+    // word.
     if (failure == fnfErr && !filters.empty()) {
         const std::size_t shown = std::size_t(client.selectedFilter) < filters.size() ? std::size_t(client.selectedFilter) : 0;
         ShowMessageAlertString("Nothing was opened: a file you named is not of the type \"" + filters[shown].description +

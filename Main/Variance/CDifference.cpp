@@ -62,7 +62,7 @@ RangeList CoveredRanges(CPersistentAlignment& item)
         return item.GetRangeList();
     // A contig covers what its reads cover. Its reference sequence spans the whole reference, so
     // counting it would make every position of a partly read contig covered, its consensus there
-    // a difference, and its coverage complete (issue 75).
+    // a difference, and its coverage complete.
     CPersistentAlignmentData* reference = item.GetData()->GetNumberingReference();
     RangeList covered;
     for (std::int32_t i = 1; i <= item.CountChildren(); ++i)
@@ -475,7 +475,7 @@ std::string CDifferenceCollection::ProgressText() const
 void CDifferenceCollection::ReportProgress() const
 {
     // Drawing the notice lays its text out anew, a millisecond or more: drawn for every read of a
-    // contig of thousands it was most of the comparison's time (issue 73). The count changes on the
+    // contig of thousands it would be most of the comparison's time. The count changes on the
     // notice ten times a second at most, which a person reads as well.
     static std::chrono::steady_clock::time_point lastShown{};
     const auto now = std::chrono::steady_clock::now();

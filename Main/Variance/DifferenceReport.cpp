@@ -188,8 +188,8 @@ std::string CSingleDifferenceReport::CountText() const
 
 void CSingleDifferenceReport::WriteFilterLines(std::ostream& out) const
 {
-    // The description names the filter whole ("Filtered by ..."); a word of its own before it read
-    // "Filtered on Filtered by" (issue 75).
+    // The description names the filter whole ("Filtered by ..."); a word of its own before it would
+    // read "Filtered on Filtered by".
     out << "Comparison Range: " << fContext.filterDescription << "\n"
         << "Base Positions: " << RangesText(fProxy->Adapter().GetCollection().GetBaseRanges()) << "\n";
 }

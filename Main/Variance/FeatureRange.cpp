@@ -67,7 +67,7 @@ void FeatureRange::Merge(const FeatureRange& other, std::int32_t flankingBases)
         indexedGroup = true;
     } else {
         // The first range merged into an empty one is taken whole: a group of indexed features
-        // stays a group, so its filter is described as several features, not as one (issue 75).
+        // stays a group, so its filter is described as several features, not as one.
         key = other.key;
         name = other.name;
         feature = other.feature;

@@ -175,7 +175,7 @@ void TranslationComparisonCollection::CompareItem(const ReadCodons& reference, C
 {
     // A contig of thousands of reads takes seconds: between two items the person may cancel (the
     // check costs a clock read), and the program answers and paints there while a long pass's
-    // look is installed (issue 73).
+    // look is installed.
     ThrowIfUserCancelled();
     // Every compared item has an entry, also when nothing of it reaches the compared ranges.
     SequenceEntry& entry = fSequenceTable[&item];

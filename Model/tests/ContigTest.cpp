@@ -216,7 +216,7 @@ TEST_F(ContigTest, RangeRecalculationKeepsTheOtherColumns)
 }
 
 // A range recalculation computes only the range's columns and writes them into the consensus in
-// place (issue 38: rebuilding the whole contig made a keystroke cost its length). Random edits of
+// place (rebuilding the whole contig would make a keystroke cost its length). Random edits of
 // random contigs, each followed by the range recalculation an editor runs, must leave inside the
 // range exactly the consensus a full recalculation gives, and outside it the consensus as it was: codes, confidences, flag bits, gap blocks and strand, by
 // every method, with and without a reference, on both consensus strands, and when an edit

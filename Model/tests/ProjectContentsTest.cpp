@@ -81,7 +81,7 @@ TEST(ProjectContents, CommentAndConsensusMethodChangesMarkModified)
     EXPECT_EQ(contents.comment(), "sequenced twice");
 }
 
-// A refused method must leave the process-wide method and the project alone (issue 6).
+// A refused method must leave the process-wide method and the project alone.
 // Edits reach the sequences directly, never through the contents, yet must count as changes
 // until the next save resets them (a base typed in the editor was once lost on Close).
 TEST(ProjectContents, EditsInsideSequencesMarkModifiedUntilResetDirty)
@@ -134,7 +134,7 @@ public:
 };
 
 // An unknown stored consensus method is reported, and every other property is still loaded
-// (issue 20: a next fragment number of 41 came back as 0), whether the report returns or throws.
+// (a next fragment number of 41 must not come back as 0), whether the report returns or throws.
 TEST(ProjectContents, UnknownStoredConsensusMethodIsReportedAndTheRestLoaded)
 {
     ProjectContents written;

@@ -59,7 +59,7 @@ TEST(ProjectSettings, ConsensusMethodIsSharedAndProcessWide)
     EXPECT_EQ(fresh.consensusMethod(), 2);
 }
 
-// A refused method must not become the process-wide one (issue 6).
+// A refused method must not become the process-wide one.
 TEST(ProjectSettings, RefusedMethodChangesNothing)
 {
     ProjectSettings settings;

@@ -1,5 +1,5 @@
 // Under a reporter that returns (as the companion's does), every failed check in the consensus,
-// block-set, trimming and parameter code stops before it touches memory it must not (issue 6).
+// block-set, trimming and parameter code stops before it touches memory it must not.
 #include "Model/ABNParams.h"
 #include "Model/Arrangement.h"
 #include "Model/BlockSet.h"

@@ -54,8 +54,8 @@ TEST_F(ServicePathsTest, LayoutOfARun)
 }
 
 // A relative results folder means one in the current folder, whatever folder the tools are started
-// in later: its paths were handed on relative, and a tool started in its own folder could not
-// open its output there, which the run reported as a missing program (issue 38).
+// in later: paths handed on relative would leave a tool started in its own folder unable to open
+// its output there, which the run would report as a missing program.
 TEST_F(ServicePathsTest, RelativeResultsFolderIsTakenFromTheCurrentFolder)
 {
     const fs::path before = fs::current_path();

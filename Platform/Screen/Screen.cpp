@@ -1093,9 +1093,9 @@ void fillMenu(QMenu* shown, MenuHandle menu, int depth = 0)
 }
 
 // The menu taken off the screen, and the windows it covered drawn again from their pictures,
-// before MenuSelect answers (issue 75): the command that follows may keep the program from
-// waiting for events for a long time (a wait for RW Zerodivovav's reply), and until then the
-// screen kept the menu's image over the windows, its window still mapped.
+// before MenuSelect answers: the command that follows may keep the program from waiting for
+// events for a long time (a wait for RW Zerodivovav's reply), and until then the screen would
+// keep the menu's image over the windows, its window still mapped.
 void uncoverAfterMenu(QMenu& menu)
 {
     const QRect covered = menu.frameGeometry();
@@ -1687,8 +1687,8 @@ void sayNameField(QFileDialog* dialog, const std::shared_ptr<bool>& opened)
 // each in double quotes, a name taken in the dialog's folder unless it is a whole path; empty when
 // the field is empty or names anything that is not an existing file. The dialog's own answer
 // prefers the browser's selection, which the dialog makes from the typed names only for the files
-// its folder listing already holds: two names typed while the listing (and the completion list
-// over it) was still coming brought in only the first (issue 74).
+// its folder listing already holds: of two names typed while the listing (and the completion list
+// over it) is still coming, it would bring in only the first.
 QStringList typedFilesOf(QFileDialog* dialog)
 {
     QLineEdit* field = nameFieldOf(dialog);

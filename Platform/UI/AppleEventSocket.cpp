@@ -156,7 +156,7 @@ void serveConnection(int fd, std::shared_ptr<std::atomic<bool>> finished)
         }
         // An FSSpec from another process would be read with this process's directory
         // numbers and could name a different file of the same name: such events are refused, and
-        // files come as file URLs or paths (issue 29).
+        // files come as file URLs or paths.
         bool foreignFile = Platform::HoldsFileSpecification(event);
         AEDisposeDesc(&event);
         if (foreignFile) {

@@ -468,7 +468,7 @@ std::optional<std::pair<DescType, std::string>> coerce(DescType type, const std:
         return std::pair{to, fileURLOf(path)};
     }
     // A path names the same file in every process, unlike an FSSpec's directory
-    // numbers: references from another process arrive as file URLs or text paths (issue 29).
+    // numbers: references from another process arrive as file URLs or text paths.
     if (to == typeFSS && (type == typeFileURL || type == typeText)) {
         std::string path = type == typeFileURL ? pathOfFileURL(p) : MacRomanToUTF8(p);
         FSSpec spec{};
@@ -753,9 +753,9 @@ OSErr AECountItems(const AEDescList* list, long* count)
 namespace {
 
 // The list this thread last appended to, as that append left it. A list built by appending one
-// item after another (every sender of a file list) was parsed and written whole for each item: the
-// time grew with the square of the files, and naming 6,000 took the tests' build over a minute (a
-// release build 3 s, 10,000 files 7 s) before anything was sent (issue 73). A list that is still the
+// item after another (every sender of a file list), parsed and written whole for each item, would
+// take time that grows with the square of the files: naming 6,000 took the tests' build over a
+// minute (a release build 3 s, 10,000 files 7 s) before anything was sent. A list that is still the
 // one this thread wrote is appended to in place; any other is checked whole first.
 struct AppendedList {
     Handle handle = nullptr;
@@ -823,11 +823,11 @@ OSErr putNth(AEDescList* list, long index, DescType type, const std::string& pay
 }
 
 // The list this thread last read an item of, parsed. A caller walking a list by index (every
-// handler of a file list) parsed and copied the whole list once for each item, which made reading
-// the 2,000 files of one open request take a quarter of a second of the program's main thread.
-// The parse is used again only while the list's bytes are the same bytes: the same live handle
-// with no descriptor changed since, or else bytes compared equal. Comparing alone still cost a
-// pass over the whole list for each item, seconds for 20,000 files (issue 73).
+// handler of a file list) would otherwise parse and copy the whole list once for each item, which
+// makes reading the 2,000 files of one open request take a quarter of a second of the program's
+// main thread. The parse is used again only while the list's bytes are the same bytes: the same
+// live handle with no descriptor changed since, or else bytes compared equal. Comparing alone
+// would still cost a pass over the whole list for each item, seconds for 20,000 files.
 struct ParsedList {
     DescType type = typeNull;
     Handle handle = nullptr;

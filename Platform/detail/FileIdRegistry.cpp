@@ -216,8 +216,8 @@ void FileIdRegistry::renamed(const std::string& oldPath, const std::string& newP
     }
     // Remembered names (stand-ins and decomposed names) travel with their files. The object
     // renamed itself keeps its remembered name only when its leaf did not change, and a
-    // decomposed name only where its composed form is not taken in the new folder (issue 20:
-    // they stayed under the old paths, and FSSpec records already held answered fnfErr).
+    // decomposed name only where its composed form is not taken in the new folder (left under
+    // the old paths, FSSpec records already held would answer fnfErr).
     std::vector<std::pair<std::string, std::string>> names;
     for (const auto& [path, macName] : s.mangledByPath)
         if (path == oldPath || isPrefixPath(oldPath, path))
@@ -268,8 +268,8 @@ std::string FileIdRegistry::specNameFor(const std::string& directoryPath, const 
             }
         } else if (claimed == s.realByMangled.end() && !pathExists(joinPath(directoryPath, plain))) {
             // Written another way on disk (decomposed accents): the composed FSSpec name is
-            // remembered to lead back to the name on disk (issue 20: it led to the composed
-            // name, which does not exist, and opening answered fnfErr).
+            // remembered to lead back to the name on disk (leading to the composed name, which
+            // does not exist, opening would answer fnfErr).
             remember(s, directoryPath, posixName, *exact);
             return *exact;
         }

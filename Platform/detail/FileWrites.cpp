@@ -39,8 +39,8 @@ int syncDirectory(const std::string& path)
 namespace {
 
 // A hidden name beside path for a new temporary file: ".<start of the leaf>.<random>.tmp".
-// Each writer gets its own (issue 20: two processes sharing "<path>.tmp" wrote into one file,
-// and one renamed the other's half-written bytes into place). The leaf is cut so that the name
+// Each writer gets its own (two processes sharing "<path>.tmp" would write into one file, and
+// one would rename the other's half-written bytes into place). The leaf is cut so that the name
 // stays far below the 255 bytes a file system allows, whatever the length of the leaf itself.
 std::string temporaryNameBeside(const std::string& path)
 {

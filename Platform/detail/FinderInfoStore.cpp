@@ -79,8 +79,8 @@ std::string sidecarPath(const std::string& path, const char* suffix)
     if (name.size() <= kLongestName)
         return joinPath(parentPath(path), name);
 
-    // The leaf is too long to carry both the dot and the suffix (issue 20: a file of 250 bytes
-    // could not be created where attributes are refused): its start and a hash of the whole
+    // The leaf is too long to carry both the dot and the suffix (a file of 250 bytes could not
+    // otherwise be created where attributes are refused): its start and a hash of the whole
     // leaf stand in for it, ".<start>~<16 hex digits><suffix>".
     std::uint64_t hash = 14695981039346656037ull;  // 64-bit FNV-1a
     for (unsigned char c : leaf)

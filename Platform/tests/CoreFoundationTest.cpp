@@ -513,7 +513,8 @@ TEST_F(Preferences, DamagedFilesAreSetAside)
 // Several processes (Readweaver and the bridge share a domain) each synchronising their own keys
 // into one domain, with a reader re-reading it all the while. Every update that synchronising
 // reported as written must be in the file at the end, and no reader may take a file being
-// replaced for a damaged one (issue 20: 15 of 120 updates were lost, and the domain was set aside).
+// replaced for a damaged one (without the lock 15 of 120 updates were lost, and the domain was
+// set aside).
 TEST_F(Preferences, ConcurrentWritersLoseNothing)
 {
     constexpr int kWriters = 3;

@@ -200,7 +200,7 @@ std::string contentsOf(const FSSpec& spec)
 }
 
 // A file whose name is stored decomposed (as some file systems and copying tools leave it) must
-// open through the composed FSSpec name it is given (issue 20: it answered -43), and a composed
+// open through the composed FSSpec name it is given, not answer -43, and a composed
 // and a decomposed file side by side each keep a name of their own.
 TEST_F(FilesTest, DecomposedNamesOpenAndStayApartFromComposedOnes)
 {
@@ -245,7 +245,7 @@ TEST_F(FilesTest, DecomposedNamesOpenAndStayApartFromComposedOnes)
 }
 
 // An FSSpec holding a stand-in name keeps naming its file when the folder above is renamed or
-// moved, and when the file itself moves (issue 20: each of these answered -43).
+// moved, and when the file itself moves, none of them answering -43.
 TEST_F(FilesTest, StandInNamesFollowRenamesAndMoves)
 {
     const std::string longName = std::string(100, 'L') + ".scf";
@@ -747,7 +747,7 @@ TEST_F(FilesTest, SidecarWhereAttributesAreRefused)
 }
 
 // Where attributes are refused, names up to the 255 bytes a file system allows still get their
-// sidecars (issue 20: ".<name>.rwfinfo" passed 255 bytes, so a file of 250 bytes could not be
+// sidecars (".<name>.rwfinfo" would pass 255 bytes, so a file of 250 bytes could not be
 // created), and those sidecars travel with the file and go with it.
 TEST_F(FilesTest, LongestNamesKeepTheirSidecars)
 {
@@ -772,7 +772,7 @@ TEST_F(FilesTest, LongestNamesKeepTheirSidecars)
 }
 
 // A folder whose only entries are sidecars of files deleted behind our back looks empty, and
-// deletes like an empty folder (issue 20: it answered fBsyErr); a hidden file still counts.
+// deletes like an empty folder, not answering fBsyErr; a hidden file still counts.
 TEST_F(FilesTest, FolderHoldingOnlyStraySidecarsDeletes)
 {
     writeFile("Leftovers/.gone.rwfinfo", std::string(32, '\0'));

@@ -112,8 +112,8 @@ TEST(Handles, MisuseIsReportedNotCrashed)
 }
 
 // A disposed handle must stay recognisably dead even when the C heap hands its address straight
-// back for the next block, as glibc does (issue 20: most stale handles equalled a fresh one, and
-// calls on them changed the new block). AddressSanitizer holds freed blocks back in a quarantine
+// back for the next block, as glibc does (a stale handle that equalled a fresh one would have
+// calls on it change the new block). AddressSanitizer holds freed blocks back in a quarantine
 // and so hides that reuse: under it the check runs again in a child without the quarantine.
 TEST(Handles, StaleHandlesStayDeadWhenTheHeapReusesAddresses)
 {

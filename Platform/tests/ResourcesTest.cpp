@@ -462,7 +462,7 @@ TEST_F(ResourceChain, ChangesSurviveReleaseAndTravelWithTheFile)
 }
 
 // Disposing of a resource handle instead of releasing it must not leave the resource manager
-// holding the dead handle (issue 20: ChangedResource, DisposeHandle, then UpdateResFile read the
+// holding the dead handle (ChangedResource, DisposeHandle, then UpdateResFile would read the
 // freed block). The change marked before the dispose is kept, like a release keeps it.
 TEST_F(ResourceChain, DisposedResourceHandlesAreForgotten)
 {

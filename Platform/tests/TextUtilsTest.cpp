@@ -60,8 +60,8 @@ TEST(Equality, CaseAndDiacriticFlags)
         {"\x80" "PFEL", "apfel", true, false, false},
         {"abc", "abcd", false, false, false},
         {"", "", true, true, true},
-        // Ligatures fold to their two letters, never to the first alone (issue 20: "fle" and
-        // "A" matched).
+        // Ligatures fold to their two letters, never to the first alone (which would match "fle"
+        // and "A").
         {"\xDE" "le", "fle", true, false, false},          // ﬁle / fle
         {"\xDE" "le", "file", true, false, true},
         {"\xDE" "le", "FILE", false, false, true},

@@ -163,8 +163,8 @@ ApplicationCluster::~ApplicationCluster()
 
 void ApplicationCluster::activated()
 {
-    // New Project makes a project, as its text says: it once opened the external data browser,
-    // and the companion had no way to start a project of its own (issue 38).
+    // New Project makes a project, as its text says, rather than open the external data browser:
+    // otherwise the companion would have no way to start a project of its own.
     actions.NewProject.setExecuteFunction([this] { newProject(); });
     actions.Open.setExecuteFunction([this] { openProjectWithDialog(); });
     actions.UserPreferences.setExecuteFunction([this] { showPreferences(); });
@@ -218,7 +218,7 @@ void ApplicationCluster::insertContig(std::unique_ptr<HXModel::Contig> contig)
     qCInfo(corvantCluster, "insertContig: \"%s\" with %zu fragments", contig->name().c_str(),
            contig->fragments().size());
     if (projectClusters.empty()) {
-        // Nothing on this platform's screen offered a way to open a project (issue 38): the
+        // Nothing else on this platform's screen offers a way to open a project: the
         // window with the menu bar comes forward, so the contig can be sent again into one.
         noProjectWindowWanted = true;
         updateNoProjectWindow();
@@ -277,7 +277,7 @@ void ApplicationCluster::newProject()
 void ApplicationCluster::openProjectWithDialog()
 {
     // The open projects close only once a file is chosen: Cancel in the dialog keeps them
-    // (issue 38). openProject asks about unsaved changes before it closes them.
+    // open. openProject asks about unsaved changes before it closes them.
     const boost::filesystem::path chosen = getOpenProjectFileName(pathSettings.lastFolder());
     if (!chosen.empty())
         openProject(chosen.string());

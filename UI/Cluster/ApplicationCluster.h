@@ -63,7 +63,7 @@ public:
     // Before the companion ends: each modified project is first written to its recovery file,
     // then the user is asked Save or Discard as on quitting. An answer removes the recovery file;
     // without one within `wait` (nobody there, no display) it stays and the next open says so.
-    // Until this existed the bridge's exit threw unsaved changes away (issue 38).
+    // Without this the bridge's exit would throw unsaved changes away.
     void settleModifiedProjectsOnExit(std::chrono::milliseconds wait);
     boost::shared_ptr<ProjectCluster> adoptProjectCluster(const boost::shared_ptr<ProjectCluster>& cluster);
     const std::set<boost::shared_ptr<ProjectCluster>>& openProjects() const { return projectClusters; }
@@ -96,9 +96,9 @@ public:
 
     // This platform has no menu bar without a window: while no project is open, a small window
     // titled "CorvantServer" carries the application's menu bar, so that New Project, Open Project
-    // and Open Recent can be chosen (issue 38: with no project open the companion had no window
-    // at all, and every contig sent to it was refused for want of a project). It comes when the
-    // last project closes and when a contig arrives with no project open, and at start when the
+    // and Open Recent can be chosen (otherwise, with no project open, the companion would have no
+    // window at all, and every contig sent to it would be refused for want of a project). It comes
+    // when the last project closes and when a contig arrives with no project open, and at start when the
     // project files given on the command line did not open (without taking the keyboard then).
     // The bridge starts the companion without files while the main application's dialog is in
     // front, and no window comes then. Hidden while a project is open and after the user's Exit.
@@ -150,7 +150,7 @@ private:
     // Takes the clusters out of the open projects and hides their windows now, but keeps them
     // until control is back in the event loop that ran the current command: the command may have
     // come from one of their windows' menus (File > Open Project, Close Project, Revert, Open
-    // Recent, Exit), and destroying a menu under its own handler crashed (issue 38).
+    // Recent, Exit), and destroying a menu under its own handler crashes.
     void releaseAfterCommand(std::vector<boost::shared_ptr<ProjectCluster>> clusters);
     void scheduleNoProjectWindowUpdate();
     std::set<boost::shared_ptr<ProjectCluster>> projectClusters;

@@ -195,8 +195,8 @@ boost::shared_ptr<ContigCluster> ProjectCluster::contigClusterFor(const boost::s
 
 void ProjectCluster::followContigEdits(ContigProjectItem* item)
 {
-    // A base typed in the contig editor once left the title unmarked and Revert dimmed, though
-    // Close asked to save (issue 75). Unique: a contig opened again is followed once.
+    // A base typed in the contig editor must mark the title and enable Revert, as Close will ask
+    // to save. Unique: a contig opened again is followed once.
     const auto unique = Qt::UniqueConnection;
     connect(item, &ContigProjectItem::contigContentsChanged, this, &ProjectCluster::contigEdited, unique);
     connect(item, &ContigProjectItem::columnsEdited, this, &ProjectCluster::contigEdited, unique);
@@ -363,7 +363,7 @@ void ProjectCluster::revert()
         throw RwQAction::CanceledException();
     const boost::shared_ptr<ProjectCluster> keepAlive = self();
     // Revert runs from this window's own menu: the window is hidden now and destroyed with the
-    // cluster once the command has returned (issue 38: destroyed here, its menu crashed).
+    // cluster once the command has returned (destroyed here, its menu would crash).
     hideWindows();
     emit projectClusterRevert(ProjectClusterWeakPtr(keepAlive));
 }

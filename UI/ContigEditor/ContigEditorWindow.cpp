@@ -223,8 +223,8 @@ void ContigEditorWindow::refreshRows()
 
 void ContigEditorWindow::refreshColumns(const Interval& columns)
 {
-    // Walking all rows after a typed base cost more than the rest of the keystroke with 10^5 reads
-    // (issue 38); the rows outside the columns cannot have changed.
+    // Walking all rows after a typed base would cost more than the rest of the keystroke with
+    // 10^5 reads; the rows outside the columns cannot have changed.
     if (!basesScene.spansContig()) {
         refreshRows();
         return;

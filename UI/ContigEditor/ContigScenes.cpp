@@ -74,7 +74,7 @@ void ContigFragmentsScene::setSceneHeight(int height)
 int ContigFragmentsScene::layoutRows()
 {
     // Moving rows one by one under the scene's tree index re-files each row in a tree whose
-    // leaves hold thousands of rows: sorting 10^5 reads took 13 s of CPU (issue 38). The rows
+    // leaves hold thousands of rows: sorting 10^5 reads that way took 13 s of CPU. The rows
     // move with no index, and the index is built again once, on the next lookup.
     const ItemIndexMethod indexMethod = itemIndexMethod();
     setItemIndexMethod(QGraphicsScene::NoIndex);

@@ -123,8 +123,8 @@ GeneticCodeTableView::GeneticCodeTableView(int firstBase, QObject* modelParent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const QSize cell = geneticCodeCellSize();
     // The hidden headers still hold the sections, and their least section size follows the
-    // application's font: rows of the smaller codon font came out taller than asked, and the
-    // table sized for the asked height cut off its fourth row (issue 38).
+    // application's font: rows of the smaller codon font would come out taller than asked, and the
+    // table sized for the asked height would cut off its fourth row.
     horizontalHeader()->setMinimumSectionSize(1);
     verticalHeader()->setMinimumSectionSize(1);
     for (int i = 0; i < 4; ++i) {

@@ -19,8 +19,8 @@ AmbiguityHelperWindow::AmbiguityHelperWindow(ActivePathItem* parent)
                                  "N=any\n:=gap</pre>"));
     codes.setReadOnly(true);
     // 65 by 200 at the least, and as large as the list needs: at this platform's fixed-width
-    // font the list is wider and taller than that, and it came out clipped behind scroll bars
-    // (issue 38).
+    // font the list is wider and taller than that, and at the least it would be clipped behind
+    // scroll bars.
     codes.setLineWrapMode(QTextEdit::NoWrap);
     codes.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     codes.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -72,7 +72,7 @@ TEST_F(HtmlReportStreamTest, ReportTextStandsUnchanged)
     EXPECT_NE(page.find("<xmp>" + text + "42\n</xmp></pre></body></html>"), std::string::npos) << page;
 }
 
-// The mend of issue 5: "</xmp" in the text would end the literal element and let the rest be read as markup.
+// "</xmp" in the text would end the literal element and let the rest be read as markup.
 TEST_F(HtmlReportStreamTest, ClosingTagInTheTextStaysInert)
 {
     const std::string text = "read</xmp><script>alert(1)</script> then </XMP > and <</xmp";

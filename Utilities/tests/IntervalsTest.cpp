@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, IntervalParse,
         ParseCase { "wrong_opening", "(3, 7)", false, {} },
         ParseCase { "fraction", "[3.5, 7)", false, {} },
         ParseCase { "nul_byte", std::string("[3, 7)\0", 7), false, {} },
-        // Bytes above 0x7F once tripped the white-space test of the parser library (issue 5).
+        // Bytes above 0x7F can trip the white-space test of the parser library.
         ParseCase { "high_byte_before", "\xA0[3, 7)", false, {} },
         ParseCase { "high_byte_after", "[3, 7)\xFF", false, {} },
         ParseCase { "high_byte_between", "[3,\x85 7)", false, {} }),

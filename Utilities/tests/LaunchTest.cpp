@@ -190,7 +190,7 @@ void PrintTo(const BrokenOpener& row, std::ostream* stream) { *stream << row.nam
 
 class LaunchFailure : public LaunchTest, public testing::WithParamInterface<BrokenOpener> { };
 
-// The mend of issue 5: an opener that cannot be started is an error, not a silent success.
+// An opener that cannot be started is an error, not a silent success.
 TEST_P(LaunchFailure, OpenerThatCannotStartThrowsProcessNotFound)
 {
     GetParam().prepare(opener);

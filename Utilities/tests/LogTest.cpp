@@ -118,7 +118,7 @@ TEST_F(LogTest, ClosingReleasesTheDescriptor)
     EXPECT_EQ(::fcntl(descriptor, F_GETFD), -1);
 }
 
-// The mend of issue 5: a second log on the path of an earlier run keeps the earlier one.
+// A second log on the path of an earlier run keeps the earlier one.
 TEST_F(LogTest, EarlierLogIsMovedAsideNotTruncated)
 {
     {

@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, XmlPropertiesParse,
         ParseCase { "empty_text", "", {} },
         ParseCase { "nul_inside_value", "<properties><property value=\"a\0b\" name=\"n\"/></properties>"s,
             { { "n", std::string("a\0b", 3) } } },
-        // Bytes above 0x7F once tripped the white-space test of the parser library (issue 5).
+        // Bytes above 0x7F can trip the white-space test of the parser library.
         ParseCase { "high_bytes_inside_quotes", "<properties><property value=\"\xA5\xD5\" name=\"\xE9\"/></properties>", { { "\xE9", "\xA5\xD5" } } },
         ParseCase { "high_byte_between_tokens", "<properties>\xA0<property value=\"1\" name=\"a\"/></properties>", {} }),
     [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });

@@ -140,7 +140,7 @@
 // 0.41 s. What is left of the phase (10^5, callgrind): the key index, searched at a random key to
 // take each record out and again to file it (about a quarter), the two allocations and two releases
 // of file space a record makes (another quarter), and the purges to the budget (an eighth).
-// Issue 73: at 10^6 the phase's wall time ran ahead of its CPU time by up to seven seconds: each
+// At 10^6 the phase's wall time ran ahead of its CPU time by up to seven seconds: each
 // spill that journaled a page new to the journal synced the journal before writing the file, and
 // with the key index leaves all over the file nearly every spill did, 486 syncs in the run (2.1 s
 // under strace; SQLite's WAL syncs only at its commits). A spill now journals the whole

@@ -36,8 +36,8 @@ TEST(Clustal, AlignsAndHandsBackTheFastaAlignment)
     EXPECT_NE(readFile(results / "Clustal.log").find("Using \"Clustal\" version \"(2."), std::string::npos);
 }
 
-// The bare form is the one the bridge header documents (" align quiet"); it once ran ClustalW with
-// "-lign" and "-uiet" (issue 38).
+// The bare form is the one the bridge header documents (" align quiet"); it must not run ClustalW
+// with "-lign" and "-uiet".
 TEST(Clustal, UserArgumentText)
 {
     const struct {

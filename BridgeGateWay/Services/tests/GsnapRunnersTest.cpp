@@ -67,8 +67,8 @@ TEST(GsnapVersion, MinimumAndImpossibleDates)
     EXPECT_EQ(installed.detectedVersionString().size(), 10u);
 }
 
-// Issue 15: a quality encoding that names no protocol put an empty argument before the thread
-// count, which gsnap took for a reads file it could not open.
+// A quality encoding that names no protocol must not put an empty argument before the thread
+// count, which gsnap would take for a reads file it could not open.
 TEST(GsnapArgsList, UserArgumentsThenTheQualityProtocolWhenThereIsOneThenTheThreads)
 {
     const ExeArgs user({ CommandlineArg(true, CommandlineArg::Valued, "--npaths", "1", ""),
@@ -152,9 +152,8 @@ TEST(GsnapReferenceDatabase, PersistentBuildLayout)
     EXPECT_NE(log.find("-d chr7 -D " + database.string() + " -B "), std::string::npos) << log;
 }
 
-// Cancel in the database build's progress dialog did nothing: gmap_build ran on to its end and the
-// database appeared after the user had cancelled (issue 38). Now the cancel ends gmap_build and no
-// partial database is left.
+// Cancel in the database build's progress dialog ends gmap_build and leaves no partial database,
+// rather than letting the build run on and a database appear after the user has cancelled.
 TEST(GsnapReferenceDatabase, CancelEndsTheBuildAndLeavesNoDatabase)
 {
     Scratch scratch;
@@ -248,8 +247,8 @@ TEST_F(Gsnap, TemporaryDatabaseRunHandsBackTheSampleConsensus)
 }
 
 // The methylation (2, 5) and RNA-tolerant (6, 7) analyses build their converted index with the
-// installed cmetindex or atoiindex: Debian's refuse "--build-sarray", which the builder once
-// always passed, so these analyses always failed (issue 38).
+// installed cmetindex or atoiindex: Debian's refuse "--build-sarray", so a builder that always
+// passed it would fail every one of these analyses.
 class GsnapAnalysis : public Gsnap, public testing::WithParamInterface<int> { };
 
 TEST_P(GsnapAnalysis, TemporaryDatabaseRunCompletes)
@@ -367,8 +366,8 @@ void killProcessesUnder(const fs::path& folder)
 }
 
 // A cancel while the temporary database is built kills the builder and ends the run as
-// cancelled: the builder's steps once waited for their tool without the run's terminator, so the
-// cancel waited for the whole build (issue 38).
+// cancelled: steps that waited for their tool without the run's terminator would make the cancel
+// wait for the whole build.
 TEST_F(Gsnap, CancelWhileBuildingTheDatabaseStopsTheBuilder)
 {
     const fs::path tools = scratch / "tools";

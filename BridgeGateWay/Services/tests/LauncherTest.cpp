@@ -129,7 +129,7 @@ TEST(Terminator, CancelDuringARunKillsItsChildAndTheRunEndsQuietly)
     EXPECT_LT(took, std::chrono::seconds(10));
 }
 
-// A cancel with no run in progress does nothing, so the next run is not killed (issue 13).
+// A cancel with no run in progress does nothing, so the next run is not killed.
 TEST(Terminator, CancelWithNoRunDoesNotTouchTheNextRun)
 {
     Terminator terminator;

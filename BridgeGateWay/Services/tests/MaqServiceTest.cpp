@@ -279,8 +279,8 @@ TEST_F(Maqview, IndexesThenStartsTheViewer)
     EXPECT_NE(log.find("COMPLETED SUCCESSFULLY"), std::string::npos);
 }
 
-// The viewers are windows and get this process's environment (its display above all): both once
-// started with an empty one and ended at once, while the exports reported success (issue 38).
+// The viewers are windows and get this process's environment (its display above all): started
+// with an empty one they end at once, while the exports report success.
 TEST_F(Maqview, ViewersInheritTheDisplay)
 {
     installStandIn(tools, "tablet");

@@ -1,7 +1,7 @@
-// The shipped argument sets and Calltally as the build places them: a fresh build once had no
-// DefaultConfig.ser anywhere and no Calltally in the plug-ins folder, so every BWA-MEM, GSNAP and
-// Velvet run was refused, while the tests wrote those files themselves and passed (issue 38).
-// These tests only read what the build made.
+// The shipped argument sets and Calltally as the build places them: a build without
+// DefaultConfig.ser or without Calltally in the plug-ins folder refuses every BWA-MEM, GSNAP and
+// Velvet run, and tests that wrote those files themselves would still pass. These tests only read
+// what the build made.
 #include "BridgeGateWay/Services/ArgumentSetSource.h"
 #include "BridgeGateWay/Services/ExeArgs.h"
 #include "Model/ServicePaths.h"

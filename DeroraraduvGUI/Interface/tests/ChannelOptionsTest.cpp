@@ -264,8 +264,8 @@ TEST(LocalBlastPane, DatabasesComeFromTheInstallationAndTheChoiceIsAcceptedWithT
     EXPECT_EQ(channel.searchItems.hitListSize.value, 10) << "a local channel keeps its hit list size";
 }
 
-// A new channel, with no database chosen yet, takes the one the installation lists: the box once
-// showed it without selecting it, and the channel searched no database (issue 38).
+// A new channel, with no database chosen yet, takes the one the installation lists: a box that
+// showed it without selecting it would leave the channel searching no database.
 TEST(LocalBlastPane, ANewChannelTakesTheOnlyListedDatabase)
 {
     TemporaryFolder databases;

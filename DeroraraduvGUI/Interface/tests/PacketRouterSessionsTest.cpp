@@ -260,7 +260,7 @@ TEST_F(RouterSessions, DeletePacketDeletesTheChosenSessions)
 }
 
 // A session folder copied by hand holds the original's id in its session file: deleting the copy
-// once deleted the original session with its files (issue 38). It is refused with a message and
+// by that id would delete the original session with its files. It is refused with a message and
 // both folders stay; a matching folder beside it is deleted as chosen.
 TEST_F(RouterSessions, DeletePacketRefusesAFolderWhoseFileNamesAnotherSession)
 {

@@ -140,7 +140,7 @@ std::size_t allocatedBytes()
 }
 
 // A bare header announcing the largest packet holds nothing until the bytes come: the reader
-// once allocated all 256 MiB for it at once (issue 38).
+// must not allocate all 256 MiB for it at once.
 TEST_F(PacketServerTest, BareHeaderOfTheLargestPacketAllocatesAsTheBytesArrive)
 {
     const std::size_t before = allocatedBytes();

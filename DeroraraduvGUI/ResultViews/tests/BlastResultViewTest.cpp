@@ -58,7 +58,7 @@ private:
 
 // Two primer pairs as a channel holds them: a result that knows only its files, whose XML the
 // search wrote from the pairs it found. A fixture that handed the views the in-memory pairs of a
-// fresh search hid that the picker was empty for every stored result (issue 38).
+// fresh search would hide a picker that is empty for every stored result.
 std::shared_ptr<PrimerBlastResult> twoPairs(const std::string& folder)
 {
     // Placed as Primer-BLAST places them: the reverse primer's interval runs downwards.

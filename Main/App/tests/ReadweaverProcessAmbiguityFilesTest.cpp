@@ -1,7 +1,7 @@
-// Where the ambiguity code editor's file dialogs start (issue 74): in the folder that holds the
-// application. The program is started from a mirror of its folder with an ambiguity file beside it;
+// Where the ambiguity code editor's file dialogs start: in the folder that holds the application.
+// The program is started from a mirror of its folder with an ambiguity file beside it;
 // Display > Ambiguity Codes, Open lists that file, and Save with the proposed name writes
-// "Ambiguities.amb" there. They started three folders above it, outside the installation.
+// "Ambiguities.amb" there, not three folders above it, outside the installation.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 namespace {

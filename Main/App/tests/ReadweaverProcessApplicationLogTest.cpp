@@ -1,7 +1,7 @@
 // Start-up and exit as the application log and the splash show them: the splash comes before the
 // project window and stays for two seconds, and with the preference record's log switch on,
 // "Readweaver Log" beside the program gets one entry at start-up and one at exit, each on its own
-// line, the next run adding to them. Neither existed before (issue 52).
+// line, the next run adding to them.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-// A long assembly keeps answering (issue 73), de novo and to a reference: while the run compares,
+// A long assembly keeps the program answering, de novo and to a reference: while the run compares,
 // the scripts' questions are answered at once, and Escape, pressed on the progress window as a
 // person does, stops the run within a second and leaves the project as it was: no contig, every
 // read still an item of its own, no completion dialog.

@@ -1,8 +1,8 @@
-// The project window's assembly commands that reached nothing or the wrong operation (issue 52):
+// The project window's assembly commands each reach their own operation:
 // Assemble > "Assembly Parameters…" opens the parameters dialog as the toolbar's button does;
 // Display > "Show Chromatogram" says where chromatograms are shown; the toolbar's "Assemble
-// Automatically" runs the automatic assembly, which asks for two items, instead of Assemble
-// Selection, which assembled the one selected item with every other one.
+// Automatically" runs the automatic assembly, which asks for two items, not Assemble Selection,
+// which would assemble the one selected item with every other one.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The contig preferences' "Order of Fragments in Contigs" as a person uses it: Preferences opened
 // with Ctrl+comma, the Contig page's "By name" clicked, OK; then seven reads cut from one
 // reference, whose names do not follow their places, assembled with Assemble Automatically. The
-// contig holds them by name, as its editor shows them and the saved project keeps them. Before,
-// the choice was stored and had no effect: reads stayed in the order the joins took them (issue 74).
+// contig holds them by name, as its editor shows them and the saved project keeps them, rather
+// than in the order the joins took them with the stored choice having no effect.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 namespace {

@@ -1,7 +1,6 @@
-// The help texts of Assemble > Assembly Parameters… as the X server shows them (issue 74): a text
-// that does not fit one line wraps onto a second that is shown, so the sentences read whole. Each
-// text was one line high and stopped at "Bases that must agree in an" and "Handles are cut from
-// fragment".
+// The help texts of Assemble > Assembly Parameters… as the X server shows them: a text that does
+// not fit one line wraps onto a second that is shown, so the sentences read whole. A text one line
+// high would stop at "Bases that must agree in an" and "Handles are cut from fragment".
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include "Platform/Screen/tests/ScreenPixels.h"

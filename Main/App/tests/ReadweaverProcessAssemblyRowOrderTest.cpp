@@ -1,9 +1,8 @@
 // An assembled contig's reads stand in the order the contig preferences ask for: seven reads cut
 // from one reference at 0, 100, 200, 300, 400, 150 and 500 and imported in that order, assembled
 // with Assemble Automatically under the default "By position"; the contig holds them by their
-// columns, as its editor shows them and a saved project keeps them. Before, they stayed in the
-// order the joins took them (r01, r03, r05, r07, r06, r02, r04), whatever the preference said
-// (issue 74).
+// columns, as its editor shows them and a saved project keeps them, not in the order the joins
+// took them (r01, r03, r05, r07, r06, r02, r04), whatever the preference says.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Autosave that asks first, with nobody at the machine: the question counts down and chooses Save
-// by itself a minute later, so the changed project is saved and the program goes on. Before, the
-// question stayed up for ever and nothing was saved (issue 52).
+// by itself a minute later, so the changed project is saved and the program goes on; the question
+// must not stay up for ever with nothing saved.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include "Main/ContigModel/CPersistentAlignmentData.h"

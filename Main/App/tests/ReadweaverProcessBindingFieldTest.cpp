@@ -1,7 +1,7 @@
-// The binding margin of File > Print Options… as a person meets it (issue 74): under "One page
+// The binding margin of File > Print Options… as a person meets it: under "One page
 // alike" a click into the Binding field and typing leave it as it was on the screen, and once
-// "Facing pages" is clicked the same typing goes in. The field was only deactivated: it took the
-// click and the typing and dropped them on OK without a word.
+// "Facing pages" is clicked the same typing goes in. A field that was only deactivated would take
+// the click and the typing and drop them on OK without a word.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include "Platform/Screen/tests/ScreenPixels.h"

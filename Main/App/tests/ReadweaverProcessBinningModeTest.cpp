@@ -1,7 +1,7 @@
 // The project's grouping (binning) mode across a save and a restart: chosen in the toolbar's
 // pop-up, saved with Ctrl+S, and back after the project is opened again, in the document, the
-// menu titles and the list. Before, the project reopened as "Automatic Binning" with the by-name list
-// header over rows laid out without its column (issue 52).
+// menu titles and the list, not as "Automatic Binning" with the by-name list header over rows laid
+// out without its column.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 namespace {

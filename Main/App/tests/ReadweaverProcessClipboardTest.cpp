@@ -29,8 +29,7 @@ std::string visibleWindowsNamed(const std::string& name)
     return run({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^" + name + "$"}, &status);
 }
 
-// Show Clipboard showed nothing in the program: its clipboard had no window and never made one
-// (issue 37).
+// Show Clipboard makes the clipboard's window and shows it; Hide Clipboard hides it again.
 TEST_F(ReadweaverProcess, ShowClipboardOpensAndHidesTheClipboardWindow)
 {
     launch({"RW_SCREENSHOT=" + screenshotPath("clipboard").string()});

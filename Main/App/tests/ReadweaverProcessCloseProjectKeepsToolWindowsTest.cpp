@@ -1,6 +1,6 @@
 // Closing a project leaves the application's own windows open: the motif manager, opened from the
 // Display menu, is still shown after File > New Project has closed the project and made another.
-// Before, the project's close asked it to close with the project's windows (issue 52).
+// The project's close must not ask it to close with the project's windows.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Readweaver started where its companion CorvantServer is missing (the program's PlugIns folder
 // without it, as a broken installation leaves it): the start-up says so at once, in the message
 // of the launch failure, and the program ends when the person has read it, before any project
-// window. Before issue 74 the failure waited in the link's state for the first tool command, and
-// the program came up as if nothing were wrong.
+// window. The failure must not wait in the link's state for the first tool command, with the
+// program coming up as if nothing were wrong.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 namespace {

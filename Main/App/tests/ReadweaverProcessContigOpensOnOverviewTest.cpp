@@ -1,7 +1,7 @@
 // A contig editor opened with a double click shows the contig's overview first: a letter typed
 // where the rows would be changes nothing, since the overview takes the keys; the strip's Bases
-// button then shows the rows, where a clicked base takes the letter typed over it. Before, a new
-// editor opened on the rows (issue 74).
+// button then shows the rows, where a clicked base takes the letter typed over it. A new editor
+// does not open on the rows.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 namespace {

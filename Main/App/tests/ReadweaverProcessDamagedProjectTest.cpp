@@ -2,8 +2,8 @@
 // stopped half-way or a disk that no longer gives back what it held: the sequence window of a
 // long read reads from the file only the rows it draws, so scrolling to the read's end finds its
 // last bases gone while the window draws. The failure is told once and the window closes at the
-// next event step; the project window stays. Before issue 74 such a window told its failure at
-// every update, and then asked whether to keep the bases it could not read.
+// next event step; the project window stays. Such a window must not tell its failure at every
+// update, nor ask whether to keep the bases it could not read.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include <random>

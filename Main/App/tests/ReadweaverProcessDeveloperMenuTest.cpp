@@ -1,6 +1,6 @@
 // The developer menu: absent from the bar in an ordinary run, there at its end in developer mode
 // (READWEAVER_DEVELOPER), and its first item reaches the project window's developer operation,
-// which says its name. Before, no menu reached the developer commands (issue 52).
+// which says its name, so the developer commands are reached by a menu.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // Find Bases in a contig editor brings the whole match into view: a contig whose one HindIII site
 // (AAGCTT) lies far right of the first screen, Project > Find Bases…, the site typed and Find Next;
 // the match's inverted cells stand whole in the rows, clear of the scroll bar, as the X server
-// shows them. Before, the rows were scrolled only until the match's first column came in at the
-// right edge, and the rest of it stayed out of sight (issue 74).
+// shows them. Scrolling the rows only until the match's first column comes in at the right edge
+// would leave the rest of it out of sight.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include "Platform/Screen/tests/ScreenPixels.h"

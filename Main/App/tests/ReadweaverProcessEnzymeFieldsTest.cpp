@@ -1,6 +1,6 @@
-// The enzyme dialog with Edit enzymes off, as the X server shows it (issue 74): an enzyme clicked in
-// the list shows its name and site in the inactive Name and Site fields, dimmed but there to read.
-// The dimming painted solid grey boxes over both, and the texts showed only in edit mode.
+// The enzyme dialog with Edit enzymes off, as the X server shows it: an enzyme clicked in the list
+// shows its name and site in the inactive Name and Site fields, dimmed but there to read, not
+// under solid grey boxes that leave the texts to edit mode alone.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include "Platform/Screen/tests/ScreenPixels.h"

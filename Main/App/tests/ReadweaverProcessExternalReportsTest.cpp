@@ -1,7 +1,6 @@
 // The commands on a run an outside tool made, from the project window's Project menu: with the
 // one item of a GSNAP run selected they are enabled, and its SNP report, which the run never
-// wrote, is answered with the message that says how to get one. Before, nothing enabled or
-// handled them in the project window (issue 52).
+// wrote, is answered with the message that says how to get one.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 namespace {

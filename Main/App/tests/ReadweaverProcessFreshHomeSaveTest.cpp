@@ -1,7 +1,7 @@
-// A first save in a fresh home (issue 74): the test home has no Desktop folder, as a new account on
+// A first save in a fresh home: the test home has no Desktop folder, as a new account on
 // a plain install has none. Project > Vectors…, a vector typed, Save…, and the name the dialog
-// proposes taken with Return: the file is written into the Documents folder, with no message. The
-// dialog proposed ~/Desktop/Vector Sites.vct, and the save failed with -120.
+// proposes taken with Return: the file is written into the Documents folder, with no message. A
+// proposed ~/Desktop/Vector Sites.vct would make the save fail with -120.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // Help > Readweaver Help on a computer where the desktop's opener finds no program for web pages
 // (xdg-open ends with status 3, "no method available"): a message says that the help page could
-// not be opened and names its file. Before issue 74 nothing was shown and nothing said.
+// not be opened and names its file, rather than nothing being shown and nothing said.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include <cstdlib>

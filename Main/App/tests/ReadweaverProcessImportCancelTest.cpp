@@ -1,10 +1,10 @@
-// A long import keeps answering (issue 73): while 3,000 FASTA files of three reads each, named in
+// A long import keeps the program answering: while 3,000 FASTA files of three reads each, named in
 // one open-documents request as another program sends it, come in, the scripts' questions are
 // answered at once, and Escape, pressed on the progress window as a person does, stops the import.
 // The project keeps the files read whole before the stop, and nothing of the file the stop came in:
-// a multiple of three reads, fewer than all, the first file's whole. Before, the questions waited
-// for the end of the import, Escape counted as the failure of one file and the import went on
-// with the next, and the progress notice was a new window for every file it named. A request
+// a multiple of three reads, fewer than all, the first file's whole. The questions must not wait
+// for the end of the import, Escape must not count as the failure of one file with the import
+// going on to the next, and the progress notice is one window, not one for every file. A request
 // naming 10,000 files, over the socket or made from the program's arguments, shows its progress
 // window at once.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
@@ -117,11 +117,10 @@ TEST_F(ImportCancel, EscapeOnTheProgressWindowKeepsWholeFiles)
 
 // A folder's worth of files given to the program comes in as one open request naming them all:
 // sent over the socket by another program (rwscript), or made by the program itself from the files
-// it is started with. With 6,000 files, nothing came in within a minute and no progress window
-// showed: the request's file list was built by appends that each read and wrote the whole list
-// again, more than a minute of this build's time before anything was sent (issue 73). 10,000 files,
-// so that the old minutes stand well clear of the minute a loaded machine may need; the import is
-// stopped once the window shows, and keeps what it read.
+// it is started with. A file list built by appends that each read and wrote the whole list again
+// took more than a minute of this build's time for 6,000 files before anything was sent, and no
+// progress window showed. 10,000 files, so that such minutes stand well clear of the minute a
+// loaded machine may need; the import is stopped once the window shows, and keeps what it read.
 enum class ManyFilesRoad { OverTheSocket, OnTheCommandLine };
 
 class ImportManyFiles : public ImportCancel, public testing::WithParamInterface<ManyFilesRoad> {

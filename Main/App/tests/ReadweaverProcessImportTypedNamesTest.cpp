@@ -1,11 +1,10 @@
-// Names typed into File > Import Sequence Files (Ctrl+I), as a person types them (issue 74):
-// - a FASTA file ending in ".fa" (like ".gbk", ".embl", ".ace" and ".caf", missing from the first
-//   type list "Sequence and Trace Files") comes in; it was dropped without a word;
-// - a file of an ending no listed type has is refused with a message that says so, where nothing
-//   was said before;
+// Names typed into File > Import Sequence Files (Ctrl+I), as a person types them:
+// - a FASTA file ending in ".fa" (like ".gbk", ".embl", ".ace" and ".caf", which the first type
+//   list "Sequence and Trace Files" must hold) comes in, not dropped without a word;
+// - a file of an ending no listed type has is refused with a message that says so;
 // - two names typed in quotes in the folder the dialog shows, the second file new since the dialog
-//   listed the folder, both come in (only the first did once, the dialog answering with its
-//   browser's selection, which held only the files its listing knew).
+//   listed the folder, both come in (a dialog answering with its browser's selection would bring
+//   only the first, since the selection holds only the files its listing knew).
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 namespace {

@@ -1,8 +1,8 @@
-// A label named on the Preferences dialog's Label & Name page outlasts the run (issue 31): the
+// A label named on the Preferences dialog's Label & Name page outlasts the run: the
 // first run types the name into the page and quits, which writes the preference file; the next
-// run's Project > Label menu offers the name, and choosing it labels the selected item. (Before the
-// start of a run applied the record's names, the page showed the menu's resource texts and
-// stored them back over the names.)
+// run's Project > Label menu offers the name, and choosing it labels the selected item. (The start
+// of a run applies the record's names; otherwise the page would show the menu's resource texts and
+// store them back over the names.)
 // And a damaged preference file at start-up: the program says so, starts with the factory
 // settings, keeps the damaged file aside and writes a sound one at its quit.
 #include "Main/App/tests/ReadweaverProcessFixture.h"

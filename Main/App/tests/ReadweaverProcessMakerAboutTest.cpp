@@ -1,5 +1,5 @@
 // The application menu's second information window, the maker's About, chosen from the menu as a
-// person chooses it. Before, no menu item reached it (issue 52).
+// person chooses it.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // pixels: two profile contigs over a reference without the circular genome size, Assemble >
 // Validate mtDNA Profiles…, the rCRS file chosen. Its two warnings, each far wider than the list,
 // stand whole in it without scrolling: wrapped into lines, each line ending left of the vertical
-// scroll bar. Before, each warning was one line running on under the bar, to be read only with the
-// horizontal scroll bar ("The Reference Sequence do…", issue 75).
+// scroll bar, not one line running on under the bar, to be read only with the horizontal scroll
+// bar ("The Reference Sequence do…").
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include "Platform/Screen/tests/ScreenPixels.h"

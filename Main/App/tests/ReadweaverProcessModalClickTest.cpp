@@ -1,7 +1,7 @@
 // A click on another window while a modal dialog runs, as a person makes one: the window system
-// used to swallow it, so the window clicked stayed behind the read's window and the read's window
-// came forward again when the dialog ended. Now the dialog comes forward and keeps the keys, and
-// the project window clicked is the one in front once the dialog ends (issue 52).
+// must not swallow it, leaving the window clicked behind the read's window and bringing the read's
+// window forward again when the dialog ends. The dialog comes forward and keeps the keys, and
+// the project window clicked is the one in front once the dialog ends.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // A project in an older format opened as a person opens it: the program asks, converts it into a
 // new project that holds the same items under the old file's name, and leaves the file itself as
-// it was. Before, the open failed with an error code (issue 52). File > Revert to Saved on the
-// converted project, which has no file of its own, converts the older file again; before, it was
-// dimmed, so the changes could not be thrown away.
+// it was, rather than failing with an error code. File > Revert to Saved on the converted project,
+// which has no file of its own, converts the older file again, so that the changes can be thrown
+// away.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The events the application takes from the window system itself, as a person makes them: the
-// wheel over the project window's list scrolls the rows and leaves the selection alone (it used
-// to arrive as the arrow keys, which moved the selection down the list instead), and the
-// keyboard's Help key opens the project window's help page (it did nothing). Issue 52.
+// wheel over the project window's list scrolls the rows and leaves the selection alone (arriving
+// as the arrow keys, it would move the selection down the list instead), and the keyboard's Help
+// key opens the project window's help page.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 namespace {

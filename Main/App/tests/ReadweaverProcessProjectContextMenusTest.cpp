@@ -1,8 +1,8 @@
 // The project window's context menus and renaming in place, as a person uses them: a right-click
-// on the empty list, on one item and on two shows the menu for that selection (none existed
-// before, so nothing showed, issue 52); "Put into Refrigerator" from the two-item menu makes a
-// refrigerator, whose last item a script names as fragment -1; a second click on the one selected
-// name opens a field over it, and the typed name is the item's.
+// on the empty list, on one item and on two shows the menu for that selection; "Put into
+// Refrigerator" from the two-item menu makes a refrigerator, whose last item a script names as
+// fragment -1; a second click on the one selected name opens a field over it, and the typed name
+// is the item's.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include <set>

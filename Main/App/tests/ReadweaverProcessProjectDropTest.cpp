@@ -1,7 +1,7 @@
 // Files dragged from a file manager onto the project window, as a person drags them: while they
 // are held over the item list its drop highlight shows on the screen, taking them away again
-// removes it and loads nothing, and dropping them loads them into the project. The highlight
-// used to be built but never shown: nothing tracked the drag (issue 52).
+// removes it and loads nothing, and dropping them loads them into the project. A highlight that is
+// built but never shown would pass without the drag being tracked, so the screen is judged.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include "Platform/Screen/tests/ScreenPixels.h"

@@ -3,10 +3,10 @@
 // - six items selected (Project > Select All Items) and a double-click on one: the question "Do
 //   you want to open an editor window for each of the 6 selected items?" comes first (Cancel opens
 //   nothing, Open opens six); Project > Get Info asks the same of info windows, and its box, ticked,
-//   keeps the question away from then on, in the preference file too. Before issue 74 the windows
-//   opened at once, six on top of each other;
+//   keeps the question away from then on, in the preference file too. The windows must not open
+//   at once, six on top of each other;
 // - the icon view's header: "(3 items selected)" goes when a click on the empty area empties the
-//   selection (it stayed until the next arrangement, issue 74);
+//   selection, not at the next arrangement;
 // - new sequences named after the pattern typed on the New Project page of the Preferences dialog.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 

@@ -1,6 +1,6 @@
 // The project window comes back where and as large as it was saved: made wider and taller through
-// the window manager, saved with Ctrl+S and opened again, its content has the saved size. Before,
-// the saved rectangle was never read and the window reopened at 600 x 400 (issue 52).
+// the window manager, saved with Ctrl+S and opened again, its content has the saved size, not the
+// 600 x 400 a window that never read its saved rectangle would reopen at.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include <cstdlib>

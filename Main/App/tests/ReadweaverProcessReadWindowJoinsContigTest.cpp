@@ -2,8 +2,8 @@
 // a real trace's read opened with a double click, two more copies imported and all three assembled
 // while its window stays open; letters typed in that window afterwards, and in the trace window
 // opened from it, are refused with the message that its contig's window changes its bases, and the
-// read's bases stay as the contig holds them. Before, the window took the letters ("gg" inserted
-// two bases) and the read's later bases stood two columns off its neighbours' (issue 74).
+// read's bases stay as the contig holds them. Taking the letters ("gg" inserting two bases) would
+// put the read's later bases two columns off its neighbours'.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 namespace {

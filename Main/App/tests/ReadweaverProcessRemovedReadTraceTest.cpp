@@ -1,11 +1,11 @@
-// The trace window of a read whose place in the project changes under it (issue 74): three copies
+// The trace window of a read whose place in the project changes under it: three copies
 // of a real trace assembled into one contig, the first read's sequence window opened with a double
 // click on its name in the contig editor and its trace window from that window's Display menu.
 // Taken out of the contig (its name clicked, Ctrl+K, Return) the read stays in the project, and
 // its trace window stays with its trace. Thrown away (the contig selected in the project window,
 // Project > Remove Items, Return) the read is gone: its trace window stays open and says
-// "Fragment has been thrown away." at the plot's (50, 20), with no trace left in it. Before, the
-// window went with the read, the read's window link deleting it before the window heard of it.
+// "Fragment has been thrown away." at the plot's (50, 20), with no trace left in it. The window
+// must not go with the read, the read's window link deleting it before the window hears of it.
 // What the windows show is judged by the X server's pixels.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 

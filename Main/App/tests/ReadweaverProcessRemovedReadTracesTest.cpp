@@ -3,9 +3,9 @@
 // made tall enough for them), the first read's name clicked, Ctrl+K and Return. The removed read's
 // pane goes at once, as the X server shows it; a click where the third pane stood and a typed
 // letter change nothing, the headers left are drawn whole, and the Chromatograms
-// button fills the window again with the two reads left, the program running on. Before, the
-// removed read's pane stayed, following the editor's cursor under half-redrawn headers, and once
-// the program ended without a word on that last click (issue 74).
+// button fills the window again with the two reads left, the program running on. A removed read's
+// pane that stayed would follow the editor's cursor under half-redrawn headers, and the last click
+// on it could end the program without a word.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include "Platform/Screen/tests/ScreenPixels.h"

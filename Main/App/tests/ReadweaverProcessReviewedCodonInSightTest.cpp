@@ -1,9 +1,8 @@
 // The translated table's review brings the whole reviewed codon into the contig editor's sight,
 // judged by the X server's pixels. The codon that differs lies far past the columns the editor
 // first shows; review started from the translated table's Review box takes the editor there with
-// the codon's three bases marked. Before, the editor scrolled only until the codon's first base
-// came into sight, so that base stood in the last column shown and the other two lay past the
-// edge (issue 75).
+// the codon's three bases marked. Scrolling only until the codon's first base came into sight
+// would leave that base in the last column shown and the other two past the edge.
 #include "Main/App/tests/ReadweaverVarianceTableRoad.h"
 
 #include <chrono>

@@ -2,8 +2,8 @@
 // contig that a real BWA-MEM run brought into the project, opened with a double click, and a read
 // keyed to a BWA run, opened in its sequence window. In each the Project menu offers Open Run
 // Folder, and choosing it hands the run's folder to the desktop's opener (a stand-in here that
-// writes down what it was given). Before, only the project window enabled or carried out these
-// commands; in the contig and sequence windows they stayed dimmed (issue 74).
+// writes down what it was given). These commands are enabled and carried out in the contig and
+// sequence windows too, not only in the project window.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 namespace {

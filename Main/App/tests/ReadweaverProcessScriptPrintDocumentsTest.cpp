@@ -1,7 +1,7 @@
 // The print-documents event sent by rwscript: the sequence and trace files it names are imported
 // into one new contig, which joins the project beside what it held, and a file of another kind (a
-// project) is skipped. Before, the event opened the files as an open-documents event does: the
-// reads went to the top level and the project file replaced the open project (issue 52).
+// project) is skipped. Opened as an open-documents event opens them, the reads would go to the top
+// level and the project file would replace the open project.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 namespace {

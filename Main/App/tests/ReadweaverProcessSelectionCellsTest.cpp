@@ -1,13 +1,12 @@
-// The selection in a sequence window covers its letters whole (issue 74): the plasmid NC_005816
+// The selection in a sequence window covers its letters whole: the plasmid NC_005816
 // from Biopython's test data opened from the project window, Project > Find Bases…, GAATTC typed
 // and Return (Find Next), Escape (Done); the match, bases 546 to 551, is selected and drawn
 // inverted, across the blank column between two groups of ten. On the X server's screen every
 // letter of that row stands in its own cell: the band holds its six letters (its last, C, whole)
 // and nothing in the blank column inside it, and the blank columns of the row outside the band
-// hold no ink either. The letters had drifted right of their cells along each group of ten (a
-// run of fixed-pitch letters measured by its fractional advance): the tenth of a group reached
-// into the blank column after it, the band's letters stood off its cells, and its edge cut
-// through a letter.
+// hold no ink either. Letters that drift right of their cells along each group of ten (a run of
+// fixed-pitch letters measured by its fractional advance) would put the tenth of a group into the
+// blank column after it, the band's letters off its cells, and its edge through a letter.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include "Platform/Screen/tests/ScreenPixels.h"

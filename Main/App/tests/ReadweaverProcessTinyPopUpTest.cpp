@@ -1,6 +1,6 @@
-// The tiny pop-up of Project > Select Items Edited On… as the X server shows it (issue 74): its box
+// The tiny pop-up of Project > Select Items Edited On… as the X server shows it: its box
 // is 12 pixels from top line to bottom line and its label "Phrases" stands in letters a person
-// can read (ink over 6 rows or more). It was a 9-pixel box with a label of 3-pixel capitals.
+// can read (ink over 6 rows or more), not a 9-pixel box with a label of 3-pixel capitals.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include "Platform/Screen/tests/ScreenPixels.h"

@@ -4,8 +4,8 @@
 // moves" unchecked. Ctrl+Down takes the cursor to the last column the traces show and fills the
 // window again with each trace laid out from the cursor's base onwards (the base at the pane's
 // left edge); Ctrl+Up takes it to the first shown column with the trace laid out up to it (the
-// base at the right end). Before, the window was only centred on the new base as after any
-// click, so the next stretch never came into view (issue 74).
+// base at the right end). A window only centred on the new base, as after any click, would
+// never bring the next stretch into view.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 #include "Main/App/tests/RoadWaits.h"
 

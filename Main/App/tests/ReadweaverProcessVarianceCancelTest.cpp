@@ -1,8 +1,7 @@
-// A variance table of a large contig keeps the program answering (issue 73): while Assemble >
+// A variance table of a large contig keeps the program answering: while Assemble >
 // Compare Translation to Consensus compares the 2,000 reads of an imported ACE contig, the scripts'
 // questions are answered at once, and Escape, pressed on the progress notice as a person does,
-// stops the comparison within a second: no table opens and the project is as it was. Before, the
-// comparison had no cancel at all and kept every question waiting until the table was built.
+// stops the comparison within a second: no table opens and the project is as it was.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include <random>

@@ -3,7 +3,7 @@
 // marker) is taken while a modal dialog of Readweaver is up; the Project menu's image leaves the
 // project window as soon as the menu closes, although Readweaver then waits for RW Zerodivovav's
 // launcher; and when CorvantServer is lost, the quit that follows ends RW Zerodivovav too, as
-// Ctrl+Q does (issue 75: it stayed, with its windows on the screen).
+// Ctrl+Q does, rather than staying with its windows on the screen.
 #include "Main/App/tests/CompanionTestSupport.h"
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 #include "Main/App/tests/RoadWaits.h"

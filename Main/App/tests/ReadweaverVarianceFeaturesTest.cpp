@@ -226,8 +226,8 @@ TEST_F(ReadweaverVarianceFeatures, TheMotifManagersStyleMenuOpensTheHighlighterS
 // HV1 (16000-16400), analyst B only HV2. Both selected, Assemble > Validate mtDNA Profiles…, the
 // rCRS file chosen, the window drawn in the middle of the screen; its analyst report, saved from
 // its window, gives the verdicts: B is incomplete for HV1, its side range is what its read covers, and
-// the one position only A read is unconfirmed (issue 75: the reference's copy counted as B's
-// coverage, so every unread position became a conflict).
+// the one position only A read is unconfirmed (counting the reference's copy as B's coverage would
+// make every unread position a conflict).
 TEST_F(ReadweaverVarianceFeatures, ValidateMtDnaProfilesOpensItsWindowFromTheAssembleMenu)
 {
     // A text shaped as the rCRS: 16,569 letters with its own first and last bases.
@@ -378,8 +378,8 @@ TEST_F(ReadweaverVarianceFeatures, AFilteredTablesReportNamesItsFilter)
 // parts (imported as "exon [01]" and "exon [02]") and a read that differs inside the first part and
 // outside the exon, both imported into one contig by the print-documents event. The bases table's
 // Comparison Range dialog offers the group as "exon, 2 features"; taken with OK, the table keeps
-// the one difference inside and its report names the filter as a group (issue 75: it read
-// "Filtered by exon", the name of one feature).
+// the one difference inside and its report names the filter as a group, not as "Filtered by
+// exon", the name of one feature.
 TEST_F(ReadweaverVarianceFeatures, AFilterOnAGroupOfIndexedFeaturesIsNamedAsAGroup)
 {
     std::mt19937 random(520);

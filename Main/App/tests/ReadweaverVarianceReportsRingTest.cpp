@@ -1,7 +1,7 @@
 // The default ring of the bases table's reports dialog follows the report format chosen from its
 // pop-up, judged by the X server's pixels: opened on the Variance Table Report the ring is on Save
 // as Text; with Population Report chosen the text actions are dimmed and the ring moves to Report
-// at once (issue 75: it showed on no button until something else redrew the dialog).
+// at once, not only when something else redraws the dialog.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 #include "Main/App/tests/RoadWaits.h"
 

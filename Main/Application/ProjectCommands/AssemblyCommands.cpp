@@ -74,7 +74,7 @@ CPersistentAlignment* FirstReference(const CAlignmentList& list)
 // Escape or command-period in the queue asks the running assembly to stop; other keys stay queued
 // for the dialogs that follow. The engine asks between two pairs, millions of times in a reference
 // assembly, most of them for pairs it skips at once; each look at the queue lets the window system
-// run, which took a quarter of the main thread's time there (issue 73). The queue is looked at
+// run, which would take a quarter of the main thread's time there. The queue is looked at
 // fifty times a second at most, which a person pressing Escape cannot tell from every time.
 bool CancelKeyQueued()
 {

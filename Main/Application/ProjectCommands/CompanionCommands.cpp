@@ -289,7 +289,7 @@ bool CloseDeroraraduv(CProjectGelsDoc& document)
             if (!exchange())
                 return true;
         } catch (const SocketCommFailure& lost) {
-            // CorvantServer has gone (issue 75): the person is told, and the quit that the loss
+            // CorvantServer has gone: the person is told, and the quit that the loss
             // queues closes the project here. RW Zerodivovav does not depend on CorvantServer, so
             // the close exchange with it still runs, as on an ordinary quit; it would otherwise
             // outlive Readweaver with its windows on the screen.

@@ -382,7 +382,7 @@ TEST_F(StartedApplication, TheExitTellsAReportViewerItLaunchedToQuit)
     ReportViewerProcess() = ProcessSerialNumber{0, 0};
 }
 
-// The scripting root speaks for its application object and goes with it (issue 56): afterwards
+// The scripting root speaks for its application object and goes with it: afterwards
 // nothing reaches the deleted application through it.
 TEST_F(StartedApplication, TheScriptingRootGoesWithTheApplication)
 {

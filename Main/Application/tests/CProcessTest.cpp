@@ -211,7 +211,7 @@ TEST_F(AutoSave, WaitsWhileTheUserIsBusyThenSaves)
 }
 
 // The question before saving, answered and unanswered: nobody at the machine lets the countdown
-// choose Save by itself a minute later (it waited for ever before, issue 52).
+// choose Save by itself a minute later rather than wait for ever.
 TEST_F(AutoSave, TheQuestionBeforeSaving)
 {
     struct Case {

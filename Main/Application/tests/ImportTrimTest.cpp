@@ -1,4 +1,4 @@
-// Imported fragments trimmed as the trim-on-import preferences say (issue 35): with "trim every
+// Imported fragments trimmed as the trim-on-import preferences say: with "trim every
 // imported fragment" on and no preview, the import command trims each fragment's ends with the
 // stored trim phases; a fragment the phases would empty comes in whole and is named in the notice
 // window; with the preview on, nothing is trimmed at once.

@@ -170,7 +170,7 @@ TEST(CompareDirtyData, OrientationResults)
     ReleaseWordIndex();
 }
 
-// Why a 99 %-identical repeat copy collapses (issue 39): the match test counts the whole overlap,
+// Why a 99 %-identical repeat copy collapses: the match test counts the whole overlap,
 // so two reads from the two copies, each running past its copy into unrelated sequence, still pass
 // 85 % while the unrelated part is small beside the repeat; the score then rivals a true overlap
 // with a few read errors. S1 ends with the repeat and a tail; S2 starts with the other copy (one

@@ -267,9 +267,9 @@ TEST_F(MultiTraceWindow, TheContigClosingEmptiesTheWindow)
 
 namespace {
 
-// Issue 74: Remove Fragments from Contig left the removed read's pane in the window, following the
-// editor's cursor, its neighbours' headers half redrawn; and a read that went away for good left
-// its pane pointing at it. Either way the pane goes at once and the others are laid out anew.
+// Remove Fragments from Contig must not leave the removed read's pane in the window, following the
+// editor's cursor, its neighbours' headers half redrawn; nor may a read that went away for good
+// leave its pane pointing at it. Either way the pane goes at once and the others are laid out anew.
 class MultiTraceWindowRemoval : public MultiTraceWindow {
 protected:
     void ExpectTheSecondPaneGoes(bool goesForGood)
@@ -740,10 +740,10 @@ INSTANTIATE_TEST_SUITE_P(
                     FollowCase{"SuspendedCatchesUpOnResume", false, false, true, 30, 3, false}),
     [](const testing::TestParamInfo<FollowCase>& info) { return std::string(info.param.name); });
 
-// Issue 74: with the traces following the cursor, Command-down takes the cursor to the last column
+// With the traces following the cursor, Command-down takes the cursor to the last column
 // the window shows and fills the window again laid out from there onwards, Command-up to the first
-// shown column, laid out up to it; the window then centres again on the next fill. Before, the
-// window was only centred on the new column, as after any click.
+// shown column, laid out up to it; the window then centres again on the next fill. Only centred on
+// the new column, as after any click, the window would never page.
 TEST_F(MultiTraceWindow, CommandDownAndUpPageAFollowingWindow)
 {
     LegacyPreferenceRecord().multiTraceFollowHint = true;

@@ -247,7 +247,7 @@ TEST_F(TraceWindow, TheSelectedCalledBasesShowInvertedInTheirRows)
 
 // Traces of any instrument are drawn to one height: a trace's tenth-highest called peak (the
 // reader's trace statistics) stands 75 pixels above the baseline of its row, one without statistics
-// is measured against 1200, and a taller peak is cut where the letters' band begins (issue 32).
+// is measured against 1200, and a taller peak is cut where the letters' band begins.
 TEST_F(TraceWindow, CurvesAreScaledByTheTracesNormaliser)
 {
     Platform::RecordingCanvas screen;

@@ -2519,7 +2519,7 @@ TEST_F(ContigEditor, ACommandClickInTheOverviewWithoutADragOnlyTogglesTheFragmen
     EXPECT_EQ(StateOf(*contig), before);
 }
 
-// The find bases dialog's switch that also searches the reference sequence (issue 56): off, a
+// The find bases dialog's switch that also searches the reference sequence: off, a
 // pattern only the reference holds is not found; on, it is, and the consensus columns of the
 // earlier match (consensus or reference) are selected, so that Find Next goes on in both. A search
 // in one selected read leaves the reference out.

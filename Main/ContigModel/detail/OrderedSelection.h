@@ -1,7 +1,7 @@
 // Internal to the item: the selected children of an item in the order they were selected, each
 // entry holding a reference, where an entry leaves in constant time. Each join takes its two
 // items out of the project folder's selection, which after an import holds every read: a search
-// of the whole list for each made the joins grow with the square of the reads (issue 72).
+// of the whole list for each would make the joins grow with the square of the reads.
 //
 // An entry that leaves becomes a hole, released at once, and the item's places are kept beside
 // the list; the holes go when they outnumber the entries, or before an entry is read by its

@@ -327,8 +327,8 @@ TEST(AlignmentData, EmptyColumnsGoOnlyWhenAsked)
     EXPECT_EQ(second->GetOffset(), 4);
 }
 
-// The column-by-column removal that RemoveGapColumns gave before issue 37, through the public
-// deletion: the reference the one-pass removal must match.
+// The column-by-column removal, through the public deletion: the reference the one-pass removal
+// of RemoveGapColumns must match.
 void RemoveGapColumnsOneByOne(CPersistentAlignmentData& contig)
 {
     std::vector<CPersistentAlignmentData*> children;
@@ -367,7 +367,7 @@ void RemoveGapColumnsOneByOne(CPersistentAlignmentData& contig)
     }
 }
 
-// Issue 37: gap columns are removed in one pass; the bases, offsets, trims, confidences and trace
+// Gap columns are removed in one pass; the bases, offsets, trims, confidences and trace
 // positions of every member and of the contig come out as removing them one by one gave, on
 // random contigs with hidden ends, complemented members and members left of column 0.
 TEST(AlignmentData, GapColumnsGoInOnePassAsTheyWentOneByOne)
@@ -426,9 +426,9 @@ TEST(AlignmentData, GapColumnsGoInOnePassAsTheyWentOneByOne)
     }
 }
 
-// Issue 37: one gap column a base used to cost a pass over the contig and every member, so a
-// contig with one long gap took time that grew with the square of its length (100,000 columns
-// 1.4 s, 200,000 4.8 s, 16 million past 300 s).
+// A pass over the contig and every member for each gap column would make a contig with one long
+// gap take time that grows with the square of its length (100,000 columns 1.4 s, 200,000 4.8 s,
+// 16 million past 300 s).
 TEST(AlignmentData, ALongGapGoesAtOnce)
 {
     const std::int32_t gap = 1'000'000;

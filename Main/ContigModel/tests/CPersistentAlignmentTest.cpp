@@ -252,8 +252,8 @@ TEST(ProjectItem, ChildSelectionStampsGrowAndNoticesSkipTheSender)
     EXPECT_EQ(a->GetParent(), folder.Get());
 }
 
-// Selecting many places at once gives what selecting them one after the other gives (issue 73:
-// one search of the selection for all of them): the same selection in the same order, new stamps
+// Selecting many places at once gives what selecting them one after the other gives (with one
+// search of the selection for all of them): the same selection in the same order, new stamps
 // in the places' order, places listed twice, already selected or out of range included.
 TEST(ProjectItem, SelectingPlacesAtOnceIsSelectingThemInTurn)
 {
@@ -795,8 +795,8 @@ TEST(ContigJoin, TwoFragmentsWithAnIndelBecomeOneAlignedContig)
     EXPECT_EQ(Ungapped(Kept(*contig->GetData())), genome.substr(0, 25 + std::max<std::size_t>(right.size(), 20) + 1));
 }
 
-// Contigs placed apart with columns between them: the later one's consensus used to be read from
-// before its first base (issue 10).
+// Contigs placed apart with columns between them: the later one's consensus must not be read from
+// before its first base.
 TEST(ContigJoin, ContigsThatDoNotOverlapKeepTheirOwnConsensus)
 {
     struct Case {

@@ -1,6 +1,6 @@
 // The typing task: each burst of keys is done, undone and redone on a small item, and every Undo
 // must give back the original bases with their confidences. Forward-delete and backspace bursts
-// are among the cases: only part of them used to come back (issue 10).
+// are among the cases, every deleted base of them coming back.
 #include "Main/ContigModel/CTypingTask.h"
 
 #include "ContigTestSupport.h"

@@ -1,6 +1,6 @@
 // The consensus by confidence: the column rule (best score per strand, lead over the runner-up,
 // ties, agreement flags), the base iterator's gap confidences, the contig's written codes and
-// confidences, and the fault of issue 31: after an edit, a consensus recomputed over the edited
+// confidences, and consensus after an edit: a consensus recomputed over the edited
 // columns alone must equal a full recomputation, since long gap runs reach beyond the edit.
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 
@@ -294,8 +294,8 @@ const std::int16_t kMethods[] = {ConsensusMethod::kInclusion, ConsensusMethod::k
 
 TEST(PartialConsensus, AnEditThatMakesALongGapRunRecomputesTheRun)
 {
-    // Issue 31: turning the first read's C into a gap makes its run ten long, so the whole run
-    // stops voting; recomputing only the edited column left nine columns stale.
+    // Turning the first read's C into a gap makes its run ten long, so the whole run stops voting;
+    // recomputing only the edited column would leave nine columns stale.
     for (const std::int16_t which : kMethods) {
         ConsensusMethodScope method(which);
         Data first = Fragment(nullptr, "AAAAA:::::::::CAAAA");

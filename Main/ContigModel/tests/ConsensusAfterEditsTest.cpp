@@ -3,8 +3,8 @@
 // and redo of each. After every step the stored consensus (codes, and confidences for the
 // confidence method) must equal a full recomputation, an undo must give back exactly the state
 // before the step and a redo the state after it; at the end the project is saved and reopened and
-// the consensus read back must still equal a full recomputation. Issue 31: recomputing only the
-// edited columns left stale columns next to long gap runs.
+// the consensus read back must still equal a full recomputation. Recomputing only the edited
+// columns would leave stale columns next to long gap runs.
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 
 #include "ContigTestSupport.h"

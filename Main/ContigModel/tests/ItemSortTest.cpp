@@ -421,8 +421,8 @@ TEST(ItemSort, ASortLeavesEveryOrderIndexAtItsPlace)
     Platform::ResetPlatformForTests();
 }
 
-// By names the sort reads each name once (issue 73: the names of 20,000 items were read at every
-// comparison): the order must be the plain sort's, ties kept in their first order, whatever the
+// By names the sort reads each name once, not at every comparison: the order must be the plain
+// sort's, ties kept in their first order, whatever the
 // names hold (equal names, case, digits, letters beyond ASCII, an empty name).
 TEST(ItemSort, ByNamesReadOnceTheOrderIsThePlainSorts)
 {
@@ -457,8 +457,8 @@ TEST(ItemSort, ByNamesReadOnceTheOrderIsThePlainSorts)
     Platform::ResetPlatformForTests();
 }
 
-// A folder appended to numbers only the appended children (issue 73: every child was numbered
-// again at each of 20,000 appends). Whatever came before, removals, moves, sorts, appends one
+// A folder appended to numbers only the appended children, not every child again at each of
+// 20,000 appends. Whatever came before, removals, moves, sorts, appends one
 // at a time or in batches, every child's stored order index is its place after each append.
 TEST(ItemSort, AppendsLeaveEveryOrderIndexAtItsPlace)
 {

@@ -303,9 +303,9 @@ TEST(ImportChildren, CopiesAnotherProjectsItemsBesideWhatIsShown)
 namespace {
 
 // Copying an item into another project (Save as Template, a script's project copy, Save As in an
-// older format) marked the unchanged source changed, so Revert came on and closing asked to save
-// (issue 37): the copy stores the source's attributes first, and that write must leave a record
-// whose stored text is already the same untouched.
+// older format) must not mark the unchanged source changed, which would turn Revert on and make
+// closing ask to save: the copy stores the source's attributes first, and that write must leave a
+// record whose stored text is already the same untouched.
 struct CleanCopyCase {
     const char* name;
     bool attributes;

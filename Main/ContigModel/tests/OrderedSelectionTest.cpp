@@ -1,5 +1,5 @@
-// The selection's own list against a plain list that erases each entry where it stands (how the
-// item kept its selection before the joins made that quadratic, issue 72): random selections,
+// The selection's own list against a plain list that erases each entry where it stands (which
+// makes the joins quadratic in the reads): random selections,
 // removals and reads by place on both, the entries, their order and every reference count
 // compared after each step.
 #include "Main/ContigModel/detail/OrderedSelection.h"

@@ -176,9 +176,9 @@ TEST_P(ReAlignerOnRandomContigs, ScoreNeverRisesAndReadsKeepTheirBases)
     EXPECT_EQ(after, ungapped);
 }
 
-// The assembly answers the scripts' questions from its progress calls (issue 73): on a contig of
-// thousands of reads a pass over every read, or the writing of a long reference's gaps, kept the
-// main thread for a quarter of a second and more between two calls. Every read is realigned and
+// The assembly answers the scripts' questions from its progress calls: on a contig of thousands
+// of reads a pass over every read, or the writing of a long reference's gaps, would keep the main
+// thread for a quarter of a second and more between two calls. Every read is realigned and
 // written with a call before it, and what a question sees at any call is every read with its own
 // bases.
 TEST_P(ReAlignerOnRandomContigs, CallsItsCallerBeforeEachReadAndShowsWholeReadsThere)

@@ -1,4 +1,4 @@
-// Reading frames and amino acid searches of items: the Parts' edge cases as rows, and the open
+// Reading frames and amino acid searches of items: the edge cases as rows, and the open
 // reading frames of random sequences against EMBOSS getorf under two genetic codes.
 #include "Main/ContigModel/CPersistentAlignment.h"
 

@@ -3,7 +3,7 @@
 // at the end with the signature "ESD1", the tag block's place and the sample count.
 //
 // Every offset, length and count read from the file is checked against the bytes there before it
-// is used (issue 14): a tag block outside the file, an entry running past its block, or more
+// is used: a tag block outside the file, an entry running past its block, or more
 // samples than the file holds make the file unreadable (MegaBace::kNotThisFormat), never a crash.
 #pragma once
 

@@ -5,7 +5,7 @@
 // refrigerator named in a CAF comment. An ACE file brings its ".singlets" (FASTA) and ".qual"
 // companions. Chromatogram names read from a file are taken only as plain file names inside the
 // file's own folder (or its "chromat_dir"): a name with a "/" or a ".." part is never joined to a
-// path (issue 14).
+// path, so a file cannot make the import read outside those folders.
 //
 // Export writes a CAF file and, beside it, an SCF file for each fragment with trace data (SCF
 // version 2 for 'CAF2', 3 for 'CAF3'); the CAF file reads back through our own reader.

@@ -286,7 +286,7 @@ void StoreQualities(CPersistentAlignmentData& item, const CafSequence& record, b
 // A CAF record's read and clipping ranges count along the read as sequenced, so for a complemented
 // read they are mirrored onto the turned item. An ACE file holds a complemented read already turned
 // to the contig's direction, and its QA range counts along that turned read: it is taken as it
-// stands (issue 37: mirroring it kept the wrong end of every clipped reverse read).
+// stands (mirroring it would keep the wrong end of every clipped reverse read).
 void PlaceInContig(CPersistentAlignmentData& item, const CafSequence& record, bool caf)
 {
     const std::int64_t n = std::int64_t(record.Bases().size());

@@ -1,7 +1,7 @@
 // The CAF export: contigs, fragments, folders and refrigerators as CAF text, with an SCF file
 // beside the CAF file for every fragment that has trace data. What it writes reads back through
 // our own reader: names and texts are quoted and escaped, the process status is written under the
-// keyword the reader reads, and two fragments never share an SCF file (issue 14).
+// keyword the reader reads, and two fragments never share an SCF file.
 #include "Main/FileFormats/Formats/CafAceFileFormat.h"
 
 #include "Main/ContigModel/CAlignmentDataList.h"

@@ -6,7 +6,7 @@
 //
 // Problems of single fragments and contigs never stop the import: they are collected and written
 // to the user notices after it. A file whose structure breaks off is refused whole, with the line
-// of the break, rather than imported up to the break without a word (issue 14); an edit that
+// of the break, rather than imported up to the break without a word; an edit that
 // points outside its fragment's bases or confidences is refused the same way, one outside the
 // trace costs the fragment its trace.
 #pragma once

@@ -81,7 +81,7 @@ void SplitHeader(const std::string& header, std::string& name, std::string& note
 }
 
 // The name a quality record is matched by: the one its sequence record's item was given, split by
-// the same rule. Cutting at every ',' lost the qualities of ">abc,def ghi" (issue 37).
+// the same rule. Cutting at every ',' would lose the qualities of ">abc,def ghi".
 std::string RecordKey(const std::string& header)
 {
     std::string name, notes;
@@ -174,8 +174,8 @@ private:
             if (c == '\t' || c == ' ')
                 continue;
             // 0xCA is the letter every writer gives a base with no call (code 0), so what we
-            // write reads back (issue 37: a GeneWorks or Genentech read with such a base was
-            // written as FASTA that this reader then refused).
+            // write reads back (a GeneWorks or Genentech read with such a base is written as
+            // FASTA that this reader must take).
             if ((c < 0x20 || c >= 0x7F) && c != 0xCA) {
                 char shown[8];
                 std::snprintf(shown, sizeof shown, "0x%02X", c);
@@ -318,7 +318,7 @@ std::string ParseNoteValue(const std::string& notes, const std::string& key)
 
 std::string FindAuxiliaryFile(const std::string& path, const std::string& name, const std::string& folder)
 {
-    // The name comes from the file: only a plain name is looked up, never a path (issue 14).
+    // The name comes from the file: only a plain name is looked up, never a path.
     if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
         return {};
     const std::string here = FolderOf(path) + "/" + name;
@@ -427,8 +427,8 @@ std::vector<std::uint8_t> CPearsonFileFormat::ExportConfidences(CPersistentAlign
     std::vector<std::uint8_t> values(std::size_t(std::max(count, 0)));
     if (!values.empty())
         item.ReadConfidences(first, count, values.data(), false);
-    // With "remove gaps" the letters leave out the gaps, so their values go too: the quality record
-    // used to hold one value a gap more than its sequence (issue 37).
+    // With "remove gaps" the letters leave out the gaps, so their values go too: otherwise the
+    // quality record would hold one value a gap more than its sequence.
     if (removeGaps && !values.empty()) {
         std::vector<std::uint8_t> bases(values.size());
         if (!item.ReadBases(bases.data(), first, count, false))

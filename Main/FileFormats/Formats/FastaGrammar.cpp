@@ -160,8 +160,8 @@ public:
         std::string name = input.GetFileName();
         if (const std::size_t dot = name.rfind('.'); dot != std::string::npos)
             name.resize(dot);
-        // A row the grammar cannot take used to end the import there without a word: now the
-        // file's rows are all imported or none is (issue 14).
+        // A row the grammar cannot take must not end the import there without a word: the
+        // file's rows are all imported or none is.
         if (data.StoppedAt() != last && data.StoppedAt() != first) {
             const long line = 1 + long(std::count(first, data.StoppedAt(), '\n'));
             ThrowFormatError(FormatCodes::kNotThisFormat, input.GetPath(), line,

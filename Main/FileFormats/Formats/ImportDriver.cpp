@@ -568,7 +568,7 @@ bool UnwrapMacBinary(const std::string& in, std::string& out)
     if (file.Read(header, sizeof header) != sizeof header || std::memcmp(header + 102, "mBIN", 4) != 0)
         return false;
     // The stored name is outside input: keep only characters that cannot leave the folder, so that
-    // "/" or ".." never make the unwrapped file land elsewhere (issue 14).
+    // "/" or ".." never make the unwrapped file land elsewhere.
     const std::size_t nameLength = std::min<std::size_t>(header[1], 63);
     std::string name;
     for (std::size_t i = 0; i < nameLength; ++i) {

@@ -34,7 +34,7 @@ public:
         // A name of letters, digits, blanks and '-' is written as one word, as always (blanks and
         // '-' as '_'). A name with any other mark that ends or splits a word ("34_222_(80-A03-19)",
         // "a;b", "c[1]") is quoted whole with its own quotes doubled, so that every reader takes it
-        // unchanged; those marks used to go out bare and make the file unreadable (issue 37).
+        // unchanged; those marks written bare would make the file unreadable.
         auto rowName = [](std::string name) {
             name.resize(std::min<std::size_t>(name.size(), 255));
             for (char& c : name)

@@ -352,8 +352,8 @@ namespace {
 // The rows of a multiple sequence (MSF) file, from its header line on: the " Name: " lines before
 // "//" give the rows and their order; after it every line that starts with one of those names
 // carries letters of that row (blanks and position numbers between them are skipped). Gaps, written
-// '.' or '~', are kept as '.', which the GCG letter set reads as a gap. Our own MSF export used to
-// read back as one GCG sequence of the names and letters run together (issue 37).
+// '.' or '~', are kept as '.', which the GCG letter set reads as a gap. Read as one GCG sequence,
+// our own MSF export would come back as the names and letters run together.
 void ReadMsfRows(const std::vector<std::string>& lines, std::size_t& i, std::vector<ReadseqSequence>& out)
 {
     std::map<std::string, std::size_t> rowOfName;

@@ -1,7 +1,7 @@
 // Strider DNA and DGN files: one sequence per file, a 112-byte big-endian header, the letters and
 // the note text. Both kinds are read by one reader; DNA files are also written. The header's
 // sequence and note lengths are checked against the bytes left in the file before anything is
-// allocated (issue 14), and writing goes through the atomic export of the format base, so a
+// allocated, and writing goes through the atomic export of the format base, so a
 // failed export leaves no partial file.
 //
 // A written file carries Strider's creator 'D@Sr' and the type of its contents: 'xDNA' for only

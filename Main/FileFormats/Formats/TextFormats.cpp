@@ -76,8 +76,7 @@ public:
     using CTableFileFormat::CTableFileFormat;
 
     // Rows are built in full before the first byte is written, and the file is written beside the
-    // destination and renamed over it when complete: a failed export no longer leaves a partial
-    // file (issue 14).
+    // destination and renamed over it when complete: a failed export leaves no partial file.
     void ExportDataList(const std::string& destination, const CAlignmentDataList& items) override
     {
         CPersistentAlignmentData* contig = items.GetAt(1);

@@ -4,7 +4,7 @@
 //
 // Entry names come from the file, so a name is joined to a folder only when it is a plain file
 // name (no "/", not "." or ".."), and names longer than an item name (255 characters) are skipped;
-// offsets that do not fit 32 bits are refused (issue 14).
+// offsets that do not fit 32 bits are refused.
 #include "Main/ContigModel/CAlignmentDataList.h"
 #include "Main/ContigModel/COriginalData.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"

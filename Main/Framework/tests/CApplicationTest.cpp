@@ -210,8 +210,8 @@ public:
 };
 
 // A double-click on a view that tracks the mouse: the tracking loop takes the first mouse-up from
-// the queue, and the second press must still count 2 (it counted 1, so double-clicking a project
-// icon never opened it; issue 29).
+// the queue, and the second press must still count 2 (counting 1, double-clicking a project icon
+// would never open it).
 TEST_F(Application, DoubleClickOnATrackingViewCountsTwo)
 {
     Doc* doc = newDoc();
@@ -247,8 +247,8 @@ TEST_F(Application, DoubleClickOnATrackingViewCountsTwo)
 }
 
 // A check box whose command closes its window: the window, and the check box with it, is gone
-// when the command returns, and nothing of the check box may be used after (the group broadcast
-// ran after the command and read a deleted control; issue 29). ASan reports such a use.
+// when the command returns, and nothing of the check box may be used after (a group broadcast run
+// after the command would read a deleted control). ASan reports such a use.
 TEST_F(Application, ACheckBoxWhoseCommandClosesItsWindow)
 {
     Doc* doc = newDoc();

@@ -93,8 +93,7 @@ TEST_F(Clipboard, TheWindowFollowsChangesMadeElsewhere)
         {"a shorter one does not", "short", false},
     };
     // Refreshed is told by what the window shows: the address of a new pane may be the address of
-    // the deleted one, so comparing them passed only where the allocator never reuses memory
-    // (issue 29).
+    // the deleted one, so comparing them would pass only where the allocator never reuses memory.
     std::string showing = "first";
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);

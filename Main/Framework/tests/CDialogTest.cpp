@@ -388,10 +388,10 @@ TEST_F(Dialogs, QuittingInsideTheLoopReturnsToTheApplication)
     EXPECT_EQ(bool(IsMenuItemEnabled(GetMenuHandle(3), 0)), menusBefore);
 }
 
-// A document whose dialog runs modally, quit from inside the loop: the document asked its dialog
-// again and again for ever, since a dialog in its loop agrees but stays until the loop ends
-// (issue 29). Now the dialog ends as cancelled, the document stays, as it cannot go while its
-// dialog's loop runs, and the application keeps running; a later close goes ahead.
+// A document whose dialog runs modally, quit from inside the loop: a dialog in its loop agrees but
+// stays until the loop ends, so asking it again and again would never end. The dialog ends as
+// cancelled, the document stays, as it cannot go while its dialog's loop runs, and the
+// application keeps running; a later close goes ahead.
 class OwningDocument : public CDirector {
 public:
     explicit OwningDocument(CDirectorOwner* owner) : CDirector(owner)

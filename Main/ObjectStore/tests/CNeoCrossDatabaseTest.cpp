@@ -143,9 +143,9 @@ TEST_F(CNeoCrossDatabaseTest, ObjectsOfAClassLiveInTheFileItsClassNames)
     }
 }
 
-// Issue 37: AddObjectFromDatabase filed another file's object under an ID the host had given one
-// of its own objects, so a lookup answered the host's object, nothing led back to the other
-// file, and the reopened host failed with -43 on a walk.
+// AddObjectFromDatabase must not file another file's object under an ID the host has given one
+// of its own objects: a lookup would answer the host's object, nothing would lead back to the
+// other file, and the reopened host would fail with -43 on a walk.
 TEST_F(CNeoCrossDatabaseTest, AnObjectAddedFromAnotherFileIsFoundThereAfterReopening)
 {
     std::map<NeoID, int32_t> expected;

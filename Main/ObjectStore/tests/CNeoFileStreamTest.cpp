@@ -1225,7 +1225,7 @@ TEST_F(CNeoFileStreamTest, AClosedStreamReportsA256BytePhysicalLength)
 // was before the commit (at once, and after reopening); a crash there must leave a file that
 // reopens as it was before or as it is after the commit, never anything between.
 // Under a small memory budget the same change spills pages to the file ahead of the commit
-// (issue 37: changes are held only up to half the budget), so the sweep also fails and crashes
+// (changes are held only up to part of the budget), so the sweep also fails and crashes
 // those early writes.
 struct CommitFailureCase {
     FaultyFileSystem::Mode mode;
@@ -1424,10 +1424,10 @@ INSTANTIATE_TEST_SUITE_P(
                     LongRunCase{"SpilledAcrossBlocks", PagesAcrossBlocks(36), 40000}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Issue 73: a large change scattered over a large file synced its journal at nearly every spill
-// (480 syncs removing and adding again half of a million records, some two seconds): each spill
-// journaled only the pages it wrote, so the next spill's pages were new to the journal again. A
-// spill now journals the blocks around its pages, and the later spills into those blocks need
+// A large change scattered over a large file must not sync its journal at nearly every spill
+// (480 syncs removing and adding again half of a million records, some two seconds), as a spill
+// that journaled only the pages it wrote would, the next spill's pages being new to the journal
+// again. A spill journals the blocks around its pages, and the later spills into those blocks need
 // no journal sync; the order that keeps the file recoverable stays (a page is overwritten only
 // after its original is in a synced journal), and the file still reads back the whole change.
 TEST_F(CNeoFileStreamTest, SpillsBackIntoJournaledBlocksSyncNoJournal)
@@ -1488,7 +1488,7 @@ TEST_F(CNeoFileStreamTest, SpillsBackIntoJournaledBlocksSyncNoJournal)
         }
 }
 
-// Issue 37: a change that spills ahead of its commit used to sync the file at every spill. What
+// A change that spills ahead of its commit need not sync the file at every spill. What
 // keeps the file recoverable is the order, not those syncs: a page inside the durable file is
 // overwritten only once its original bytes are in a synced journal, and the file is synced once,
 // before the journal goes.

@@ -493,8 +493,8 @@ TEST(CNeoSelect, KeysMadeTogetherKeepTheirOwnValues)
     }
 }
 
-// A damaged select used to leave the list it had begun open on the database's stream, which lives
-// as long as the database: after a few such reads every later list read on it failed (issue 20).
+// A damaged select must not leave the list it had begun open on the database's stream, which lives
+// as long as the database: after a few such reads every later list read on it would fail.
 // Read through the file stream itself, whose lists are capped at nine.
 TEST(CNeoSelectInFile, DamagedNestedRecordsLeaveTheStreamsListsBalanced)
 {

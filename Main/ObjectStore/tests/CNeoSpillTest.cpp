@@ -91,8 +91,8 @@ protected:
 
 } // namespace
 
-// Issue 37: every new or changed object stayed resident until the save, so a change larger than
-// the budget stopped with -108 (imports raised the budget to half the machine's memory instead).
+// A new or changed object need not stay resident until the save: a change larger than the budget
+// must not stop with -108 (nor need imports raise the budget to half the machine's memory).
 TEST_F(CNeoSpillTest, ChangesLargerThanTheBudgetReadBackAsCommittedRevertedOrDropped)
 {
     std::map<NeoID, uint32_t> committed;
@@ -140,9 +140,9 @@ TEST_F(CNeoSpillTest, ChangesLargerThanTheBudgetReadBackAsCommittedRevertedOrDro
     EXPECT_EQ(database->CountObjects(kItemClass, false), kItemCount - 1);
 }
 
-// Issue 37: the index nodes that a large removal takes out of the trees stayed resident until
-// the commit, so removing most of a store larger than the budget (and adding half as many
-// back) stopped with -108 before the commit could run; a revert of such a removal stopped with
+// The index nodes that a large removal takes out of the trees must not stay resident until the
+// commit: removing most of a store larger than the budget (and adding half as many back) would
+// stop with -108 before the commit could run; and a revert of such a removal must not stop with
 // -39, reading back a node placed since the commit from past the end of the file.
 TEST_F(CNeoSpillTest, RemovingMostOfAStoreLargerThanTheBudgetAndAddingSomeBackCommits)
 {
@@ -274,8 +274,8 @@ TEST_F(CNeoSpillTest, LookupsByKeyUnderTheBudgetFindWhatTheIndexHolds)
     expectLookups(*database, committed, "reopened");
 }
 
-// Issue 37: a store larger than the budget, opened read-only, stopped with -108 part way through a
-// walk of its key index that looked each object up by ID as it went. Read-only or not, the walk
+// A store larger than the budget, opened read-only, must not stop with -108 part way through a
+// walk of its key index that looks each object up by ID as it goes. Read-only or not, the walk
 // and the lookups must reach every object and keep within the budget.
 TEST_F(CNeoSpillTest, AStoreLargerThanTheBudgetReadsWholeThroughItsKeyIndexAndItsIDs)
 {
@@ -416,11 +416,11 @@ Resident ResidentNodes(CNeoDatabase& database, int16_t key)
 
 } // namespace
 
-// A purge used to drop inner nodes with the last of their leaves, and every search passes them:
-// a lookup in a store larger than the budget read about as many inner nodes back as leaves.
-// Issue 73: a removed object stayed resident, held by its transaction, until a purge let go of
-// it: removing half of a store filled the budget with removed records (and their loaded bytes),
-// and the purges that made room wrote index leaves and new records out early. It goes as its last
+// A purge that dropped inner nodes with the last of their leaves, when every search passes them,
+// would make a lookup in a store larger than the budget read about as many inner nodes back as
+// leaves. A removed object held by its transaction until a purge let go of it would fill the
+// budget with removed records (and their loaded bytes) while half of a store is removed, and the
+// purges that made room would write index leaves and new records out early. It goes as its last
 // holder outside the transaction lets go; one still held stays whole. Either way a revert finds it
 // in the file again, and a commit leaves it out.
 TEST_F(CNeoSpillTest, ARemovedObjectGoesWhenOnlyItsTransactionHoldsIt)

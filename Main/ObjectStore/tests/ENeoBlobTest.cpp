@@ -77,8 +77,9 @@ void PrintTo(const SharedBlockCase& which, std::ostream* out) { *out << which.na
 class ENeoBlobSharedBlockTest : public ENeoBlobTest, public testing::WithParamInterface<SharedBlockCase> {};
 } // namespace
 
-// Issue 73: a record and its bytes took two searches of the free list to place and two releases to
-// remove, and a pair removed left one merged block that the next pair then split. Placed together
+// A record and its bytes placed apart would take two searches of the free list to place and two
+// releases to remove, and a pair removed would leave one merged block that the next pair then
+// split. Placed together
 // they take one block of the two lengths (the exact fit first, as any allocation), and removed
 // together they give it back in one release, leaving the free list as two releases would.
 TEST_P(ENeoBlobSharedBlockTest, PlacesAndRemovesAnObjectWithItsBytes)

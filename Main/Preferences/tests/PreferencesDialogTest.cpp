@@ -1139,10 +1139,10 @@ std::string LabelItemText(SInt16 item)
     return PascalToString(text);
 }
 
-// The label names typed on the label page outlast the run (issue 31): the next run's label menu
+// The label names typed on the label page outlast the run: the next run's label menu
 // shows them in their colours, so the page, which shows the menu's texts, shows them again and
-// leaving it keeps them. The label menu used to keep its resource texts after a start, and the
-// first visit of the page handed those back to the record, losing the user's names.
+// leaving it keeps them. A label menu that kept its resource texts after a start would have the
+// first visit of the page hand those back to the record, losing the user's names.
 TEST_F(PreferencesDialog, LabelNamesTypedOnThePageOutlastTheRun)
 {
     CPreferenceDlg* dialog = Dialog();

@@ -345,8 +345,8 @@ TEST(ItemLimit, FragmentsAnywhereAndRefrigeratorsAtTheTop)
 
 namespace {
 
-// A children list that shrinks from several nodes to one kept using its old root, freed when the
-// tree collapsed onto a new one (issue 10: moving the fragments out of a large contig).
+// A children list that shrinks from several nodes to one must not keep using its old root, freed
+// when the tree collapses onto a new one (as moving the fragments out of a large contig does).
 TEST(AlignmentRecordChildren, ALongListEmptiesOneChildAtATime)
 {
     for (const bool stored : {false, true}) {
@@ -449,9 +449,9 @@ INSTANTIATE_TEST_SUITE_P(Lists, AlignmentRecordEmptying,
 
 namespace {
 
-// Storing a record's attributes rewrote a blob that held the same attributes in another stored
-// form, which marked the record changed: copying an unchanged project into another file made it
-// ask to be saved (issue 37).
+// Storing a record's attributes must not rewrite a blob that holds the same attributes in another
+// stored form, which would mark the record changed: copying an unchanged project into another file
+// would make it ask to be saved.
 struct StoredFormCase {
     const char* name;
     // The stored text, made from the canonical base64 and XML forms of the same attributes.

@@ -68,8 +68,8 @@ TEST(Base64Decode, RoundTripsEveryLengthUpToThreeLines)
     }
 }
 
-// Issue 4: lines ended by CR LF used to end the decoding at the first carriage return, silently
-// returning a truncated value.
+// Lines ended by CR LF must not end the decoding at the first carriage return, silently returning
+// a truncated value.
 TEST(Base64Decode, AcceptsCarriageReturnLineEnds)
 {
     const std::string bytes = Bytes(100);
@@ -82,7 +82,7 @@ TEST(Base64Decode, AcceptsCarriageReturnLineEnds)
     EXPECT_EQ(MimeBase64DecodeText(crlf), bytes);
 }
 
-// Issue 4: lines longer than 79 characters used to end the decoding without a word.
+// Lines longer than 79 characters must not end the decoding without a word.
 TEST(Base64Decode, AcceptsLongLines)
 {
     const std::string bytes = Bytes(300);

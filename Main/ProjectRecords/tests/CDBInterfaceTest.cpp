@@ -149,7 +149,7 @@ TEST(CDeleteSubject, AWatcherDeletedBeforeItsSubjectIsForgotten)
 
 namespace {
 
-// Issue 4: the setters appended, so a text set twice was stored twice.
+// Setters that appended would store a text set twice twice.
 TEST(ERwString, SettingTwiceStoresTheSecondTextWithOneZero)
 {
     ERwString text;

@@ -181,8 +181,8 @@ TEST(ExtendedAttributeStoreWrite, SetElementTakesNewElementAndCopiesOverKnownOne
     EXPECT_EQ(Reread(*store)->GetString("e"), "two");
 }
 
-// Values that must read back exactly as they were set. Issue 4: values holding "<", "&" or both
-// quotation marks used to be printed unescaped and came back damaged or unreadable.
+// Values that must read back exactly as they were set. Values holding "<", "&" or both quotation
+// marks, printed unescaped, would come back damaged or unreadable.
 TEST(ExtendedAttributeStoreRoundTrip, StringsAndKeysSurviveTheirText)
 {
     const std::string values[] = {

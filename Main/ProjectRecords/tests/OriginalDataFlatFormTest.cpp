@@ -147,7 +147,7 @@ TEST(OriginalDataFlatForm, ChromatogramKeepsItsFieldsThroughTheDirectory)
     EXPECT_EQ(f.fSpare4, 4);
     EXPECT_EQ(f.fLane, 12);
     EXPECT_EQ(f.fLastDataPoint, 9000);
-    EXPECT_EQ(f.fAnalysisEnd, 8800); // issue 4: no longer overwritten by the last data point
+    EXPECT_EQ(f.fAnalysisEnd, 8800); // the second 'AEPt' entry, not the last data point's
     EXPECT_EQ(f.fAnalysisStart, 40);
     EXPECT_EQ(f.fFirstBasePoint, 33);
     EXPECT_EQ(f.fSignalStrength, content.fields.fSignalStrength);

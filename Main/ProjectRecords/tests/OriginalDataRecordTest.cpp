@@ -74,7 +74,7 @@ TEST_F(OriginalDataRecord, OtherKindsKeepOneBytePerBase)
     EXPECT_EQ(fData.GetBasesLength(), 0);
 }
 
-// Issue 4: the text setters used to append, so a value set twice was stored twice.
+// Text setters that appended would store a value set twice twice.
 TEST_F(OriginalDataRecord, SettingATextTwiceStoresTheSecondValue)
 {
     fData.SetSampleName("first");
@@ -158,8 +158,8 @@ TEST_F(OriginalDataRecord, CopyingWithoutExperimentalDataTurnsChromatogramsIntoB
     EXPECT_STREQ(text, "sample");
 }
 
-// Issue 37: chromatogram writers that never set the stored base count (ContigExpress import, the
-// FASTA auxiliary-chromatogram path) lost every call on a copy, with and without the traces.
+// Chromatogram writers that never set the stored base count (ContigExpress import, the FASTA
+// auxiliary-chromatogram path) must not lose every call on a copy, with or without the traces.
 TEST_F(OriginalDataRecord, CopiesKeepTheCallsOfChromatogramsWithoutAStoredBaseCount)
 {
     fData.SetDataKind(DataKind::kChromatogram);
@@ -264,7 +264,7 @@ std::vector<std::vector<std::uint16_t>> Channels(std::size_t count)
 }
 
 // Traces are stored packed whenever that is smaller, and come back unchanged from any start
-// through a real project file (issue 20: packed traces used to read back as no samples).
+// through a real project file (packed traces must not read back as no samples).
 TEST(OriginalDataRecordFile, PackedTracesComeBackFromAnyStart)
 {
     ProjectFileFixture file(3);

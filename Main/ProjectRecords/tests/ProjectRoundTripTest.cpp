@@ -283,8 +283,8 @@ TEST_F(ProjectRoundTrip, OlderKindsOpenReadOnlyAndUpgradeInMemory)
         dynamic_cast<CNeoDBFeature&>(*dataFeature).GetName(featureName, sizeof featureName);
         EXPECT_STREQ(featureName, "called vector") << kind;
 
-        // Saving in place answers true and leaves the older file as it was (it used to raise
-        // 10006, issue 20); a save to a new location writes the upgraded project there.
+        // Saving in place answers true and leaves the older file as it was (rather than raising
+        // 10006); a save to a new location writes the upgraded project there.
         const auto before = ReadBytes(name);
         EXPECT_TRUE(again.Save(nullptr)) << kind;
         EXPECT_EQ(ReadBytes(name), before) << kind;
@@ -310,7 +310,7 @@ TEST_F(ProjectRoundTrip, OlderKindsOpenReadOnlyAndUpgradeInMemory)
 
 TEST_F(ProjectRoundTrip, ANewProjectIsNotSavedWithoutALocation)
 {
-    // It used to answer true and write nothing (issue 20).
+    // It must not answer true and write nothing.
     CHXNeoDatabase project(3);
     project.Create();
     auto parameters = project.NewParameterRecord();
@@ -485,8 +485,8 @@ TEST_F(ProjectRoundTrip, UpgradeTellsTheUserAboutFragmentsItCannotMap)
 
 namespace {
 
-// Issue 4: renaming the ambiguity set and changing the settings block used to leave the records
-// unmarked, so a save without any other change lost them.
+// Renaming the ambiguity set and changing the settings block mark their records changed: left
+// unmarked, a save without any other change would lose them.
 TEST_F(ProjectRoundTrip, RenamedSetAndChangedSettingsBlockReachTheFile)
 {
     WriteProject(3, "mends.rwp");
@@ -518,7 +518,7 @@ TEST_F(ProjectRoundTrip, RenamedSetAndChangedSettingsBlockReachTheFile)
 
 // Saves that change records without changing their sizes (a renamed folder, a header value, a
 // parameter record replaced by a new one) must reuse the space they free, whether the project stays
-// open or is closed and opened between saves (issue 20 reported files that grew with every save).
+// open or is closed and opened between saves, rather than grow the file with every save.
 TEST_F(ProjectRoundTrip, RepeatedSavesOfUnchangedSizeKeepTheFileBounded)
 {
     WriteProject(3, "space.rwp");

@@ -1,7 +1,7 @@
 // Saving a project when the disk fails: after any run of failed saves, retried saves and closes,
-// the project file reopens as exactly the last state a save reported as saved. Issue 20 found a
-// retried save that answered true without writing the failed save's changes, and a close that
-// deleted the journal of a save it could not roll back.
+// the project file reopens as exactly the last state a save reported as saved. A retried save must
+// not answer true without writing the failed save's changes, and a close must not delete the
+// journal of a save it could not roll back.
 #include "Main/ObjectStore/CException.h"
 #include "Main/ObjectStore/CNeoIterator.h"
 #include "Main/ObjectStore/NeoFileSystem.h"

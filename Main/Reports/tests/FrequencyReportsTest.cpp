@@ -1,4 +1,4 @@
-// The frequency reports: counting the Part's small cases (pairs across gaps, windows sliding over
+// The frequency reports: counting small cases worked by hand (pairs across gaps, windows sliding over
 // ambiguity codes), the layout of a base frequency report read back by Python's XML parser (every
 // count, the order of pairs and triplets, page breaks between items, escaped names), the 500- and
 // 10-item limits with and without the alert, and the histogram payload with lengths of unescaped

@@ -1,7 +1,7 @@
 // The indexed cut-site search and the search across the origin of a circular genome: the index
 // gives the plain scan's answers, order included, for every built-in enzyme over made sequences
 // with ambiguities, gaps and flag bits; real plasmids and rotated sequences agree with Biopython's
-// Bio.Restriction (linear and circular) and with EMBOSS restrict -scircular1 (issue 35).
+// Bio.Restriction (linear and circular) and with EMBOSS restrict -scircular1.
 #include "Main/Restriction/RestrictionSiteIndex.h"
 #include "Main/Restriction/tests/RestrictionTestSupport.h"
 

@@ -353,7 +353,7 @@ TEST_F(ItemWindows, WindowsShowTheItemAndFollowIt)
 // Where a new editor goes: the item's remembered frame when it lies on the screen, else staggered
 // from the frame passed in; the item is marked opened and its icon change announced.
 // The chromatogram information lines show what the chromatogram readers stored, and say so where
-// a value is missing (issue 32).
+// a value is missing.
 TEST_F(ItemWindows, ChromatogramInformationLinesAndTheirTextForm)
 {
     Item item = ChromatogramItem("ACGT");

@@ -104,7 +104,7 @@ VelvetOptions VelvetOptions::FromPreferences(const Path& rootFolder)
 {
     const CentralizedPreferenceManager* table = ServicePreferenceTable();
     const VelvetOptionValues values = table ? table->GetVelvetOptions() : VelvetOptionValues{SampleDataFolderPath()};
-    // The built-in default (35) lies above what velveth takes: the offer is capped (issue 36).
+    // The built-in default (35) lies above what velveth takes: the offer is capped.
     return VelvetOptions(values.inputFolder, ReadsInput{}, std::min(values.hashLength, kLargestVelvetHashLength),
                          values.strandSpecific, values.viewer, ServiceSettings("Velvet", rootFolder));
 }

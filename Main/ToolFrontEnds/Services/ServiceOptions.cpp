@@ -47,7 +47,7 @@ namespace {
 
 // The folders whose removal threads have not finished. A process that ends before a thread does
 // (a run cancelled just before quitting, a test ending at once) would leave them behind, so the
-// exit removes what is still listed, in the foreground (issue 36). Never destroyed: a thread may
+// exit removes what is still listed, in the foreground. Never destroyed: a thread may
 // still reach it while the statics go.
 struct PendingFolderRemovals {
     std::mutex mutex;

@@ -1,6 +1,6 @@
 // The consensus column buffers: the codes and flags of each rule on small columns, the comparison
-// with a reference, and the chunking when memory runs short. Issue 36: A with N came out 0xC1
-// (overlap taken for conflict) and T over a reference C came out 0x08 (the reference never compared).
+// with a reference, and the chunking when memory runs short. A with N must not come out 0xC1
+// (overlap taken for conflict), nor T over a reference C 0x08 (the reference never compared).
 #include "Main/ToolFrontEnds/ConsensusAccumulators.h"
 
 #include <gtest/gtest.h>

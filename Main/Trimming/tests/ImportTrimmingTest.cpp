@@ -1,6 +1,6 @@
 // The end trimming of imported fragments: which fragments the four trim-on-import preferences
 // select, the trims written to the history file, the preview hand-over, and a fragment that the
-// phases would empty, which stays as it was and is reported (issue 35).
+// phases would empty, which stays as it was and is reported.
 #include "Main/Trimming/ImportTrimming.h"
 #include "Main/Trimming/tests/TrimmingTestSupport.h"
 

@@ -1,6 +1,6 @@
 // The rule of one trim phase on plain read values, the three window scans, the stored form of the
 // phase set and the run of several phases, including the empty result that is reported instead of
-// produced (issue 35).
+// produced.
 #include "Main/Trimming/TrimPhaseEvaluation.h"
 
 #include "Main/UIExtensions/MultiPhaseTrimEndsSettings.h"
@@ -92,7 +92,7 @@ struct ScanCase {
 TEST(TrimScans, FivePrime)
 {
     const ScanCase cases[] = {
-        // The Part's example: windows of 26 bases, the one at 6 holds two N's.
+        // Windows of 26 bases over N's 5 apart: the one at 6 holds two N's.
         {"four N's in 400", Flags(400, {0, 5, 10, 15}), 25, 3, 6},
         {"clean read", Flags(400, {}), 25, 3, 0},
         {"never more than a quarter", std::vector<std::uint8_t>(400, 1), 25, 3, 100},

@@ -2,7 +2,7 @@
 // EMBOSS's test data (bluescript.seq, litmus.seq, pTYB1.seq: vector sequence in capitals around an
 // insert in small letters), planted at known offsets in simulated reads in both orientations with
 // sequencing errors; the bit-parallel filter is checked against the plain scan it stands in for;
-// damaged sites files are refused with a message and change nothing (issue 35).
+// damaged sites files are refused with a message and change nothing.
 #include "Main/Trimming/CVectorMgr.h"
 #include "Main/Trimming/tests/TrimmingTestSupport.h"
 #include "Main/Trimming/VectorMatchFilter.h"
@@ -340,7 +340,7 @@ TEST_F(VectorManager, SingleVectorFileFillsOnlyTheEntryRow)
     EXPECT_EQ(manager.GetVector(0).name, "bluescript.seq") << "the slots stay";
 }
 
-// Outside sites files are checked before anything is taken over (issue 35).
+// Outside sites files are checked before anything is taken over, so a damaged one changes nothing.
 TEST_F(VectorManager, DamagedSitesFilesAreRefusedWithAMessage)
 {
     const std::string good = BuildVectorSitesFile(VectorScreenParams{}, {});

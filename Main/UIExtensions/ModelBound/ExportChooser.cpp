@@ -92,8 +92,8 @@ bool CanWriteExportCode(std::int32_t exportCode)
 
 bool SetExportFormatType(OSType code)
 {
-    // Issue 12: an unknown code, or Strider (which the registry files as 'xDNA'), used to be
-    // stored as 0 and then turned into plain text, so the user's choice was silently dropped.
+    // An unknown code, or Strider (which the registry files as 'xDNA'), stored as 0 would later
+    // turn into plain text, silently dropping the user's choice: such a choice is refused here.
     const std::int16_t exportCode = ExportCodeForEntry(code);
     if (exportCode == 0 || !CanWriteExportCode(exportCode))
         return false;

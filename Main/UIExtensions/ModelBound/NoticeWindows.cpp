@@ -318,8 +318,8 @@ std::int32_t SaveNoticeText()
         DrawDialog(notice);
         DisposeDialog(notice);
     }
-    // Issue 12: the file used to be deleted before the new one was written, so a failed write
-    // lost it; now the new text is written beside it and replaces it only when complete.
+    // Deleting the file before the new one is written would lose it to a failed write, so the new
+    // text is written beside it and replaces it only when complete.
     const std::string text = MacRomanToUTF8(gUserNoticeDoc->GetTextPane()->GetTextAsString());
     return SaveNoticeTextToFile(path, text, NoticeTextCreator());
 }

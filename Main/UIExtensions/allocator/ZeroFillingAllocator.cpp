@@ -6,7 +6,7 @@
 // standard operators do: the object store installs the handler that purges its resident objects
 // (and gives up with std::bad_alloc when a purge frees nothing). Without a handler the request
 // fails at once. Refusing the handler here would leave the store's purge unreachable from every
-// ordinary allocation (issue 20).
+// ordinary allocation.
 #include "Main/UIExtensions/allocator/ZeroFillingAllocator.h"
 
 #include <cstdlib>

@@ -182,8 +182,8 @@ TEST_F(FileDialogsTest, DialogsStartInTheCallersFolderOrOnTheDesktop)
 }
 
 // A dialog without a folder of its own goes to the desktop, and in a home without a desktop (a new
-// account on a plain install) to the Documents folder: the vector sites' Save proposed
-// ~/Desktop/Vector Sites.vct there, and saving failed with -120 (issue 74).
+// account on a plain install) to the Documents folder: a vector sites' Save that proposed
+// ~/Desktop/Vector Sites.vct there would fail with -120.
 TEST_F(FileDialogsTest, WithoutAFolderOfItsOwnADialogGoesWhereAFolderExists)
 {
     const char* savedHome = std::getenv("HOME");

@@ -129,8 +129,8 @@ private:
 
 } // namespace
 
-// The store's handler used to be unreachable: the operators threw at once (issue 20). An
-// allocation that fails once now has the store purge its clean resident objects and succeeds on
+// The store's handler must be reachable, not passed over by operators that throw at once. An
+// allocation that fails once has the store purge its clean resident objects and succeeds on
 // the retry; without a handler it still fails at once.
 TEST(ZeroFillingAllocatorTest, AFailedAllocationPurgesTheStoreAndIsRetried)
 {

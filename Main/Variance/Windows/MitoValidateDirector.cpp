@@ -55,8 +55,8 @@ CWarningTable::CWarningTable(CView* enclosure, CBureaucrat* supervisor, SInt16 w
     : CTable(enclosure, supervisor, width, height, 0, 0, kSizeElastic, kSizeElastic), warnings_(warnings)
 {
     Prepare();
-    // A warning is one sentence far wider than the list: one line per warning ran on under the
-    // vertical scroll bar, to be read only by scrolling it sideways (issue 75). Each warning is
+    // A warning is one sentence far wider than the list: one line per warning would run on under
+    // the vertical scroll bar, to be read only by scrolling it sideways. Each warning is
     // wrapped at its blanks to the list's width, less the 10 pixels of margin, and the column is
     // the list's width, so every line stands whole left of the bar.
     const SInt16 textWidth = SInt16(std::max(width - 10, 1));

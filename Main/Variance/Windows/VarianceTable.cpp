@@ -291,8 +291,8 @@ private:
         RGBBackColor(&savedBack);
         // A selected cell is drawn inverted also while the table is inactive, which it is for the
         // whole of a review (the contig editor is in front): the reviewed cell stays marked
-        // (issue 33). While active the table's own pass inverts the selection; inverting here too
-        // would undo it.
+        // for the person to find. While active the table's own pass inverts the selection;
+        // inverting here too would undo it.
         if (!IsActive() && IsCellSelected(cell)) {
             const Rect one{SInt16(cell.v), SInt16(cell.h), SInt16(cell.v + 1), SInt16(cell.h + 1)};
             HiliteCell(&one, true);

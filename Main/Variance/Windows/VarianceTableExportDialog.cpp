@@ -173,7 +173,7 @@ void CVarianceTableExportDoc::UpdateActionButtons(std::int32_t kind)
             second->Deactivate();
         dialog_->SetDefaultButton(dynamic_cast<CButton*>(report));
         // The ring is drawn with the button, and the button is not drawn again by itself: the
-        // ring showed on no button until something else redrew the dialog (issue 75).
+        // ring would show on no button until something else redrew the dialog.
         if (auto* pane = dynamic_cast<CPane*>(report))
             pane->InvalidateFrame();
     } else {

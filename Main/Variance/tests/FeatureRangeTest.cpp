@@ -94,8 +94,8 @@ TEST(FeatureRange, MergingWithFlankingBases)
 }
 
 // A table's chosen entries are merged into an empty range when the table is built: an indexed group
-// merged first stays a group, and its filter reads as several features (issue 75: it read as the
-// group's name, as though one feature).
+// merged first stays a group, and its filter reads as several features, not as the group's name,
+// as though one feature.
 TEST(FeatureRange, AGroupMergedIntoAnEmptyRangeStaysAGroup)
 {
     Annotated annotated;

@@ -159,8 +159,8 @@ TEST(MitoValidation, TwoProfilesOfRealContigs)
 
 // A forensic case at full size: a 16,569-base reference and profiles read over HV1 and HV2 only, one
 // of them over HV2 alone. Only the read stretches count as covered: the uncovered bulk of the
-// genome makes no rows, profile 2 is incomplete for HV1 and its HV1 row is unconfirmed (issue 75:
-// every uncovered position was counted as a difference of the consensus).
+// genome makes no rows, profile 2 is incomplete for HV1 and its HV1 row is unconfirmed (no
+// uncovered position counts as a difference of the consensus).
 TEST(MitoValidation, ProfilesReadOverTheHypervariableRegionsOnly)
 {
     // The rCRS's 16,569 positions, its placeholder at 3107 an N as in the published sequence.

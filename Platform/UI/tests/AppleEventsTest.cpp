@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Coercions, testing::Values(
     CoercionCase{"textToUnicodeAndBack", [] { return textDesc("caf\x8E"); }, typeUnicodeText, noErr, "caf\x8E"},
     CoercionCase{"textToIntl", [] { return textDesc("hi"); }, typeIntlText, noErr, "hi"},
     CoercionCase{"enumToText", [] { return descOf<UInt32>(typeEnumerated, 0); }, typeText, errAECoercionFail, ""},
-    // Files named the way another process can name them: by file URL or absolute path (issue 29).
+    // Files named the way another process can name them: by file URL or absolute path.
     CoercionCase{"fileURLToSpec", [] { touched("/tmp/a b.rwp"); return textOfType(typeFileURL, "file:///tmp/a%20b.rwp"); }, typeFSS, noErr, "/tmp/a b.rwp"},
     CoercionCase{"localhostURLToSpec", [] { touched("/tmp/c.rwp"); return textOfType(typeFileURL, "file://localhost/tmp/c.rwp"); }, typeFSS, noErr, "/tmp/c.rwp"},
     CoercionCase{"pathToSpec", [] { return textDesc(touched("/tmp/d.rwp")); }, typeFSS, noErr, "/tmp/d.rwp"},
@@ -117,8 +117,8 @@ INSTANTIATE_TEST_SUITE_P(Table, Coercions, testing::Values(
     CoercionCase{"specToFileURL", [] { return specDesc(touched("/tmp/e f.rwp")); }, typeFileURL, noErr, "/tmp/e f.rwp"}),
     [](const testing::TestParamInfo<CoercionCase>& info) { return std::string(info.param.name); });
 
-// A list read item by item is parsed once and the parse used again (issue 73: the 2,000 files of
-// one open request were parsed 2,000 times). Whatever changes the list, or another list read in
+// A list read item by item is parsed once and the parse used again, not once for each of the
+// 2,000 files of one open request. Whatever changes the list, or another list read in
 // between, must never be answered from the parse of other bytes.
 TEST(AEDescriptors, ItemsReadByIndexFollowEveryChangeOfTheList)
 {
@@ -156,8 +156,8 @@ TEST(AEDescriptors, ItemsReadByIndexFollowEveryChangeOfTheList)
 }
 
 // Appending to a list writes the new item in place while the list is the one the last append
-// left (issue 73: each append read and wrote the whole list, minutes for a sender naming 10,000
-// files). Random appends, replacements, deletions and copies on two lists at once, each checked
+// left (an append that read and wrote the whole list would cost minutes for a sender naming
+// 10,000 files). Random appends, replacements, deletions and copies on two lists at once, each checked
 // against a plain vector after every step: an in-place append must never land on a list whose
 // bytes another step changed, nor a read be answered from an old parse.
 TEST(AEDescriptors, ListsBuiltByAppendsKeepEveryItemThroughOtherChanges)
@@ -466,7 +466,7 @@ TEST_F(ObjectModel, AnEventAnsweredJustBeforeTheSocketStopsKeepsItsAnswer)
 
 // An FSSpec sent from another process holds that process's directory numbers, which
 // here could name a different file of the same name: the event is refused before it reaches the
-// program, and the sender is told the data type is wrong (issue 29).
+// program, and the sender is told the data type is wrong.
 TEST_F(ObjectModel, ScriptingSocketRefusesFileSpecificationsFromOutside)
 {
     std::string path = "/tmp/rw-ae-fss-" + std::to_string(::getpid()) + ".sock";

@@ -184,10 +184,10 @@ TEST_P(CanvasText, SmallGIsNoC)
     port.canvas = tee.get();
 }
 
-// A fixed-pitch face measures a run of letters as that many times one letter (issue 74): sequence
+// A fixed-pitch face measures a run of letters as that many times one letter: sequence
 // panes lay bases out in cells one letter wide and draw a run as one text. Measured by its
-// fractional advance a run of 60 Monaco letters at 9 came out 25 pixels wider than its cells, and
-// the letters drifted right of them. Proportional faces keep their own measure.
+// fractional advance a run of 60 Monaco letters at 9 would come out 25 pixels wider than its
+// cells, and the letters would drift right of them. Proportional faces keep their own measure.
 TEST_P(CanvasText, FixedPitchRunsAreAsWideAsTheirCells)
 {
     const std::string run = "GAATTCGAATTCAGGCCTTTAAACCCGGGTTTAAACCCGGGATATATCGCGCGAATTCCA";

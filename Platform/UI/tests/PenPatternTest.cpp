@@ -163,10 +163,10 @@ TEST_F(PatternedPens, APictureKeepsThePenAndPlaysThePatternBack)
 
 namespace {
 
-// The paint operations transfer the pen's pattern by the pen's mode (issue 74): a pane that is
+// The paint operations transfer the pen's pattern by the pen's mode: a pane that is
 // disabled is dimmed by painting the grey pattern with patBic over what it drew, which must leave
-// its black letters there, lighter, on a white ground that stays white. The mode was ignored and
-// the paint copied a solid grey box over the letters.
+// its black letters there, lighter, on a white ground that stays white. A paint that ignored the
+// mode would copy a solid grey box over the letters.
 struct PaintModeCase {
     const char* name;
     SInt16 mode;

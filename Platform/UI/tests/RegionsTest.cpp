@@ -96,8 +96,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, RegionAlgebra, testing::Values(
 
 // InsetRgn against the pixel model: a pixel stays after an inset by (dh, dv) when every pixel of
 // the box around it lies in the region, and one is added by a negative inset when any does, one
-// direction after the other. Growing made a plus of a rectangle, mixed signs grew both ways and
-// gaps narrower than the inset were jumped, leaving slivers (issue 29).
+// direction after the other. Growing must not make a plus of a rectangle, mixed signs must not
+// grow both ways, and gaps narrower than the inset must not be jumped, leaving slivers.
 struct InsetCase {
     const char* name;
     std::vector<Rect> shape;
@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, RegionInset, testing::Values(
     [](const testing::TestParamInfo<InsetCase>& info) { return std::string(info.param.name); });
 
 // A result too big for the record's 16-bit size fails as an allocation does and leaves the
-// destination as it was; it used to empty it with nothing but QDError to tell (issue 29).
+// destination as it was, rather than empty it with nothing but QDError to tell.
 TEST(Regions, AResultTooBigForTheRecordFailsAndKeepsTheDestination)
 {
     // A checkerboard of 1-pixel squares: 100 rows of 50 is 5,000 rectangles, 40,000 bytes; twice

@@ -36,8 +36,8 @@ ReadweaverApplication::ReadweaverApplication(int& argc, char** argv, const Clust
 {
     registerSettingsGroups();
     // The table makes its actions without shortcuts, and only the hot-key editor's Restore
-    // Defaults gave them the built-in ones: Ctrl+S and every other shortcut did nothing in a
-    // companion the user had not configured (issue 38). The built-in shortcuts apply from the
+    // Defaults gives them the built-in ones: Ctrl+S and every other shortcut would do nothing in a
+    // companion the user had not configured. The built-in shortcuts apply from the
     // start; the hot-key editor changes them from there.
     actions.restoreDefaultShortcuts();
     cluster = factory(actions, PathSettings::instance());

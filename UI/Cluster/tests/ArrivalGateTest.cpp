@@ -212,8 +212,8 @@ private:
 
 // Items of a few dozen bytes whose counts are as large as the gate accepts, cut off where the
 // elements would begin: the reader holds no more than a little while it waits for them. The
-// library's loader made every announced element first (512 MB of empty strings for the paths, 16 MB
-// for the string) before a byte of them had arrived (issue 38).
+// library's loader would make every announced element first (512 MB of empty strings for the
+// paths, 16 MB for the string) before a byte of them had arrived.
 TEST(ArrivalGateTest, AnnouncedCountsAllocateOnlyAsTheElementsArrive)
 {
     const std::string largest = std::to_string(arrivalItemCountLimit - 1);

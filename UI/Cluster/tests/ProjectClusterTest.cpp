@@ -435,8 +435,8 @@ INSTANTIATE_TEST_SUITE_P(Answers, ExitFromTheBridge,
                       ExitCase {"NobodyAnswers", nullptr, 1, true}),
     [](const ::testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
 
-// File > Open Project with Cancel in the file dialog keeps the open project (issue 38: it was
-// closed before the dialog showed).
+// File > Open Project with Cancel in the file dialog keeps the open project, which must not be
+// closed before the dialog shows.
 TEST_F(ProjectClusterTest, OpenProjectCancelledKeepsTheOpenProject)
 {
     const std::string path = savedProject("kept-open.rwp3", 1);
@@ -447,8 +447,8 @@ TEST_F(ProjectClusterTest, OpenProjectCancelledKeepsTheOpenProject)
     EXPECT_EQ(openCluster().path(), path);
 }
 
-// New Project makes an untitled project in place of the open one; it once opened the external
-// data browser, and the companion could not start a project (issue 38).
+// New Project makes an untitled project in place of the open one, rather than open the external
+// data browser and leave the companion unable to start a project.
 TEST_F(ProjectClusterTest, NewProjectReplacesTheOpenProjectWithAnUntitledOne)
 {
     openAndActivate(savedProject("before.rwp3", 1));

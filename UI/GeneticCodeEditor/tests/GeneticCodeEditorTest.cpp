@@ -145,9 +145,9 @@ TEST_F(GeneticCodeWindowTest, OpensShowingUUUWithNothingSelected)
     EXPECT_TRUE(widget().customizedLabel().text().isEmpty());
 }
 
-// Every cell of the four codon tables lies inside its table in the open window: the tables were
-// sized for rows of the cell's height, the header's larger minimum row height won, and the fourth
-// row of each table (AUG among them) was cut off (issue 38).
+// Every cell of the four codon tables lies inside its table in the open window: with the tables
+// sized for rows of the cell's height, a header's larger minimum row height winning would cut off
+// the fourth row of each table (AUG among them).
 TEST_F(GeneticCodeWindowTest, EveryCodonOfEveryTableIsShownWhole)
 {
     for (int table = 0; table < 4; ++table) {

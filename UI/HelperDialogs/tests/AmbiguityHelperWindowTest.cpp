@@ -20,8 +20,8 @@ TEST(AmbiguityHelperWindowTest, ListsTheCodesInAFixedToolWindow)
     EXPECT_EQ(window.windowTitle(), " ");
 }
 
-// The whole list is in view, every line whole: at the fixed-width font of this platform it did
-// not fit 65 by 200 and was cut off behind scroll bars (issue 38).
+// The whole list is in view, every line whole: at the fixed-width font of this platform it does
+// not fit 65 by 200 and must not be cut off behind scroll bars.
 TEST(AmbiguityHelperWindowTest, ShowsTheWholeListReadably)
 {
     ActivePathRoot root;

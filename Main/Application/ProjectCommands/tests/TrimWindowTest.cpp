@@ -1,4 +1,4 @@
-// End trimming from the project window (issue 35): the selected fragments go into the
+// End trimming from the project window: the selected fragments go into the
 // ends-trimming window with the trims the stored phases propose, marked on each fragment as pending
 // trims; the user's checks decide which ends the Trim button cuts; the history file gets one block
 // per apply. Also the trim at once (11421), the window's list operations, the parameters dialog,

@@ -1,6 +1,6 @@
 // The ABIF reader on files built here: the fixed order of look-ups, the confidence rule, the dye
 // order, the merge of bases that share a peak, and damaged headers, directories and entries, which
-// must give their codes without reading or allocating past the file (issue 32).
+// must give their codes without reading or allocating past the file.
 #include "Main/FileFormats/Exchange/AbiFile.h"
 
 #include "Main/FileFormats/Exchange/tests/AbiBuilder.h"

@@ -186,7 +186,7 @@ TEST(CafReader, HeaderWithoutBlankStartsNoRecord)
 }
 
 // Our own CAF files read back: a base line may begin with letters that ACE uses as line starts,
-// or with the letters of a header keyword (issue 14).
+// or with the letters of a header keyword, and stays a base line.
 TEST(CafReader, BaseLinesThatLookLikeHeadersStayBases)
 {
     auto assembly = Caf("DNA : r1\nACGT\nRDACGT\nDSAA\nCOGG\nQA\nDNAAC\nBQA\nAFTT\nSequenceTT\n\nBaseQuality : r1\n1 2\n");

@@ -423,7 +423,7 @@ TEST_F(CmfDialog, OkStoresTheRecordAndWritesTheFile)
     EXPECT_EQ(next.GetDismissCommand(), 0) << "a cancelled save keeps the dialog open";
 }
 
-// Issue 14: whatever the user typed or pasted into the fields (markup characters, Mac Roman letters,
+// Whatever the user typed or pasted into the fields (markup characters, Mac Roman letters,
 // line breaks, control characters) reaches the import file's writer as typed, for the second
 // profile too; the writer's escaping is tested with an outside XML reader where it is written.
 TEST_F(CmfDialog, TypedTextReachesTheImportFileWriter)

@@ -1,8 +1,8 @@
 // libFuzzer entry over the import side of the trace and assembly formats: CAF and ACE files into
 // contigs (with their gap columns removed), SCF chromatograms, MegaBACE and ContigExpress files,
 // into project items. The first byte picks the reader, the rest is the file; what reads is written
-// as FASTA with a quality file and read again. A CAF file with one long gap used to hang the import
-// (issue 37), which a target's time limit catches.
+// as FASTA with a quality file and read again. A CAF file with one long gap must not hang the
+// import, which a target's time limit catches.
 //
 // Seeds: small files made by hand (corpus/assembly/small-*, ace-turned-clipped, caf-long-gap) and
 // three real assemblies, each after its reader byte 0x01: real-ace-phrap, real-ace-consed and

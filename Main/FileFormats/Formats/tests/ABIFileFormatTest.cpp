@@ -1,4 +1,4 @@
-// The ABI chromatogram import through the registry (issue 32). Every ABI trace that Debian's
+// The ABI chromatogram import through the registry. Every ABI trace that Debian's
 // packages ship is imported and compared with Biopython's reading of the same file (abi_oracle.py):
 // bases, confidences, peaks and the four channels must be identical, and the files Biopython
 // refuses are refused here with the import's codes. Small built files cover what the real ones do

@@ -299,8 +299,9 @@ TEST_F(CafAceFormatTest, AceCompanionsContigsOfOneAndClippedReads)
     EXPECT_EQ(Confidences(r2), (std::vector<int>{44, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
 }
 
-// Issue 37: an ACE file holds a complemented read already turned to the contig's direction, and its
-// QA range counts along the turned read; mirroring it (as CAF's ranges must be) kept the wrong end.
+// An ACE file holds a complemented read already turned to the contig's direction, and its QA
+// range counts along the turned read; mirroring it (as CAF's ranges must be) would keep the wrong
+// end.
 TEST_F(CafAceFormatTest, AceQualityRangeOfAComplementedReadCountsAlongTheContig)
 {
     WriteFile(folder / "turned.ace", "AS 1 2\n\nCO Contig1 14 2 1 U\nAAGTAACCGGTTAA\n\nBQ\n20 20 20 20 20 20 20 20 20 20 20 20 20 20\n\n"

@@ -132,8 +132,8 @@ TEST_F(FastaTest, QualitiesGoToTheFirstItemOfTheirNameInAnyOrder)
     EXPECT_EQ(Confidences(*items.GetAt(3)), std::vector<int>{});
 }
 
-// Issue 37: the quality record of ">abc,def ghi" was looked up as "abc" while its item is named
-// "abc,def", so its qualities were silently lost.
+// The quality record of ">abc,def ghi" is looked up as "abc,def", the name its item gets; looked
+// up as "abc", its qualities would be silently lost.
 TEST_F(FastaTest, QualitiesFindTheRecordByTheNameItsItemGets)
 {
     WriteFile(folder / "c.fa", ">abc,def ghi\nACGT\n>k, notes\nAC\n>abc\nGG\n");
@@ -146,8 +146,8 @@ TEST_F(FastaTest, QualitiesFindTheRecordByTheNameItsItemGets)
     EXPECT_EQ(Confidences(*items.GetAt(3)), (std::vector<int>{7, 8}));
 }
 
-// Issue 37: with "remove gaps" the sequence left out its gaps but the quality record kept their
-// values, 7 letters against 8 values; our reader then dropped every quality of the record.
+// With "remove gaps" the quality record leaves out the gaps' values too: 7 letters against 8
+// values would make our reader drop every quality of the record.
 TEST_F(FastaTest, RemovingGapsRemovesTheirQualitiesToo)
 {
     auto item = Fragment("ACG:TACG", "gapped");
@@ -164,8 +164,8 @@ TEST_F(FastaTest, RemovingGapsRemovesTheirQualitiesToo)
     EXPECT_EQ(Confidences(*back.GetAt(1)), (std::vector<int>{10, 20, 30, 50, 60, 70, 80}));
 }
 
-// Issue 37 (found by the legacy formats fuzz target): a base with no call (code 0) is written as
-// 0xCA, which this reader refused, so such a read never came back from our own FASTA.
+// (Found by the legacy formats fuzz target.) A base with no call (code 0) is written as 0xCA,
+// which this reader must take, or such a read would never come back from our own FASTA.
 TEST_F(FastaTest, ABaseWithNoCallReadsBack)
 {
     auto item = Fragment("ACGT", "nocall");

@@ -188,7 +188,7 @@ TEST_F(FastqImportTest, ItemLimitKeepsTheFirstRecords)
               Block("three.fq", "Exceeded the project limit of 32,700 items. No sequence data was imported."));
 }
 
-// Issue 14: a record that cannot be read used to end the import with an alert; it is a notice
+// A record that cannot be read does not end the import with an alert: it is a notice
 // under the file's name, the records before it are not added, and a read error still ends the
 // import.
 TEST_F(FastqImportTest, AnUnreadableRecordIsANoticeAndAddsNothing)

@@ -149,7 +149,7 @@ TEST_F(ItemFeaturesTest, RealGenBankEntriesCarryTheirFeatures)
 }
 
 // A double quote inside a qualifier value is written doubled, as GenBank escapes it: written
-// alone it ended the value early for every other reader (issue 55).
+// alone it would end the value early for every other reader.
 TEST_F(ItemFeaturesTest, GenBankOutputIsReadBackWithTheSameFeatures)
 {
     CPersistentAlignmentData& item = ImportEntry("demo.gb", "     gene            3..12\n"

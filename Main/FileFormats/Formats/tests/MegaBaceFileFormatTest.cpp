@@ -185,7 +185,7 @@ TEST_F(MegaBaceFormatTest, ShortOldAndBrokenFiles)
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_NE(notices[0].find("is not readable. The chromatogram data will not be available."), std::string::npos);
 
-    // Counts from the trailer are checked against the file (issue 14).
+    // Counts from the trailer are checked against the file before they are used.
     struct Broken {
         const char* name;
         std::size_t offset; // from the trailer's start

@@ -105,8 +105,8 @@ TEST_F(NexusAfdilTest, ContigRowsInContigColumnsReadByBiopython)
     }
 }
 
-// Issue 37: real read names with marks that end or split a NEXUS word went out bare, and the file
-// could not be read. They are quoted; Biopython and EMBOSS seqret read every row name unchanged.
+// Real read names with marks that end or split a NEXUS word would make the file unreadable if
+// written bare. They are quoted; Biopython and EMBOSS seqret read every row name unchanged.
 TEST_F(NexusAfdilTest, RowNamesWithNexusMarksAreQuotedAndReadBackUnchanged)
 {
     struct NameCase {

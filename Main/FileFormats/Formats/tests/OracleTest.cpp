@@ -253,9 +253,9 @@ TEST(BiopythonReadsWhatWeWrite, FastaWithQualitiesGenBankAndEmbl)
     }
 }
 
-// Issue 37: our MSF export read back through our own reader as one GCG sequence of names and
-// letters run together ("NAMNNMSNM..."). Each row now reads back with its name and its columns, and
-// Biopython and EMBOSS seqret read the same rows.
+// Our MSF export reads back through our own reader row by row, each with its name and its
+// columns, not as one GCG sequence of names and letters run together ("NAMNNMSNM..."); Biopython
+// and EMBOSS seqret read the same rows.
 TEST(MsfReadsBack, ThroughOursBiopythonAndSeqret)
 {
     BuildFileFormatRegistry();

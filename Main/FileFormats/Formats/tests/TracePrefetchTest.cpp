@@ -1,4 +1,4 @@
-// The trace prefetch of an import (issue 73): a batch of files imported while a prefetch reads and
+// The trace prefetch of an import: a batch of files imported while a prefetch reads and
 // packs their traces ahead must store exactly what the import stores reading each file itself,
 // record byte for record byte, whatever the batch mixes in (real traces of every instrument, a
 // loud trace whose channels are halved, a damaged trace, a text file, a path named twice); and

@@ -119,7 +119,7 @@ TEST(AlignedText, OutputNumbersFollowTheOutputAndUnknownNamesAreSkipped)
     EXPECT_EQ(Letters(*set.items[1]), "CCCC");
 }
 
-// A header with text after the name threw std::bad_function_call out of the parse (issue 37): the
+// A header with text after the name must not throw std::bad_function_call out of the parse: the
 // text after the name is the tool's own and the row is applied as if it were not there.
 struct HeaderCase {
     const char* name;

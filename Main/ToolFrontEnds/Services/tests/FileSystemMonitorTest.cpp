@@ -1,5 +1,5 @@
 // The data-exchange folder read as RW Zerodivovav writes it: complete hand-overs imported and
-// removed, a missing data file answered with FAILED, and (issue 36) a data file that is still being
+// removed, a missing data file answered with FAILED, and a data file that is still being
 // written, or is not a plain file of the user's, never imported.
 #include "Main/ToolFrontEnds/Services/FileSystemMonitor.h"
 

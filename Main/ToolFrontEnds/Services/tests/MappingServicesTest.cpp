@@ -163,7 +163,7 @@ TEST(ConsensusRunFiles, AnInsertListThatIsNotOurArchiveThrows)
 }
 
 // Boost sizes an inserted run from the length before it: a damaged length must be refused before
-// anything is allocated (issue 36), in the first record (after the class numbers) and later ones.
+// anything is allocated, in the first record (after the class numbers) and later ones.
 TEST(ConsensusRunFiles, InsertedRunsLongerThanTheListAreRefusedBeforeBoostReadsThem)
 {
     struct Case {

@@ -81,7 +81,7 @@ TEST_F(VelvetDialogTest, AnEmptyHashLengthIsZero)
 }
 
 // The built-in default hash length (35) lies above what Debian's velveth takes (31), which would
-// quietly shorten it: the dialog offers 31 and keeps a longer one from starting a run (issue 36).
+// quietly shorten it: the dialog offers 31 and keeps a longer one from starting a run.
 TEST_F(VelvetDialogTest, TheHashLengthOfferedIsOneVelvethTakes)
 {
     CentralizedPreferenceManager& preferences = ThePreferenceTable();

@@ -1,4 +1,4 @@
-// Issue 14: the notices of imports reach the user notice window, each line of a block on a line of
+// The notices of imports reach the user notice window, each line of a block on a line of
 // its own and cut there at 255 characters; without a window to take them they stay with the format
 // library. Kept apart from NoticeWindowsTest.cpp: the format headers and the path helpers each
 // declare a temporary-folder function of their own.

@@ -848,8 +848,7 @@ TEST_F(VarianceWindow, ReviewShowsTheChromatogramsAndKeepsItsLayout)
 }
 
 // The reviewed cell stays marked while the user works in the contig editor and the table's window
-// is inactive, and is marked once, not inverted back, when the table is in front again (issue 33:
-// an inactive table showed no highlight).
+// is inactive, and is marked once, not inverted back, when the table is in front again.
 TEST_F(VarianceWindow, TheReviewedCellIsMarkedWhetherTheTableIsInFrontOrNot)
 {
     InstallContigEditorWindows();

@@ -121,7 +121,7 @@ TEST_P(BadArgumentTest, ExitsWithOneWithoutConnecting)
     ServerProcess server(arguments, false, GetParam().withoutDisplay, GetParam().display);
     EXPECT_EQ(server.wait(), 1);
     EXPECT_FALSE(bridge.accept(0));
-    // One line that says what is wrong, not silence or an abort (issue 38).
+    // One line that says what is wrong, not silence or an abort.
     const std::string error = server.errorOutput();
     EXPECT_EQ(error.rfind("CorvantServer: ", 0), 0u) << error;
     EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;

@@ -3,8 +3,8 @@
 // command line is replaced through File > Open Project... and closed through File > Close Project;
 // and a project is edited from the Sequence menu, saved with Ctrl+S, kept through a cancelled Open,
 // reverted, closed, replaced by File > New Project, reopened from File > Open Recent and closed
-// with File > Exit. These commands once destroyed the project window and its menu while the menu's
-// handler still ran, and the server crashed (issue 38); each road must end with status 0 and a
+// with File > Exit. These commands must not destroy the project window and its menu while the
+// menu's handler still runs, which would crash the server; each road must end with status 0 and a
 // clean error stream.
 #include "UI/Application/tests/process/DesktopDriver.h"
 #include "UI/Cluster/tests/LocalListener.h"

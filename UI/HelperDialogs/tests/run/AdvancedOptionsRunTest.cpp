@@ -2,7 +2,7 @@
 // mouse and keyboard are saved into the user's Config.ser, a real run through the bridge library's
 // exports reads that file, and the user arguments in the run log's command line are exactly the
 // text the editor's preview showed. A preview that differs from what runs misleads the user about
-// the run they start (issue 15).
+// the run they start.
 #include "BridgeGateWay/Exports.h"
 #include "BridgeGateWay/FailureCodes.h"
 #include "BridgeGateWay/Services/BwaTools.h"
