@@ -167,7 +167,12 @@ std::shared_ptr<SessionLauncherDialogModel> PacketRouter::launchSessionForPacket
         boost::system::error_code error;
         if (boost::filesystem::exists(boost::filesystem::symlink_status(locations->sessionFilePath(), error)))
             throw std::runtime_error("the packet's new session id names a stored session");
-        const std::string name = boost::filesystem::path(packet.projectFile()).stem().string() + " : " + newId;
+        // A project never saved has no file: it is the "Untitled Project" the main application shows,
+        // rather than an empty name before the separator.
+        std::string projectName = boost::filesystem::path(packet.projectFile()).stem().string();
+        if (projectName.empty())
+            projectName = "Untitled Project";
+        const std::string name = projectName + " : " + newId;
         newGrouped = SessionFile::newGrouped(locations, name, newId);
         newIndividual = SessionFile::newIndividual(locations, name, newId);
     }

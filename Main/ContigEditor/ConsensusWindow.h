@@ -1,6 +1,6 @@
 // ConsensusWindow: the contig editor's window. A click with Control held pops up the menu that fits
 // what is selected (nothing, bases of a fragment, consensus columns, whole rows), whose commands go
-// to the editor; in the restriction map view no menu comes up.
+// to the editor; in the restriction map, summary and coverage views it brings up none.
 #pragma once
 
 #include "Main/UIExtensions/ApplicationResources.h"

@@ -5,6 +5,7 @@
 #include "Main/Preferences/DefaultFeatureKeys.h"
 #include "Main/Preferences/SharedRunFlags.h"
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
+#include "Main/ToolFrontEnds/ServiceOptions.h"
 #include "Main/UIExtensions/BaseRuns.h"
 
 #include <algorithm>
@@ -86,6 +87,21 @@ void CentralizedPreferenceManager::SetAssemblyPreferenceValues(const AssemblyPre
     for (std::size_t index = 0; index < values.handleNames.size(); ++index)
         SetAssemblyUserHandleName(std::int32_t(index), values.handleNames[index]);
     SetBinningMode(values.binningMode);
+}
+
+ServiceSettings CentralizedPreferenceManager::MakeToolSettings(const std::string& toolName, const Path& baseFolder)
+{
+    return ServiceSettings(toolName, baseFolder);
+}
+
+ClustalOptions CentralizedPreferenceManager::GetClustalOptions() const
+{
+    return ClustalOptions(MakeToolSettings("Clustal", GetProductSupportFolder()));
+}
+
+MuscleOptions CentralizedPreferenceManager::GetMuscleOptions() const
+{
+    return MuscleOptions(MakeToolSettings("MUSCLE", GetProductSupportFolder()));
 }
 
 GsnapOptionValues CentralizedPreferenceManager::GetGsnapOptions() const

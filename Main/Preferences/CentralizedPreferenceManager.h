@@ -29,7 +29,10 @@
 #include <vector>
 
 class CParameterMgr;
+class ClustalOptions;
 class ExtendedAttributeStore;
+class MuscleOptions;
+struct ServiceSettings;
 class TiXmlDocument;
 class TiXmlElement;
 
@@ -387,13 +390,20 @@ public:
     // then every value goes through the effective setters.
     bool ApplyParameterMgr(const CParameterMgr& manager);
 
+    // A tool's run settings: a fresh run name for the tool's package folder under the base folder.
+    // The records are declared in Main/ToolFrontEnds/ServiceOptions.h, which callers include.
+    static ServiceSettings MakeToolSettings(const std::string& toolName, const Path& baseFolder);
+    // Clustal's and MUSCLE's options hold nothing but their run settings, rooted in the product
+    // data folder of the current external data home; their choices are not stored here (the
+    // ClustalW command-line addition is a key of its own).
+    ClustalOptions GetClustalOptions() const;
+    MuscleOptions GetMuscleOptions() const;
+
     // The tools' last choices: read from their keys with the remembered input folder ("Sample
     // Data" while it is gone), and stored back key by key, the input folder first. GSNAP, BWA-MEM
     // and Velvet share the viewer choice and the first two the insert threshold. The getters hand
-    // plain records (ToolOptionValues.h): the option classes, their run settings and their run
-    // folders are the tool front ends', which sit above this library and build their options
-    // from these records, so Clustal and MUSCLE, whose options hold nothing but the run settings,
-    // need no getter here.
+    // plain records (ToolOptionValues.h), which the tool front ends' option classes (with their
+    // tool-specific run folders and services, above this library) are built from.
     GsnapOptionValues GetGsnapOptions() const;
     void SetGsnapOptions(const GsnapOptionValues& values);
     BwaMemOptionValues GetBwaMemOptions() const;

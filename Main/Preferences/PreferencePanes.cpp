@@ -480,6 +480,15 @@ CPane* CSettingsPane::MakeStaticTextItem(const PrefItem& item)
 
 CPane* CSettingsPane::MakeUserItem(const PrefItem& item)
 {
+    if (currentItem == kRecentLengthsItem) {
+        auto* lengths = new CEnhancedPopupMenu;
+        lengths->InitPopupMenu(item.enclosure, this, item.width, item.height, item.h, item.v, kSizeFixed, kSizeFixed,
+                               CEnhancedPopupMenu::kPullDown, kRecentLengthsMenu, nullptr);
+        Str255 title;
+        StringToPascal("Lengths", title);
+        lengths->SetTitle(title);
+        return lengths;
+    }
     if (currentItem != kRecentArrows)
         return CPrefPane::MakeUserItem(item);
     auto* arrows = new CLittleArrows(item.enclosure, this, item.width, item.height, item.h, item.v, kSizeFixed, kSizeFixed);
@@ -516,10 +525,44 @@ void CSettingsPane::Deactivate()
         StoreRecentProjectLimit(ItemValue(kRecentField));
 }
 
+void CSettingsPane::EnableCommands()
+{
+    CPrefPane::EnableCommands();
+    MenuHandle menu = GetMenuHandle(kRecentLengthsMenu);
+    if (!menu)
+        return;
+    for (SInt16 item = SInt16(CountMenuItems(menu)); item >= 1; --item) {
+        CheckMenuItem(menu, item, false);
+        Str255 text{};
+        GetMenuItemText(menu, item, text);
+        if (text[0] != 0)
+            EnableMenuItem(menu, MenuItemIndex(item));
+        else
+            DisableMenuItem(menu, MenuItemIndex(item));
+    }
+}
+
 void CSettingsPane::HandleCommand(long command)
 {
     if (command == kLittleArrowsStepped)
         return;
+    // The length is the chosen item's leading number ("None" and other words give 0), so that
+    // the menu's texts alone decide the lengths offered.
+    if (command >= cmdFirstRecentLength && command <= cmdLastRecentLength) {
+        MenuHandle menu = GetMenuHandle(kRecentLengthsMenu);
+        const SInt16 item = SInt16(command - cmdFirstRecentLength + 1);
+        if (menu && item <= SInt16(CountMenuItems(menu))) {
+            Str255 text{};
+            GetMenuItemText(menu, item, text);
+            std::int32_t length = 0;
+            for (unsigned char k = 1; k <= text[0] && text[k] >= '0' && text[k] <= '9'; ++k)
+                length = std::min<std::int32_t>(99, length * 10 + (text[k] - '0'));
+            SetItemValue(kRecentField, length);
+            if (auto* arrows = ItemAs<CLittleArrows>(kRecentArrows))
+                arrows->SetLinkedIntegerText(ItemAs<CIntegerText>(kRecentField));
+        }
+        return;
+    }
     if (command != cmdPrefReset) {
         CPrefPane::HandleCommand(command);
         return;
@@ -1696,7 +1739,8 @@ CPane* FeaturePane::MakeUserItem(const PrefItem& item)
         Str255 title;
         StringToPascal("Default Style", title);
         popUp_->SetTitle(title);
-        popUp_->AddObserver(this);
+        // The page is the pop-up's supervisor and so hears each choice already; as an observer
+        // too it heard every choice twice, and Lower Case and Underline turned back at once.
         return popUp_;
     }
     if (currentItem == kMotifExampleItem) {

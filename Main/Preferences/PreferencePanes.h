@@ -177,12 +177,21 @@ public:
 
 class CSettingsPane : public CPrefPane {
 public:
+    // Menu 3700: lengths offered for the recent-projects list, a pull-down beside its field (item
+    // 8); choosing one puts it in the field, stored with the field when the page is left.
+    static constexpr short kRecentLengthsMenu = 3700;
+    static constexpr std::int32_t kRecentLengthsItem = 8;
+    // The commands of its items, in order (11576 for its first item, and so on).
+    static constexpr long cmdFirstRecentLength = 11576, cmdLastRecentLength = 11581;
+
     CSettingsPane();
     void SetUpItems() override;
     void ShowValues() override;
     void Activate() override;
     void Deactivate() override;
     void HandleCommand(long command) override;
+    // Every item of menu 3700 unchecked, and enabled when its text is not empty.
+    void EnableCommands() override;
     CPane* MakeStaticTextItem(const PrefItem& item) override;
     CPane* MakeUserItem(const PrefItem& item) override;
     void Reset();

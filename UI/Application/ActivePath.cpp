@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QWidget>
 
 #include <algorithm>
 #include <stdexcept>
@@ -96,6 +97,23 @@ DataWindow::DataWindow(RwQActions& actions, PathSettings& paths, ActivePathItem*
     : MainWindow(parent)
 {
     setMenuBar(new ReadweaverMenuBar(actions, paths));
+}
+
+void AuxiliaryWindow::carryMenuBar(RwQActions& actions, PathSettings& paths)
+{
+    const bool fixedSize = minimumSize() == maximumSize();
+    auto* bar = new ReadweaverMenuBar(actions, paths);
+    setMenuBar(bar);
+    // Wide enough that no menu hides behind the bar's overflow button.
+    const int wanted = std::max(width(), bar->sizeHint().width() + 10);
+    if (fixedSize) {
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        adjustSize();
+        setFixedSize(std::max(width(), wanted), height());
+    } else {
+        resize(wanted, height() + bar->sizeHint().height());
+    }
 }
 
 AuxiliaryWindowRef::AuxiliaryWindowRef(const Factory& factory, QObject* watcher)

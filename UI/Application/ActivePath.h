@@ -89,6 +89,12 @@ class AuxiliaryWindow : public MainWindow {
 public:
     AuxiliaryWindow() = default;
     explicit AuxiliaryWindow(ActivePathItem* parent) : MainWindow(parent) { }
+
+    // Shows the companion's menu bar on this window, made wide enough for the whole bar; a window
+    // of fixed size keeps a fixed size, grown by the bar. For the windows Readweaver brings up,
+    // which may be the only windows of the companion on the screen: without an application-wide
+    // menu bar their bar is the only way to the companion's own commands.
+    void carryMenuBar(RwQActions& actions, PathSettings& paths);
 };
 
 // Holds at most one tool window made by a factory: the first show builds and shows it, later

@@ -102,25 +102,44 @@ const AdvancedOptionsTool advancedOptionsTools[] = {
 };
 constexpr int advancedOptionsToolCount = int(std::size(advancedOptionsTools));
 
+// The tool windows that Readweaver brings up (the data browser, the ambiguity helper, the advanced
+// option editors, the report viewers) are often the only windows of the companion on the screen:
+// there is no application-wide menu bar on this platform, so each carries the companion's bar, the
+// way to its project window, contig editors and preferences.
+AuxiliaryWindowRef::Factory withCompanionMenuBar(AuxiliaryWindowRef::Factory make, RwQActions& actions, PathSettings& paths)
+{
+    return [make, &actions, &paths]() -> boost::shared_ptr<AuxiliaryWindow> {
+        boost::shared_ptr<AuxiliaryWindow> window = make();
+        if (window)
+            window->carryMenuBar(actions, paths);
+        return window;
+    };
+}
+
 } // namespace
 
 ApplicationCluster::ApplicationCluster(RwQActions& actions, PathSettings& pathSettings)
     : actions(actions)
     , pathSettings(pathSettings)
     , menuBar(actions, pathSettings)
-    , ambiguityHelper(boost::bind(&makeAmbiguityHelperWindow, static_cast<ActivePathItem*>(this)), this)
+    , ambiguityHelper(withCompanionMenuBar(boost::bind(&makeAmbiguityHelperWindow, static_cast<ActivePathItem*>(this)),
+                                           actions, pathSettings),
+                      this)
     , preferences(boost::bind(&UserPreferencesDialog::create, boost::ref(actions), static_cast<ActivePathItem*>(this)),
                   this)
     , abbreviations(boost::bind(&makeGeneticCodeAbbreviations, static_cast<ActivePathItem*>(this)), this)
     , geneticCode(boost::bind(&makeGeneticCodeEditor, boost::ref(abbreviations), static_cast<ActivePathItem*>(this)),
                   this)
-    , externalDataBrowser(boost::bind(&makeExternalDataBrowserWindow, static_cast<ActivePathItem*>(this)), this)
+    , externalDataBrowser(withCompanionMenuBar(boost::bind(&makeExternalDataBrowserWindow, static_cast<ActivePathItem*>(this)),
+                                               actions, pathSettings),
+                          this)
 {
     for (const AdvancedOptionsTool& tool : advancedOptionsTools)
-        advancedOptionsEditors.emplace_back(boost::bind(&makeAdvancedOptionsEditor,
-                                                        boost::filesystem::path(tool.packagePath),
-                                                        ArgsFormatter(tool.formatter),
-                                                        static_cast<ActivePathItem*>(this)),
+        advancedOptionsEditors.emplace_back(withCompanionMenuBar(boost::bind(&makeAdvancedOptionsEditor,
+                                                                             boost::filesystem::path(tool.packagePath),
+                                                                             ArgsFormatter(tool.formatter),
+                                                                             static_cast<ActivePathItem*>(this)),
+                                                                 actions, pathSettings),
                                             this);
     pathSettings.setOpenCallback([this](const boost::filesystem::path& path) { openProject(path.string()); });
     activate();
@@ -497,7 +516,9 @@ void ApplicationCluster::openFastQcResultsViewers(const std::vector<std::string>
     const std::size_t shown = std::min(resultsPaths.size(), maximumFastQcViewers);
     for (std::size_t i = 0; i < shown; ++i) {
         qCInfo(corvantCluster, "openFastQcResultsViewer: \"%s\"", resultsPaths[i].c_str());
-        AuxiliaryWindowRef viewer(boost::bind(&makeHtmlFileViewerMainWindow, static_cast<ActivePathItem*>(this)),
+        AuxiliaryWindowRef viewer(withCompanionMenuBar(boost::bind(&makeHtmlFileViewerMainWindow,
+                                                                   static_cast<ActivePathItem*>(this)),
+                                                       actions, pathSettings),
                                   this);
         try {
             viewer.show();

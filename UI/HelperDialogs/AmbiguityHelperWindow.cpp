@@ -13,7 +13,7 @@ AmbiguityHelperWindow::AmbiguityHelperWindow(ActivePathItem* parent)
     , codes(this)
 {
     setWindowFlags(windowFlags() | Qt::Tool | Qt::WindowStaysOnTopHint);
-    setWindowTitle(QStringLiteral(" "));
+    setWindowTitle(QStringLiteral("Ambiguity Helper"));
     setCentralWidget(&codes);
     codes.setText(QStringLiteral("<pre>R=A,G\nY=C,T\nK=G,T\nM=A,C\nS=G,C\nW=A,T\nB=G,C,T\nH=A,C,T\nD=A,G,T\nV=A,G,C\n"
                                  "N=any\n:=gap</pre>"));

@@ -35,9 +35,10 @@ protected:
         QApplication::processEvents();
     }
     std::wstring packet(Writer::SessionPacketCommand command, const std::vector<DeroraraduvPacketProjectItem>& items,
-        std::set<std::string> ids = { storedId }, const std::string& newSessionId = newId)
+        std::set<std::string> ids = { storedId }, const std::string& newSessionId = newId,
+        const std::string& projectFile = "Liver study.rwp")
     {
-        return DeroraraduvPacket::widen(Writer::write(command, root.path(), newSessionId, ids, "Liver study.rwp", items));
+        return DeroraraduvPacket::widen(Writer::write(command, root.path(), newSessionId, ids, projectFile, items));
     }
     std::string run(const std::wstring& text) { return router.handleSessionPacket(text, 56840); }
 
@@ -103,6 +104,32 @@ TEST_F(RouterSessions, NewIndividualSessionOpensAWindowAndAnswersItsId)
     EXPECT_EQ(view->model()->rowCount(), 3);
     EXPECT_TRUE(fs::exists(fs::path(root.path()) / newId / "session.cnxn"));
     EXPECT_FALSE(fs::exists(fs::path(root.path()) / "4444444444444444"));
+}
+
+// The proposed name of a new session is the project's name, " : " and the new id; a project that
+// was never saved sends no file and is named as the main application shows it.
+TEST_F(RouterSessions, TheNewSessionsNameStartsWithTheProjectsName)
+{
+    const struct {
+        const char* name;
+        const char* projectFile;
+        std::string proposed;
+    } cases[] = {
+        { "SavedProject", "/home/me/Liver study.rwp", std::string("Liver study : ") + newId },
+        { "UntitledProject", "", std::string("Untitled Project : ") + newId },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string proposed;
+        ModalScript script;
+        script.on<SessionLauncherDialog>([&proposed](SessionLauncherDialog* launcher) {
+            launcher->groupedButton()->click();
+            proposed = launcher->nameField()->text().toStdString();
+            launcher->reject();
+        });
+        EXPECT_EQ(run(packet(Writer::LoadDataCommand, twoItems, { storedId }, newId, c.projectFile)), "cancel");
+        EXPECT_EQ(proposed, c.proposed);
+    }
 }
 
 TEST_F(RouterSessions, ClosedExistingSessionIsReopenedFromItsFile)

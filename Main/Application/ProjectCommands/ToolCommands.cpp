@@ -460,6 +460,7 @@ constexpr const char* kMultipleReferencesKey = "DontShowAgainMultipleRefSeqsForC
 // shown for the tool's name and leave the project as it was.
 template <class Service, class Options>
 void AlignWithCommandLine(CProjectGelsDoc& document, const std::string& toolName, void (*verify)(),
+                          Options (CentralizedPreferenceManager::*optionsFromPreferences)() const,
                           const std::string& argumentText)
 {
     RunToolCommand(toolName, [&] {
@@ -471,7 +472,7 @@ void AlignWithCommandLine(CProjectGelsDoc& document, const std::string& toolName
         std::vector<CPersistentAlignment*> items;
         for (const auto& item : selection)
             items.push_back(item.Get());
-        const Options options{ServiceSettings(toolName, GetProductSupportFolder())};
+        const Options options = (ThePreferenceTable().*optionsFromPreferences)();
         Service service(options, items, argumentText);
         OpenExternalDataBrowser(2000);
         bool finished = false;
@@ -528,6 +529,7 @@ CAlignmentList GetAlignmentSelection(CProjectGelsDoc& document)
 void AlignWithClustalCommandLine(CProjectGelsDoc& document)
 {
     AlignWithCommandLine<ClustalService, ClustalOptions>(document, "Clustal", &VerifyClustalAvailable,
+                                                         &CentralizedPreferenceManager::GetClustalOptions,
                                                          StoredClustalArgumentText());
 }
 
@@ -596,7 +598,8 @@ void AlignWithClustal(CProjectGelsDoc& document)
 
 void AlignWithMuscleCommandLine(CProjectGelsDoc& document)
 {
-    AlignWithCommandLine<MuscleService, MuscleOptions>(document, "MUSCLE", &VerifyMuscleAvailable, kMuscleArgumentText);
+    AlignWithCommandLine<MuscleService, MuscleOptions>(document, "MUSCLE", &VerifyMuscleAvailable,
+                                                       &CentralizedPreferenceManager::GetMuscleOptions, kMuscleArgumentText);
 }
 
 } // namespace ProjectWindowCommands

@@ -36,7 +36,9 @@
 #include "Platform/Events.h"
 #include "Platform/MacMemory.h"
 #include "Platform/UI/Canvas.h"
+#include "Platform/UI/Menus.h"
 #include "Platform/UI/Printing.h"
+#include "Platform/UI/Quickdraw.h"
 #include "Platform/UI/Responder.h"
 #include "Platform/UI/Windows.h"
 #include "TestSupport/ProgramRun.h"
@@ -47,6 +49,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -1105,6 +1108,75 @@ TEST_F(ContigWindowSummary, TheSummaryButtonShowsTheRowsBesideTheirBars)
 
     editor->HandleCommand(CConcensusDoc::kCommandShowBases);
     EXPECT_FALSE(pane->IsShown()) << "the summary is put away with its view";
+}
+
+namespace {
+
+// Every pop-up menu the platform is asked to show, in order; none is chosen.
+struct SummaryPopUps {
+    static inline std::vector<SInt16> shown;
+    static long Record(MenuHandle menu, SInt16, SInt16, SInt16)
+    {
+        shown.push_back(menu ? (**menu).menuID : SInt16(0));
+        return 0;
+    }
+};
+
+// The middle of a pane on the screen, through the window's content rectangle.
+Point SummaryPaneMiddle(CPane& pane)
+{
+    LongRect frame{};
+    pane.GetFrame(&frame);
+    Rect inWindow{};
+    pane.FrameToWindowRect(&frame, &inWindow);
+    Rect content{};
+    GetWindowBounds(GetWindowFromPort(pane.GetPort()), kWindowContentRgn, &content);
+    return Point{SInt16(content.top + (inWindow.top + inWindow.bottom) / 2), SInt16(content.left + (inWindow.left + inWindow.right) / 2)};
+}
+
+} // namespace
+
+// A Control-click in the summary text brings up the summary's own menu and nothing after it,
+// whatever the rows' selection is: the window's menu for the selection belongs to the bases.
+TEST_F(ContigWindowSummary, AControlClickInTheSummaryShowsOnlyTheSummarysMenu)
+{
+    Item contig = ContigOf({{"Alpha", Letters(100), 0}, {"Omega", Letters(20), 80}});
+    ASSERT_NE(ShowSummary(*contig), nullptr);
+    ASSERT_NE(pane, nullptr);
+    Platform::MenuHost host;
+    host.popUpMenuSelect = &SummaryPopUps::Record;
+    Platform::SetMenuHost(&host);
+    struct Reset {
+        ~Reset() { Platform::SetMenuHost(nullptr); }
+    } reset;
+    CContigSelection& selection = *editor->GetContigSelection();
+    const struct {
+        const char* name;
+        std::function<void()> select;
+    } cases[] = {
+        {"NothingSelected", [&] { selection.DeselectAll(); }},
+        {"AFragmentsBases", [&] { selection.SelectRange(contig->GetChild(1), 4, 9); }},
+        {"ConsensusColumns", [&] { selection.SelectConsensusRange(2, 6); }},
+    };
+    const Point where = SummaryPaneMiddle(*pane);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.select();
+        SummaryPopUps::shown.clear();
+        Platform::AdvanceVirtualClock(120);
+        for (const EventKind what : {mouseDown, mouseUp}) {
+            EventRecord event{};
+            event.what = what;
+            event.where = where;
+            event.modifiers = controlKey;
+            event.when = TickCount();
+            ASSERT_EQ(Platform::PostEventRecord(event), noErr);
+        }
+        EventRecord next{};
+        for (int round = 0; round < 50 && EventAvail(everyEvent, &next); ++round)
+            app->ProcessOneEvent();
+        EXPECT_EQ(SummaryPopUps::shown, (std::vector<SInt16>{CSummaryPane::kContextMenu}));
+    }
 }
 
 // The preferences' ruler switch reaches the summary while it is current: its ruler follows once,

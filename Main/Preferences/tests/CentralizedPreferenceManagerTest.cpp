@@ -1,6 +1,7 @@
 // The preference table over a user store: how each kind of value is written and read back, and
 // what a missing or unusable value reads as.
 #include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/ToolFrontEnds/ServiceOptions.h"
 #include "Main/Preferences/CPreferenceMgr.h"
 #include "Main/Preferences/CParameterMgr.h"
 #include "Main/Preferences/SharedRunFlags.h"
@@ -421,6 +422,38 @@ TEST_F(PreferenceTable, TheFastQcReportFolderReadsInEitherStoredForm)
         EXPECT_EQ(store->GetBlob("MRUforFastQReportSaveLocation"), form.expected.utf8());
         EXPECT_EQ(table.GetFastQcOptions().reportFolder, form.expected);
     }
+}
+
+// The aligners' options hold their run settings only: rooted in the product data folder of the
+// external data home the table holds when they are made, each with its own package folder and a
+// fresh run name.
+TEST_F(PreferenceTable, TheAlignersOptionsLieUnderTheStoredExternalDataHome)
+{
+    Use("<HXExtendedAttributes></HXExtendedAttributes>");
+    const fs::path chosen = home / "results";
+    fs::create_directories(chosen);
+    table.SetMRUforExternalDataHome(Path(chosen.string()));
+    const Path support = Path((chosen / "Brindle Works" / "Readweaver").string());
+    const ServiceSettings made = CentralizedPreferenceManager::MakeToolSettings("Tool", support);
+    EXPECT_EQ(made.rootFolder, support);
+    EXPECT_EQ(made.runKey.location(), "Tool");
+    EXPECT_EQ(made.runKey.id().rfind("Run", 0), 0u) << made.runKey.id();
+
+    const ClustalOptions clustal = table.GetClustalOptions();
+    const MuscleOptions muscle = table.GetMuscleOptions();
+    const struct {
+        const char* name;
+        const ServiceOptions& options;
+        const char* package;
+    } cases[] = {{"Clustal", clustal, "Clustal"}, {"MUSCLE", muscle, "MUSCLE"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.options.RootFolder(), support);
+        EXPECT_EQ(c.options.ToolFolder(), support / c.package);
+        EXPECT_EQ(c.options.ExternalDataKey().location(), c.package);
+        EXPECT_EQ(c.options.RunFolderPath(), support / c.package / c.options.ExternalDataKey().id());
+    }
+    EXPECT_NE(table.GetClustalOptions().ExternalDataKey().id(), clustal.ExternalDataKey().id()) << "a fresh run each time";
 }
 
 TEST_F(PreferenceTable, TheClustalAdditionFallsBackToTheInstalledDefault)

@@ -882,11 +882,82 @@ TEST_F(PreferencesDialog, MenuPageGivesMovesAndFreesCommandKeys)
 
 namespace {
 
-// The feature and motif page: a colour and underline chosen from the style pop-up are stored at
-// once, checked in its menu and drawn by the example (the motif manager told each time); the tag
-// boxes are stored on their command, and the windows are told on leaving only when a tag changed.
+// The pop-up menu the platform is asked to show answers with its item of this text, as a person's
+// choice comes back from the menu; the texts of the menus shown are kept.
+struct StyleMenuChoice {
+    static inline std::string wanted;
+    static inline std::vector<std::string> shown;
+    static long Choose(MenuHandle menu, SInt16, SInt16, SInt16)
+    {
+        if (!menu)
+            return 0;
+        const SInt16 count = SInt16(CountMenuItems(menu));
+        for (SInt16 item = 1; item <= count; ++item) {
+            Str255 text{};
+            GetMenuItemText(menu, item, text);
+            const std::string itemText(reinterpret_cast<const char*>(text + 1), text[0]);
+            if (itemText == wanted) {
+                shown.push_back(itemText);
+                return (long((**menu).menuID) << 16) | item;
+            }
+        }
+        return 0;
+    }
+};
+
+// A press and release in the middle of the pop-up's box, through the event
+// queue and the loop, the menu answering with the item of that text.
+void ChooseFromPopUp(CApplication& application, CEnhancedPopupMenu& popUp, const std::string& item)
+{
+    const Rect& box = popUp.BoxRect();
+    const std::int32_t v = (box.top + box.bottom) / 2, h = (box.left + box.right) / 2;
+    LongRect spot{v, h, v + 1, h + 1};
+    Rect global;
+    popUp.FrameToGlobalRect(&spot, &global);
+    StyleMenuChoice::wanted = item;
+    const std::size_t before = StyleMenuChoice::shown.size();
+    for (const EventKind kind : {mouseDown, mouseUp}) {
+        EventRecord event{};
+        event.what = kind;
+        event.where = Point{global.top, global.left};
+        ASSERT_EQ(Platform::PostEventRecord(event), noErr);
+    }
+    for (int step = 0; step < 20; ++step)
+        application.ProcessOneEvent();
+    ASSERT_EQ(StyleMenuChoice::shown.size(), before + 1) << "the pop-up offered no " << item;
+}
+
+// The check mark of the style menu's item of this text.
+bool StyleItemChecked(const std::string& text)
+{
+    MenuHandle styles = GetMenuHandle(3520);
+    if (!styles)
+        return false;
+    for (SInt16 item = 1; item <= SInt16(CountMenuItems(styles)); ++item) {
+        Str255 itemText{};
+        GetMenuItemText(styles, item, itemText);
+        if (std::string(reinterpret_cast<const char*>(itemText + 1), itemText[0]) == text) {
+            SInt16 mark = 0;
+            GetItemMark(styles, item, &mark);
+            return mark != 0;
+        }
+    }
+    return false;
+}
+
+// The feature and motif page: a colour, underline and lower case chosen from the style pop-up as a
+// person chooses them are stored at once, checked in its menu and drawn by the example (the motif
+// manager told each time); choosing a switch again turns it off; the tag boxes are stored on their
+// command, and the windows are told on leaving only when a tag changed.
 TEST_F(PreferencesDialog, FeaturePageStoresTheMotifStyleAndTellsOfChangedTags)
 {
+    const ApplicationMenuBarManager menus;
+    Platform::MenuHost host;
+    host.popUpMenuSelect = &StyleMenuChoice::Choose;
+    Platform::SetMenuHost(&host);
+    struct ResetHost {
+        ~ResetHost() { Platform::SetMenuHost(nullptr); }
+    } resetHost;
     Record().SetInt32(LegacyOffset::motifColorCommand, 1030);
     Record().SetInt16(LegacyOffset::motifLowerCase, 0);
     Record().SetInt16(LegacyOffset::motifUnderline, 0);
@@ -905,30 +976,45 @@ TEST_F(PreferencesDialog, FeaturePageStoresTheMotifStyleAndTellsOfChangedTags)
     EXPECT_EQ(page->ItemAs<CControl>(3)->GetValue(), 1);
     EXPECT_EQ(page->ItemAs<CControl>(4)->GetValue(), 0);
 
-    for (long command : {1034L, long(FeaturePane::cmdUnderline)})
-        page->OnSourceChanged(page->StylePopUp(), kPopupChoiceMade, &command);
-    EXPECT_EQ(Record().Int32(LegacyOffset::motifColorCommand), 1034);
-    EXPECT_EQ(Record().Int16(LegacyOffset::motifUnderline), 1);
-    EXPECT_EQ(Record().Int16(LegacyOffset::motifLowerCase), 0);
-    EXPECT_EQ(motifTold, 2);
-    MenuHandle styles = GetMenuHandle(3520);
-    ASSERT_NE(styles, nullptr);
-    SInt16 mark = 0;
-    GetItemMark(styles, 4, &mark); // Blue
-    EXPECT_NE(mark, 0);
-    GetItemMark(styles, 1, &mark); // Black
-    EXPECT_EQ(mark, 0);
-    GetItemMark(styles, 10, &mark); // Underline
-    EXPECT_NE(mark, 0);
-    Screenshot("preferences-feature-motif");
-    screen.clear();
-    page->Example()->Draw(nullptr);
-    const auto sample = std::find_if(screen.ops.begin(), screen.ops.end(),
-                                     [](const auto& op) { return op.kind == Platform::DrawKind::Text && op.text == "TATATATATA"; });
-    ASSERT_NE(sample, screen.ops.end());
-    EXPECT_EQ(sample->fore.blue, 0xFFFF);
-    EXPECT_EQ(sample->fore.red, 0);
-    EXPECT_NE(sample->face & underline, 0);
+    // Each choice, then what is stored, checked and drawn; the menu is read as the next opening of
+    // the pop-up shows it (its menu-update pass), the sample as the example draws it.
+    const struct {
+        const char* item;
+        std::int32_t color;
+        std::int16_t lowerCase, underlined;
+        const char* sample;
+    } choices[] = {
+        {"Blue", 1034, 0, 0, "TATATATATA"},
+        {"Underline", 1034, 0, 1, "TATATATATA"},
+        {"Lower Case", 1034, 1, 1, "tatatatata"},
+        {"Underline", 1034, 1, 0, "tatatatata"},
+        {"Red", 1032, 1, 0, "tatatatata"},
+    };
+    int told = 0;
+    for (const auto& c : choices) {
+        SCOPED_TRACE(c.item);
+        ASSERT_NO_FATAL_FAILURE(ChooseFromPopUp(*app, *page->StylePopUp(), c.item));
+        EXPECT_EQ(motifTold, ++told);
+        EXPECT_EQ(Record().Int32(LegacyOffset::motifColorCommand), c.color);
+        EXPECT_EQ(Record().Int16(LegacyOffset::motifLowerCase), c.lowerCase);
+        EXPECT_EQ(Record().Int16(LegacyOffset::motifUnderline), c.underlined);
+        page->EnableCommands();
+        EXPECT_EQ(StyleItemChecked("Blue"), c.color == 1034);
+        EXPECT_EQ(StyleItemChecked("Red"), c.color == 1032);
+        EXPECT_FALSE(StyleItemChecked("Black"));
+        EXPECT_EQ(StyleItemChecked("Lower Case"), c.lowerCase != 0);
+        EXPECT_EQ(StyleItemChecked("Underline"), c.underlined != 0);
+        screen.clear();
+        page->Example()->Draw(nullptr);
+        const auto sample = std::find_if(screen.ops.begin(), screen.ops.end(),
+                                         [&](const auto& op) { return op.kind == Platform::DrawKind::Text && op.text == c.sample; });
+        ASSERT_NE(sample, screen.ops.end());
+        EXPECT_EQ(sample->fore.blue, c.color == 1034 ? 0xFFFF : 0);
+        EXPECT_EQ(sample->fore.red, c.color == 1032 ? 0xFFFF : 0);
+        EXPECT_EQ((sample->face & underline) != 0, c.underlined != 0);
+        if (std::string(c.item) == "Lower Case")
+            Screenshot("preferences-feature-motif");
+    }
 
     ChooseRow(1); // leaving with the tags as they were: no window is told
     EXPECT_EQ(windowsTold, 0);
@@ -941,6 +1027,85 @@ TEST_F(PreferencesDialog, FeaturePageStoresTheMotifStyleAndTellsOfChangedTags)
     ChooseRow(1);
     EXPECT_EQ(windowsTold, 1);
     (void)dialog->RequestClose(false);
+}
+
+} // namespace
+
+namespace {
+
+// What each item of the pop-up's menu looked like as it was shown: "+" enabled, "-" dimmed, with
+// "v" after it when checked.
+std::string MenuItemStates(MenuHandle menu)
+{
+    std::string states;
+    for (SInt16 item = 1; menu && item <= SInt16(CountMenuItems(menu)); ++item) {
+        SInt16 mark = 0;
+        GetItemMark(menu, item, &mark);
+        states += IsMenuItemEnabled(menu, MenuItemIndex(item)) ? "+" : "-";
+        if (mark != 0)
+            states += "v";
+        states += ' ';
+    }
+    return states;
+}
+
+// The settings page's lengths pull-down (menu 3700): as it opens, every item is unchecked and
+// enabled when it has a text; the chosen length goes into the field and is stored when the page is
+// left.
+TEST_F(PreferencesDialog, SettingsPageOffersTheRecentListLengths)
+{
+    const ApplicationMenuBarManager menus;
+    static std::string shownStates;
+    Platform::MenuHost host;
+    host.popUpMenuSelect = [](MenuHandle menu, SInt16 top, SInt16 left, SInt16 item) -> long {
+        shownStates = MenuItemStates(menu);
+        return StyleMenuChoice::Choose(menu, top, left, item);
+    };
+    Platform::SetMenuHost(&host);
+    struct ResetHost {
+        ~ResetHost() { Platform::SetMenuHost(nullptr); }
+    } resetHost;
+    std::int32_t limit = 7;
+    PreferenceHooks().recentProjectLimit = [&] { return limit; };
+    PreferenceHooks().setRecentProjectLimit = [&](std::int32_t value) { limit = value; };
+    CPreferenceDlg* dialog = Dialog();
+    auto* page = dynamic_cast<CSettingsPane*>(dialog->CurrentPane());
+    ASSERT_NE(page, nullptr);
+    auto* popUp = page->ItemAs<CEnhancedPopupMenu>(8);
+    ASSERT_NE(popUp, nullptr) << "the lengths pull-down beside the field";
+    MenuHandle lengths = GetMenuHandle(3700);
+    ASSERT_NE(lengths, nullptr);
+    ASSERT_EQ(CountMenuItems(lengths), 6);
+    Screenshot("preferences-settings-lengths");
+
+    // A check mark left on an item, and an item whose text went, as the pull-down opens.
+    const struct {
+        const char* name;
+        std::function<void()> before;
+        const char* choose;
+        const char* states;
+        std::int32_t field;
+    } cases[] = {
+        {"AsTheResourceHasIt", [] {}, "10", "+ + + + + + ", 10},
+        {"ACheckMarkIsTakenOff", [&] { CheckMenuItem(lengths, 2, true); }, "25", "+ + + + + + ", 25},
+        {"AnEmptyItemIsDimmed", [&] { SetMenuItemText(lengths, 6, reinterpret_cast<const unsigned char*>("\x00")); }, "None",
+         "+ + + + + - ", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        shownStates.clear();
+        ASSERT_NO_FATAL_FAILURE(ChooseFromPopUp(*app, *popUp, c.choose));
+        EXPECT_EQ(shownStates, c.states);
+        EXPECT_EQ(page->ItemAs<CIntegerText>(4)->GetValue(), c.field);
+    }
+    SetMenuItemText(lengths, 6, reinterpret_cast<const unsigned char*>("\x02" "99"));
+    ASSERT_NO_FATAL_FAILURE(ChooseFromPopUp(*app, *popUp, "50"));
+    EXPECT_EQ(limit, 7) << "stored only when the page is left";
+    ChooseRow(2);
+    EXPECT_EQ(limit, 50);
+    (void)dialog->RequestClose(false);
+    PreferenceHooks() = PreferenceApplicationHooks{};
 }
 
 } // namespace

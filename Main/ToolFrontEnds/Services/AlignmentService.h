@@ -13,7 +13,7 @@
 
 #include "Main/ToolFrontEnds/Services/AlignmentNameTable.h"
 #include "Main/ToolFrontEnds/Services/BasicService.h"
-#include "Main/ToolFrontEnds/Services/ServiceOptions.h"
+#include "Main/ToolFrontEnds/ServiceOptions.h"
 
 #include <string>
 #include <vector>

@@ -7,7 +7,7 @@
 // reference. Values are not range-checked here; the dialogs accept what the tools accept.
 #pragma once
 
-#include "Main/ToolFrontEnds/Services/ServiceOptions.h"
+#include "Main/ToolFrontEnds/ServiceOptions.h"
 #include "Main/Translation/Dialogs/ReadsInput.h"
 
 #include <cstdint>

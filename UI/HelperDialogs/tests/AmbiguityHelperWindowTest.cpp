@@ -17,7 +17,7 @@ TEST(AmbiguityHelperWindowTest, ListsTheCodesInAFixedToolWindow)
     EXPECT_EQ(window.minimumSize(), window.maximumSize()) << "cannot be resized";
     EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(window.windowType(), Qt::Tool);
-    EXPECT_EQ(window.windowTitle(), " ");
+    EXPECT_EQ(window.windowTitle(), "Ambiguity Helper");
 }
 
 // The whole list is in view, every line whole: at the fixed-width font of this platform it does

@@ -1,4 +1,4 @@
-#include "Main/ToolFrontEnds/Services/ServiceOptions.h"
+#include "Main/ToolFrontEnds/ServiceOptions.h"
 
 #include <chrono>
 #include <cstdlib>
