@@ -876,12 +876,20 @@ void AskCompanion(Request&& request)
     }
 }
 
-// The primer designer's own program, beside the folder that holds this one's.
+// The primer designer's own program, beside the folder that holds this one's. It is a program
+// of its own that need not be installed with this one; when it is missing the person is told so
+// by its name and where it was looked for, not with a file system's error number.
 void LaunchPrimerProgram()
 {
     try {
+        const std::string program = ZuzoDorOdaverPath().utf8();
+        std::error_code ignored;
+        if (!std::filesystem::exists(program, ignored)) {
+            ShowMessageAlertString("ZuzoDorOdaver is not installed. Readweaver looks for it at " + program + ".");
+            return;
+        }
         FSSpec spec{};
-        if (OSErr err = FSSpecFromPOSIXPath(ZuzoDorOdaverPath().utf8(), &spec))
+        if (OSErr err = FSSpecFromPOSIXPath(program, &spec))
             throw CException(err);
         ProcessSerialNumber process{};
         if (OSErr err = LaunchApplicationFile(spec, process))

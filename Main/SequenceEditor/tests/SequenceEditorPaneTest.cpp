@@ -427,7 +427,22 @@ TEST_F(SequenceEditorPane, ALongSequenceScrollsByRows)
     EXPECT_EQ(bar->GetMaxValue(), 50 - perPage + 1);
     EXPECT_EQ(pane->GetFirstVisibleRow(), 0);
 
-    scroll->DoVerticalScroll(CDiscreteScrollPane::kPageTowardsEnd);
+    // A click in the bar's page area under the thumb, above the arrow at its foot, as a person
+    // pages down.
+    LongRect barFrame{};
+    bar->GetFrame(&barFrame);
+    Rect barOnScreen{};
+    bar->FrameToGlobalRect(&barFrame, &barOnScreen);
+    const Point pageArea{SInt16(barOnScreen.bottom - 24), SInt16((barOnScreen.left + barOnScreen.right) / 2)};
+    EventRecord press{};
+    press.what = mouseDown;
+    press.where = pageArea;
+    EventRecord release = press;
+    release.what = mouseUp;
+    Platform::SetMouseLocation(pageArea);
+    ASSERT_EQ(Platform::PostEventRecord(press), noErr);
+    ASSERT_EQ(Platform::PostEventRecord(release), noErr);
+    Process();
     EXPECT_EQ(pane->GetFirstVisibleRow(), perPage);
     EXPECT_EQ(bar->GetValue(), perPage);
     Platform::RecordingCanvas recorded;

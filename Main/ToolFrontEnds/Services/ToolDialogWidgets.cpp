@@ -70,8 +70,12 @@ SelectFileButton::SelectFileButton(CView* enclosure, CBureaucrat* supervisor, SI
 
 Path SelectFileButton::Choose() const
 {
-    // A start folder that names a file (the last file chosen) opens the chooser beside it.
-    const Path start = fStartFolder.empty() || fStartFolder.isDirectory() ? fStartFolder : fStartFolder.parent();
+    // A start folder that names a file (the last file chosen) opens the chooser beside it. One that
+    // names nothing on disk (the sample data folder of an installation that has none) is passed
+    // on as it is, so that the chooser opens in the person's own folder: its parent would be the
+    // program's installation folder, where nobody keeps reads.
+    const Path start =
+        fStartFolder.empty() || fStartFolder.isDirectory() || !fStartFolder.exists() ? fStartFolder : fStartFolder.parent();
     return ChooseFileToOpen(fFilters, start);
 }
 

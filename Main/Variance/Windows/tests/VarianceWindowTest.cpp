@@ -239,8 +239,20 @@ TEST_F(VarianceWindow, ShowsTheComparisonAndDescribesIt)
     CVarianceAdapter& adapter = *document->GetAdapter();
     auto firstPosition = [&] { return adapter.GetPosition(0); };
     auto lastPosition = [&] { return adapter.GetPosition(adapter.GetPositionCount() - 1); };
+    CWindow* tableWindow = document->GetWindow();
+    if (!tableWindow->IsVisible())
+        tableWindow->Show();
+    EventRecord pending{};
+    if (!tableWindow->IsActive()) {
+        tableWindow->Select();
+        for (int round = 0; round < 50 && EventAvail(everyEvent, &pending); ++round)
+            gApplication->ProcessOneEvent();
+    }
     for (int press = 0; press < 3; ++press) {
-        document->HandleCommand(pane->GetTitleButton()->GetClickCommand());
+        // Pressed with the mouse: the press and the release reach the button through the window.
+        ASSERT_NO_FATAL_FAILURE(PostClick(pane->GetTitleButton()));
+        for (int round = 0; round < 50 && EventAvail(everyEvent, &pending); ++round)
+            gApplication->ProcessOneEvent();
         if (press == 1)
             EXPECT_LT(firstPosition(), lastPosition()) << "press " << press;
         else
