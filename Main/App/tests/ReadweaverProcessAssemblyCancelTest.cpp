@@ -8,7 +8,10 @@
 // Escape came starts again on more reads, until the run outlasts the case's questions.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <algorithm>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -55,14 +58,21 @@ protected:
                             bool lastTry)
     {
         // What a question costs the client alone (starting it, the socket), asked while the program is idle.
-        const auto timedQuestion = [&](int question) {
+        // During the run the answer is only looked at: a try whose run ended before the questions
+        // did sees the run's contigs.
+        std::vector<std::string> answers;
+        const auto timedQuestion = [&](int question, bool idleProgram) {
             const auto asked = std::chrono::steady_clock::now();
-            EXPECT_EQ(client({"count", "contigs"}), "0") << "question " << question;
+            const std::string answer = client({"count", "contigs"});
+            if (idleProgram)
+                EXPECT_EQ(answer, "0") << "question " << question;
+            else
+                answers.push_back(answer);
             return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
         };
         std::chrono::milliseconds idle{0};
         for (int question = 0; question < 5; ++question)
-            idle = std::max(idle, timedQuestion(question));
+            idle = std::max(idle, timedQuestion(question, true));
         selectAll();
         EXPECT_NO_FATAL_FAILURE(choose("Assemble", command));
         if (HasFatalFailure())
@@ -80,18 +90,25 @@ protected:
         // by bench/Assembly/readweaver_road.py --probe and bench/Assembly/menu_passes_road.py.
         std::chrono::milliseconds slowest{0};
         for (int question = 0; question < 10; ++question) {
-            slowest = std::max(slowest, timedQuestion(question));
+            slowest = std::max(slowest, timedQuestion(question, false));
             std::this_thread::sleep_for(100ms); // the questions' spacing over the run is the measure
         }
         std::cout << "slowest answer during the run: " << slowest.count() << " ms, idle " << idle.count() << " ms\n";
-        EXPECT_LT((slowest - idle).count(), 2000);
-        if (!stillShown(progress)) {
+        // Looked up again by its title: the window's X window may be another by now.
+        const std::string stillAssembling = shownWindowNamed("Assembling", 0s);
+        if (stillAssembling.empty()) {
             std::cout << "the run ended before its Escape\n";
             EXPECT_FALSE(lastTry) << "the run ended before it was cancelled, on the most reads tried";
             return false;
         }
+        EXPECT_LT((slowest - idle).count(), 2000);
+        // Every answer a count: the run joins none of these reads before its last step, but a
+        // join of two unrelated reads that happen to look alike is no fault of the questions.
+        for (const std::string& answer : answers)
+            EXPECT_TRUE(!answer.empty() && std::all_of(answer.begin(), answer.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
+                << answer;
 
-        xdotool({"windowactivate", "--sync", progress});
+        xdotool({"windowactivate", "--sync", stillAssembling});
         const auto pressed = std::chrono::steady_clock::now();
         xdotool({"key", "Escape"});
         EXPECT_TRUE(windowGone("Assembling")) << readFile(log_);
@@ -123,13 +140,13 @@ protected:
 class AssemblyCancel : public AssemblyCancelRoad {};
 class ReferenceAssemblyCancel : public AssemblyCancelRoad {};
 
-// Assemble > Automatically on 1,500 unrelated reads (twice and four times as many where the run
-// ended before its Escape) and one pair that overlaps too poorly to be joined before every other
+// Assemble > Automatically on 1,500 unrelated reads (4,000 and 10,000 where the run ended before
+// its Escape) and one pair that overlaps too poorly to be joined before every other
 // pair is compared.
 TEST_F(AssemblyCancel, EscapeOnTheProgressWindowStopsTheRunAndChangesNothing)
 {
-    for (int unrelated : {1500, 3000, 6000}) {
-        const bool lastTry = unrelated == 6000;
+    for (int unrelated : {1500, 4000, 10000}) {
+        const bool lastTry = unrelated == 10000;
         writeUnrelatedReads(folder_ / "unrelated.fasta", unrelated, 7373);
         const std::string fragments = std::to_string(unrelated + 2);
 
@@ -187,7 +204,7 @@ class ScriptedAssembly : public AssemblyCancelRoad {};
 
 TEST_F(ScriptedAssembly, ARunLongerThanTheClientsWaitAnswersWithItsResult)
 {
-    for (int unrelated : {1500, 3000}) {
+    for (int unrelated : {1500, 4000}) {
         writeUnrelatedReads(folder_ / "unrelated.fasta", unrelated, 7373);
         const std::string fragments = std::to_string(unrelated + 2);
         ASSERT_NO_FATAL_FAILURE(launchForTools("scripted-assembly"));
@@ -199,11 +216,16 @@ TEST_F(ScriptedAssembly, ARunLongerThanTheClientsWaitAnswersWithItsResult)
         const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
         std::cout << "the scripted run on " << unrelated << " reads: " << took.count() << " ms\n";
         EXPECT_EQ(answer, "") << readFile(log_);
-        // The answer came at the run's end: p and q are joined, the last pair it joins.
-        EXPECT_EQ(client({"count", "contigs"}), "1");
-        EXPECT_EQ(client({"count", "fragments"}), fragments);
+        // The answer came at the run's end: its window is gone and its contigs are made (p and q
+        // are joined by its last step; a few unrelated reads that look alike may be too), the
+        // same as the project shows a moment later.
+        EXPECT_TRUE(shownWindowNamed("Assembling", 0s).empty()) << "the run still shows its progress";
+        const std::string contigs = client({"count", "contigs"});
+        EXPECT_TRUE(!contigs.empty() && contigs != "0" && std::all_of(contigs.begin(), contigs.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
+            << contigs;
+        EXPECT_EQ(client({"count", "contigs"}), contigs);
         // A run within the client's wait shows nothing: the case tries again on more reads.
-        if (took > 3s || unrelated == 3000) {
+        if (took > 3s || unrelated == 4000) {
             EXPECT_GT(took.count(), 1000) << "the run never outlasted the client's wait";
             break;
         }

@@ -103,7 +103,11 @@ TEST_F(ImportCancel, EscapeOnTheProgressWindowKeepsWholeFiles)
         }
         std::cout << "slowest answer during the import: " << slowest.count() << " ms, idle " << idle.count() << " ms\n";
         EXPECT_LT((slowest - idle).count(), 2000);
-        if (!stillShown(progress)) {
+        // Looked up again by its title: the window's X window may be another by now.
+        const std::string stillImporting = shownWindowNamed("Importing", 0s);
+        if (stillImporting != progress)
+            std::cout << "the progress window is now " << (stillImporting.empty() ? "gone" : stillImporting) << "\n";
+        if (stillImporting.empty()) {
             std::cout << "the import of reads of " << length << " bases ended before its Escape\n";
             ASSERT_FALSE(lastTry) << "the import ended before it was cancelled, on the largest files tried";
             EXPECT_EQ(opened.get(), "");
@@ -111,7 +115,7 @@ TEST_F(ImportCancel, EscapeOnTheProgressWindowKeepsWholeFiles)
             continue;
         }
 
-        xdotool({"windowactivate", "--sync", progress});
+        xdotool({"windowactivate", "--sync", stillImporting});
         const auto pressed = std::chrono::steady_clock::now();
         xdotool({"key", "Escape"});
         ASSERT_TRUE(windowGone("Importing")) << readFile(log_);
@@ -205,8 +209,14 @@ TEST_P(ImportManyFiles, TenThousandFilesShowTheImportAtOnce)
                   << " ms\n";
         screenshot("import-many-1.png");
 
-        xdotool({"windowactivate", "--sync", progress});
-        xdotool({"key", "Escape"});
+        // Looked up again by its title: the window's X window may be another by now.
+        const std::string stillImporting = shownWindowNamed("Importing", 0s);
+        if (stillImporting != progress)
+            std::cout << "the progress window is now " << (stillImporting.empty() ? "gone" : stillImporting) << "\n";
+        if (!stillImporting.empty()) {
+            xdotool({"windowactivate", "--sync", stillImporting});
+            xdotool({"key", "Escape"});
+        }
         ASSERT_TRUE(windowGone("Importing")) << readFile(log_);
         if (opened.valid()) {
             EXPECT_EQ(opened.get(), "");
