@@ -72,12 +72,12 @@ protected:
     }
 };
 
-// 3,000 files of three reads of 400 bases, then of 2,000 and 8,000 bases where the import ended
+// 3,000 files of three reads of 400 bases, then of 8,000 and 24,000 bases where the import ended
 // before its Escape.
 TEST_F(ImportCancel, EscapeOnTheProgressWindowKeepsWholeFiles)
 {
-    for (std::size_t length : {400, 2000, 8000}) {
-        const bool lastTry = length == 8000;
+    for (std::size_t length : {400, 8000, 24000}) {
+        const bool lastTry = length == 24000;
         const fs::path folder = folder_ / ("many-" + std::to_string(length));
         const std::vector<fs::path> paths = writeFiles(folder, kFiles, kReadsPerFile, length);
         ASSERT_NO_FATAL_FAILURE(launchForTools("import-cancel"));
@@ -87,6 +87,7 @@ TEST_F(ImportCancel, EscapeOnTheProgressWindowKeepsWholeFiles)
             idle = std::max(idle, timedQuestion("0"));
         ASSERT_EQ(client({"count", "fragments"}), "0");
 
+        const auto requested = std::chrono::steady_clock::now();
         std::future<std::string> opened = openLater(paths);
         const std::string progress = shownWindowNamed("Importing", 60s);
         ASSERT_FALSE(progress.empty()) << "the progress window\n" << readFile(log_);
@@ -111,6 +112,9 @@ TEST_F(ImportCancel, EscapeOnTheProgressWindowKeepsWholeFiles)
             std::cout << "the import of reads of " << length << " bases ended before its Escape\n";
             ASSERT_FALSE(lastTry) << "the import ended before it was cancelled, on the largest files tried";
             EXPECT_EQ(opened.get(), "");
+            std::cout << "the import took "
+                      << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - requested).count()
+                      << " ms\n";
             ASSERT_NO_FATAL_FAILURE(endTheTry());
             continue;
         }
@@ -185,11 +189,11 @@ protected:
     }
 };
 
-// Reads of 100 bases, then of 2,000 and 8,000 where the import ended before its Escape.
+// Reads of 100 bases, then of 8,000 and 24,000 where the import ended before its Escape.
 TEST_P(ImportManyFiles, TenThousandFilesShowTheImportAtOnce)
 {
-    for (std::size_t length : {100, 2000, 8000}) {
-        const bool lastTry = length == 8000;
+    for (std::size_t length : {100, 8000, 24000}) {
+        const bool lastTry = length == 24000;
         const std::vector<fs::path> paths = writeFiles(folder_ / ("folder-" + std::to_string(length)), kManyFiles, 1, length);
         std::future<std::string> opened;
         auto sent = std::chrono::steady_clock::now();

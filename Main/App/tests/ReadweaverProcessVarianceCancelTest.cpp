@@ -5,8 +5,8 @@
 // comparison had no cancel at all and kept every question waiting until the table was built.
 //
 // How long the comparison lasts depends on the build and the machine: where it ended before its
-// Escape came, the case starts again on a contig of more reads, until the comparison outlasts the
-// case's questions.
+// Escape came, the case starts again on a contig of longer reads (as many of them, as deep), until
+// the comparison outlasts the case's questions.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include <random>
@@ -71,15 +71,16 @@ protected:
     }
 };
 
-// 2,000 reads on a consensus of 100,000 bases; 6,000 and 18,000 where the comparison ended before
-// its Escape.
+// 2,000 reads of 600 bases on a consensus of 100,000; reads and consensus five and twenty times as
+// long where the comparison ended before its Escape.
 TEST_F(VarianceCancel, EscapeOnTheNoticeStopsTheComparisonAndChangesNothing)
 {
-    for (int readCount : {2000, 6000, 18000}) {
-        const bool lastTry = readCount == 18000;
+    constexpr int readCount = 2000;
+    for (std::size_t scale : {1, 5, 20}) {
+        const bool lastTry = scale == 20;
         std::mt19937 random(7374);
         const fs::path ace = folder_ / "large.ace";
-        std::ofstream(ace) << LargeAceContig(random, readCount, 100000, 600);
+        std::ofstream(ace) << LargeAceContig(random, readCount, 100000 * scale, 600 * scale);
 
         ASSERT_NO_FATAL_FAILURE(launchForTools("variance-cancel"));
         ASSERT_NO_FATAL_FAILURE(choose("File", "Import ACE File"));
@@ -123,7 +124,7 @@ TEST_F(VarianceCancel, EscapeOnTheNoticeStopsTheComparisonAndChangesNothing)
         std::cout << "slowest answer during the comparison: " << slowest.count() << " ms, idle " << idle.count() << " ms\n";
         EXPECT_LT((slowest - idle).count(), 2000);
         if (!stillShown(notice)) {
-            std::cout << "the comparison of " << readCount << " reads ended before its Escape\n";
+            std::cout << "the comparison of reads of " << 600 * scale << " bases ended before its Escape\n";
             ASSERT_FALSE(lastTry) << "the comparison ended before it was cancelled, on the most reads tried";
             ASSERT_NO_FATAL_FAILURE(endTheTry());
             continue;
@@ -144,7 +145,7 @@ TEST_F(VarianceCancel, EscapeOnTheNoticeStopsTheComparisonAndChangesNothing)
         const bool tableShown = !shownWindowNamed("Compare Translation to Consensus", 2s).empty();
         if (tableShown && !lastTry) {
             // The comparison ended as the key came.
-            std::cout << "the comparison of " << readCount << " reads ended as its Escape came\n";
+            std::cout << "the comparison of reads of " << 600 * scale << " bases ended as its Escape came\n";
             ASSERT_NO_FATAL_FAILURE(endTheTry());
             continue;
         }
