@@ -29,6 +29,11 @@
 //                                                  show a text in the tutorial window, or close it
 //   rwscript [-s socket] quit [save|discard]
 //
+// -t SECONDS is how long the program may stay silent before rwscript gives up on it (a minute
+// unless given). A request the program is still working on (an assembly, a large import or export)
+// is waited for however long it takes: the program says every few seconds that it is still at it,
+// and only a program that says nothing for the whole time "did not answer".
+//
 // OBJECT is "<class> <index or name>", optionally followed by "of <class> <index or name>"...;
 // classes: contig, fragment, refrigerator, project, window, trim-phase. PROPERTY is name, bases, length,
 // forward, selected, version, label, comment or a four-character code. A number names by index, anything else
@@ -55,9 +60,12 @@ namespace {
 // The suite of Readweaver's own events (the bytes 0xA4 'g' 'e' 'l').
 constexpr AEEventClass kReadweaverSuite = 0xA467656C;
 
+// How long the program may stay silent, in seconds.
+long gSilenceSeconds = 60;
+
 int usage()
 {
-    std::fprintf(stderr, "usage: rwscript [-s socket] open FILE... | print FILE... | count CLASSES | get PROPERTY OBJECT | set-name NAME OBJECT | set PROPERTY TEXT OBJECT | set-enum PROPERTY CODE OBJECT | menu ITEM | button TITLE | keys TEXT | assemble | export-project FILE [4|5|CODE] | export-data FILE [FORM] OBJECT | compare-report FILE Cons|RSeq|TSeq OBJECT | set-bounds TOP LEFT BOTTOM RIGHT OBJECT | select-sequences | tutorial TEXT [TITLE] | hide-tutorial | launch | reopen | quit [save|discard]\n");
+    std::fprintf(stderr, "usage: rwscript [-s socket] [-t seconds] open FILE... | print FILE... | count CLASSES | get PROPERTY OBJECT | set-name NAME OBJECT | set PROPERTY TEXT OBJECT | set-enum PROPERTY CODE OBJECT | menu ITEM | button TITLE | keys TEXT | assemble | export-project FILE [4|5|CODE] | export-data FILE [FORM] OBJECT | compare-report FILE Cons|RSeq|TSeq OBJECT | set-bounds TOP LEFT BOTTOM RIGHT OBJECT | select-sequences | tutorial TEXT [TITLE] | hide-tutorial | launch | reopen | quit [save|discard]\n");
     return 2;
 }
 
@@ -156,8 +164,8 @@ AEDesc propertyOf(DescType property, AEDesc container)
 int sendAndPrint(AppleEvent* event)
 {
     AppleEvent reply{typeNull, nullptr};
-    // A large project may take a while to open or save: a minute of waiting.
-    const OSErr sent = AESend(event, &reply, kAEWaitReply, kAENormalPriority, 60 * 60, nullptr, nullptr);
+    // The limit is one of silence: a request still being worked on keeps the program talking.
+    const OSErr sent = AESend(event, &reply, kAEWaitReply, kAENormalPriority, gSilenceSeconds * 60, nullptr, nullptr);
     AEDisposeDesc(event);
     if (sent != noErr) {
         std::fprintf(stderr, "rwscript: Readweaver did not answer (%d)\n", int(sent));
@@ -168,6 +176,13 @@ int sendAndPrint(AppleEvent* event)
     Size size;
     if (AEGetParamPtr(&reply, keyErrorNumber, typeSInt32, &type, &error, sizeof error, &size) == noErr && error != 0) {
         std::fprintf(stderr, "rwscript: error %d\n", int(error));
+        // A connection refused before its request was read says why, on the next line.
+        if (error == errAEEventFailed) {
+            AEDesc why{typeNull, nullptr};
+            if (AEGetParamDesc(&reply, keyErrorString, typeText, &why) == noErr)
+                std::fprintf(stderr, "%s\n", Platform::DescriptorText(why).c_str());
+            AEDisposeDesc(&why);
+        }
         AEDisposeDesc(&reply);
         return 1;
     }
@@ -210,8 +225,16 @@ int main(int argc, char** argv)
 {
     std::vector<std::string> words(argv + 1, argv + argc);
     std::string socketPath;
-    if (words.size() >= 2 && words[0] == "-s") {
-        socketPath = words[1];
+    while (words.size() >= 2 && (words[0] == "-s" || words[0] == "-t")) {
+        if (words[0] == "-s") {
+            socketPath = words[1];
+        } else {
+            char* end = nullptr;
+            const long seconds = std::strtol(words[1].c_str(), &end, 10);
+            if (!isNumber(words[1]) || seconds <= 0 || seconds > 24L * 3600 || (end && *end))
+                return usage();
+            gSilenceSeconds = seconds;
+        }
         words.erase(words.begin(), words.begin() + 2);
     }
     if (words.empty())

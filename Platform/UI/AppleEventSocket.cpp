@@ -1,5 +1,5 @@
-// The scripting socket: a listener thread per process, one thread per connection; the main
-// thread answers through AEProcessAppleEvent.
+// The scripting socket: a listener thread per process, one thread per connection (at most
+// kMaxScriptingConnections of them); the main thread answers through AEProcessAppleEvent.
 #include "Platform/UI/AppleEventSocket.h"
 
 #include "Platform/Events.h"
@@ -35,7 +35,19 @@ namespace {
 struct Pending {
     std::string request;  // flattened event
     std::string reply;    // flattened reply, once answered
+    bool taken = false;   // the run loop is handling it
     bool answered = false;
+};
+
+// One accepted connection, shared by its thread and the listener. busy, evicted and idleSince are
+// guarded by the state's mutex.
+struct Link {
+    int fd = -1;
+    std::thread thread;
+    std::atomic<bool> finished{false};
+    bool busy = false;     // between the first byte of a request and the end of its answer
+    bool evicted = false;  // closed by the listener to make room for a newcomer
+    std::chrono::steady_clock::time_point idleSince = std::chrono::steady_clock::now();
 };
 
 struct SocketState {
@@ -46,12 +58,7 @@ struct SocketState {
     int listener = -1;
     std::string path;
     std::thread acceptThread;
-    struct Connection {
-        std::thread thread;
-        int fd;
-        std::shared_ptr<std::atomic<bool>> finished;
-    };
-    std::vector<Connection> connections;
+    std::vector<std::shared_ptr<Link>> connections;
     std::atomic<bool> stopping{false};
     int replying = 0;  // answers taken by their connections and not yet written
 };
@@ -127,21 +134,81 @@ bool readFrame(int fd, std::string* body, bool* tooLarge)
     return length == 0 || readAll(fd, body->data(), length);
 }
 
-std::string errorReply(OSErr error)
+std::string errorReply(OSErr error, const char* text = nullptr)
 {
     AppleEvent reply;
     AECreateAppleEvent(FOUR_CHAR_CODE("aevt"), FOUR_CHAR_CODE("ansr"), nullptr, 0, 0, &reply);
     SInt32 number = error;
     AEPutParamPtr(&reply, keyErrorNumber, typeSInt32, &number, sizeof number);
+    if (text)
+        AEPutParamPtr(&reply, keyErrorString, typeText, text, Size(std::strlen(text)));
     std::string out = flatten(reply);
     AEDisposeDesc(&reply);
     return out;
 }
 
-void serveConnection(int fd, std::shared_ptr<std::atomic<bool>> finished)
+std::string stillWorkingFrame(bool taken)
+{
+    AppleEvent frame;
+    AECreateAppleEvent(kCoreEventClass, kAEStillWorking, nullptr, 0, 0, &frame);
+    const DescType what = taken ? kStillBeingHandled : kStillWaitingForTheRunLoop;
+    AEPutParamPtr(&frame, keyDirectObject, typeEnumerated, &what, sizeof what);
+    std::string out = flatten(frame);
+    AEDisposeDesc(&frame);
+    return out;
+}
+
+// How often a sender that allows `limitTicks` of silence hears that its request is still open: a
+// third of its limit, between a tenth of a second and ten seconds.
+std::chrono::milliseconds keepAlivePeriod(SInt32 limitTicks)
+{
+    const long long third = limitTicks > 0 ? (long long)limitTicks * 1000 / 60 / 3 : 10000;
+    return std::chrono::milliseconds(std::clamp(third, 100LL, 10000LL));
+}
+
+// Waits until the peer sends the first byte of a frame: false when it closed, was closed to make
+// room, or stayed silent for kScriptingIdleSeconds.
+bool awaitRequest(Link& link)
 {
     SocketState& s = state();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kScriptingIdleSeconds);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        pollfd p{link.fd, POLLIN, 0};
+        const int ready = ::poll(&p, 1, int(std::min<long long>(left.count(), 1000)));
+        if (s.stopping)
+            return false;
+        if (ready < 0 && errno != EINTR)
+            return false;
+        if (ready <= 0)
+            continue;
+        std::lock_guard lock(s.mutex);
+        if (link.evicted)
+            return false;
+        link.busy = true;
+        return true;
+    }
+}
+
+void serveConnection(std::shared_ptr<Link> link)
+{
+    SocketState& s = state();
+    const int fd = link->fd;
+    // A peer that stops in the middle of a frame, or does not read its answer, is let go after the
+    // idle limit; a request's own run is not limited.
+    timeval idle{kScriptingIdleSeconds, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &idle, sizeof idle);
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &idle, sizeof idle);
     while (!s.stopping) {
+        {
+            std::lock_guard lock(s.mutex);
+            link->busy = false;
+            link->idleSince = std::chrono::steady_clock::now();
+        }
+        if (!awaitRequest(*link))
+            break;
         std::string body;
         bool tooLarge = false;
         if (!readFrame(fd, &body, &tooLarge)) {
@@ -158,6 +225,11 @@ void serveConnection(int fd, std::shared_ptr<std::atomic<bool>> finished)
         // numbers and could name a different file of the same name: such events are refused, and
         // files come as file URLs or paths.
         bool foreignFile = Platform::HoldsFileSpecification(event);
+        SInt32 silenceLimit = 0;
+        DescType limitType = 0;
+        Size limitSize = 0;
+        const bool keepsAlive = AEGetAttributePtr(&event, keySilenceLimitAttr, typeSInt32, &limitType, &silenceLimit,
+                                                  sizeof silenceLimit, &limitSize) == noErr;
         AEDisposeDesc(&event);
         if (foreignFile) {
             writeFrame(fd, errorReply(errAEWrongDataType));
@@ -181,7 +253,23 @@ void serveConnection(int fd, std::shared_ptr<std::atomic<bool>> finished)
         std::string reply;
         {
             std::unique_lock lock(s.mutex);
-            s.answered.wait(lock, [&] { return s.stopping || s.pending[serial].answered; });
+            const auto done = [&] { return s.stopping || s.pending[serial].answered; };
+            if (keepsAlive) {
+                // The sender hears that its request is open, however long the run takes; a sender
+                // that went away is not told again, but its request still runs to its end.
+                const auto period = keepAlivePeriod(silenceLimit);
+                bool listening = true;
+                while (!done()) {
+                    if (s.answered.wait_for(lock, period, done) || !listening)
+                        continue;
+                    const std::string frame = stillWorkingFrame(s.pending[serial].taken);
+                    lock.unlock();
+                    listening = writeFrame(fd, frame);
+                    lock.lock();
+                }
+            } else {
+                s.answered.wait(lock, done);
+            }
             reply = s.pending[serial].answered ? s.pending[serial].reply : errorReply(errAETimeout);
             s.pending.erase(serial);
             ++s.replying;
@@ -197,7 +285,7 @@ void serveConnection(int fd, std::shared_ptr<std::atomic<bool>> finished)
     }
     // The fd is closed by whoever reaps this connection, so it is never reused while the
     // listener might still shut it down.
-    *finished = true;
+    link->finished = true;
 }
 
 }  // namespace
@@ -217,6 +305,24 @@ OSErr ReadAppleEventFrame(const unsigned char* bytes, std::size_t size, AppleEve
         return errAECorruptData;
     }
     return noErr;
+}
+
+bool IsStillWorkingFrame(const AppleEvent& event, DescType* state)
+{
+    AEEventClass eventClass = 0;
+    AEEventID eventID = 0;
+    DescType type = 0;
+    Size size = 0;
+    if (AEGetAttributePtr(&event, keyEventClassAttr, typeType, &type, &eventClass, sizeof eventClass, &size) != noErr ||
+        AEGetAttributePtr(&event, keyEventIDAttr, typeType, &type, &eventID, sizeof eventID, &size) != noErr ||
+        eventClass != kCoreEventClass || eventID != kAEStillWorking)
+        return false;
+    DescType what = 0;
+    if (AEGetParamPtr(&event, keyDirectObject, typeEnumerated, &type, &what, sizeof what, &size) != noErr)
+        what = kStillBeingHandled;
+    if (state)
+        *state = what;
+    return true;
 }
 
 bool StartAppleEventSocket(const std::string& path, std::string* error)
@@ -263,19 +369,53 @@ bool StartAppleEventSocket(const std::string& path, std::string* error)
             int client = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
             if (client < 0)
                 continue;
-            std::lock_guard lock(st.mutex);
-            // Connections whose peers have gone are joined here, so threads do not pile up.
-            for (auto it = st.connections.begin(); it != st.connections.end();) {
-                if (*it->finished) {
-                    it->thread.join();
-                    ::close(it->fd);
-                    it = st.connections.erase(it);
-                } else {
-                    ++it;
+            // Connections whose peers have gone are joined here, so threads do not pile up. Only
+            // this thread adds and removes connections while the socket listens.
+            std::vector<std::shared_ptr<Link>> ended;
+            std::shared_ptr<Link> makingRoom;
+            {
+                std::lock_guard lock(st.mutex);
+                for (auto it = st.connections.begin(); it != st.connections.end();) {
+                    if ((*it)->finished) {
+                        ended.push_back(*it);
+                        it = st.connections.erase(it);
+                    } else {
+                        ++it;
+                    }
+                }
+                // Full: the connection idle longest makes room, so that silent peers cannot lock a
+                // script out; when every one has a request open, the newcomer is refused.
+                if (st.connections.size() >= kMaxScriptingConnections) {
+                    auto oldest = st.connections.end();
+                    for (auto it = st.connections.begin(); it != st.connections.end(); ++it)
+                        if (!(*it)->busy && !(*it)->evicted && (oldest == st.connections.end() || (*it)->idleSince < (*oldest)->idleSince))
+                            oldest = it;
+                    if (oldest != st.connections.end()) {
+                        makingRoom = *oldest;
+                        makingRoom->evicted = true;
+                        ::shutdown(makingRoom->fd, SHUT_RDWR);
+                        st.connections.erase(oldest);
+                    }
                 }
             }
-            auto finished = std::make_shared<std::atomic<bool>>(false);
-            st.connections.push_back(SocketState::Connection{std::thread(serveConnection, client, finished), client, finished});
+            if (makingRoom)
+                ended.push_back(makingRoom);
+            for (auto& link : ended) {
+                // An evicted connection's thread sees the shutdown within its poll and ends.
+                link->thread.join();
+                ::close(link->fd);
+            }
+            std::lock_guard lock(st.mutex);
+            if (st.connections.size() >= kMaxScriptingConnections) {
+                (void)writeFrame(client, errorReply(errAEEventFailed, kTooManyConnectionsText));
+                ::shutdown(client, SHUT_RDWR);
+                ::close(client);
+                continue;
+            }
+            auto link = std::make_shared<Link>();
+            link->fd = client;
+            link->thread = std::thread(serveConnection, link);
+            st.connections.push_back(std::move(link));
         }
     });
     return true;
@@ -336,18 +476,18 @@ void StopAppleEventSocket()
     s.answered.notify_all();
     if (s.acceptThread.joinable())
         s.acceptThread.join();
-    std::vector<SocketState::Connection> connections;
+    std::vector<std::shared_ptr<Link>> connections;
     {
         std::lock_guard lock(s.mutex);
         connections.swap(s.connections);
         // Connections blocked reading their peer wake up and end.
         for (auto& c : connections)
-            ::shutdown(c.fd, SHUT_RDWR);
+            ::shutdown(c->fd, SHUT_RDWR);
     }
     s.answered.notify_all();
     for (auto& c : connections) {
-        c.thread.join();
-        ::close(c.fd);
+        c->thread.join();
+        ::close(c->fd);
     }
     ::close(s.listener);
     ::unlink(s.path.c_str());
@@ -380,13 +520,18 @@ OSErr AEProcessAppleEvent(const EventRecord* event)
     AppleEvent appleEvent;
     if (!Platform::PendingAppleEvent(message, &appleEvent))
         return errAENotAppleEvent;
+    SocketState& s = state();
+    {
+        std::lock_guard lock(s.mutex);
+        if (auto it = s.pending.find(message); it != s.pending.end())
+            it->second.taken = true;
+    }
     AppleEvent reply;
     AECreateAppleEvent(FOUR_CHAR_CODE("aevt"), FOUR_CHAR_CODE("ansr"), nullptr, 0, 0, &reply);
     OSErr result = Platform::detail::DispatchAppleEvent(&appleEvent, &reply);
     std::string flattened = flatten(reply);
     AEDisposeDesc(&reply);
     AEDisposeDesc(&appleEvent);
-    SocketState& s = state();
     {
         std::lock_guard lock(s.mutex);
         auto it = s.pending.find(message);
@@ -435,8 +580,18 @@ struct ClientConnections {
 OSErr SendAppleEventToSocket(const std::string& path, const AppleEvent* event, AppleEvent* reply, long timeoutTicks)
 {
     thread_local ClientConnections clients;
-    std::string body = flatten(*event);
-    // A kept connection may have been closed by the other side: reconnect once.
+    // The limit is one of silence: the program says every so often that the request is still
+    // open, and only a program that says nothing for the whole limit has not answered.
+    AppleEvent sent;
+    AEInitializeDesc(&sent);
+    if (AEDuplicateDesc(event, &sent) != noErr)
+        return errAEEventFailed;
+    const SInt32 silenceLimit = SInt32(std::clamp<long>(timeoutTicks, -2, 0x7fffffffL));
+    AEPutAttributePtr(&sent, keySilenceLimitAttr, typeSInt32, &silenceLimit, sizeof silenceLimit);
+    std::string body = flatten(sent);
+    AEDisposeDesc(&sent);
+    // A kept connection may have been closed by the other side (it was idle too long, or made room
+    // for another): reconnect once, unless the program has already said it took the request.
     for (int attempt = 0; attempt < 2; ++attempt) {
         int& fd = clients.byPath[path];
         bool fresh = false;
@@ -452,19 +607,33 @@ OSErr SendAppleEventToSocket(const std::string& path, const AppleEvent* event, A
         if (timeoutTicks > 0)
             limit = timeval{timeoutTicks / 60, (timeoutTicks % 60) * 1000000 / 60};
         ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        // A refused newcomer finds its answer waiting even when its own frame no longer goes out.
+        const bool written = writeFrame(fd, body);
+        bool heard = false;
         std::string answer;
         bool tooLarge = false;
-        if (writeFrame(fd, body) && readFrame(fd, &answer, &tooLarge)) {
+        // errno then tells a limit that ran out from a peer that closed.
+        errno = 0;
+        while (readFrame(fd, &answer, &tooLarge)) {
+            heard = true;
             if (Platform::ReadAppleEventFrame(reinterpret_cast<const unsigned char*>(answer.data()), answer.size(), reply) != noErr)
                 return errAEReplyNotValid;
-            return noErr;
+            if (!Platform::IsStillWorkingFrame(*reply, nullptr)) {
+                if (!written) {
+                    ::close(fd);
+                    clients.byPath.erase(path);
+                }
+                return noErr;
+            }
+            AEDisposeDesc(reply);
+            errno = 0;
         }
         bool timedOut = errno == EAGAIN || errno == EWOULDBLOCK;
         ::close(fd);
         clients.byPath.erase(path);
         if (timedOut)
             return errAETimeout;
-        if (fresh)
+        if (fresh || heard)
             return errAEEventFailed;
     }
     return errAEEventFailed;

@@ -10,14 +10,35 @@
 // with errAEWrongDataType and not handled: another process names files by file URL or path. A send
 // from outside names the socket with a target descriptor of type 'sock' whose data is the socket's
 // path.
+//
+// Long requests: a sender that puts keySilenceLimitAttr (its limit of silence, in ticks) into its
+// event gets a still-working frame ('aevt' 'wait', its direct object 'queu' while the request waits
+// for the program's run loop, 'work' once the program handles it) at least every third of that
+// limit until the answer comes, so it can tell a program busy with its request (an assembly, an
+// import of thousands of files) from one that has gone silent. A sender without the attribute gets
+// the answer alone, as before.
+//
+// Connections: at most kMaxScriptingConnections at once. A connection that sends nothing for
+// kScriptingIdleSeconds (between requests, or in the middle of a frame) is closed; one waiting for
+// the answer to its request never is. A newcomer past the limit takes the place of the connection
+// that has been idle longest; when every connection has a request open it is answered with
+// errAEEventFailed and the text kTooManyConnectionsText (as 'errs') and closed.
 #pragma once
 
 #include "Platform/UI/AppleEvents.h"
 
+#include <cstddef>
 #include <string>
 
 constexpr DescType typeScriptingSocket = FOUR_CHAR_CODE("sock");
 constexpr UInt32 kMaxAppleEventFrame = 16u << 20;
+constexpr AEKeyword keySilenceLimitAttr = FOUR_CHAR_CODE("timo");
+constexpr AEEventID kAEStillWorking = FOUR_CHAR_CODE("wait");
+constexpr DescType kStillWaitingForTheRunLoop = FOUR_CHAR_CODE("queu");
+constexpr DescType kStillBeingHandled = FOUR_CHAR_CODE("work");
+constexpr std::size_t kMaxScriptingConnections = 64;
+constexpr int kScriptingIdleSeconds = 60;
+constexpr const char* kTooManyConnectionsText = "Too many scripting connections are open; try again once one has closed.";
 
 namespace Platform {
 
@@ -30,6 +51,8 @@ bool StartAppleEventSocket(const std::string& path, std::string* error);
 void StopAppleEventSocket();
 // The event that a high-level event's message names (a copy), or false.
 bool PendingAppleEvent(UInt32 message, AppleEvent* event);
+// True when the event is a still-working frame; *state is then its 'queu' or 'work'.
+bool IsStillWorkingFrame(const AppleEvent& event, DescType* state);
 // Reads one frame's body: an Apple event, or errAECorruptData. The fuzz target's entry.
 OSErr ReadAppleEventFrame(const unsigned char* bytes, std::size_t size, AppleEvent* event);
 

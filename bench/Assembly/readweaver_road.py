@@ -134,10 +134,12 @@ def main():
             finished = [None]
 
             def long_request(*words):
-                # rwscript waits a minute for an answer. A longer request (a large assembly) keeps
-                # the program's event loop until it ends: the scripts' queries are answered during
-                # it, every other event only after it. A reopen (which does nothing while a project
-                # is open) is such an event, and its answer marks the end of the request.
+                # rwscript waits for the answer as long as the program says it is still working
+                # on the request. An older client gave up after a minute (-1712) while a longer
+                # request (a large assembly) kept the program's event loop until it ended: the
+                # scripts' queries are answered during it, every other event only after it. A
+                # reopen (which does nothing while a project is open) is such an event, and its
+                # answer then marks the end of the request.
                 answer = subprocess.run([client, "-s", socket, *words], capture_output=True, text=True,
                                         timeout=args.timeout)
                 if answer.returncode == 0:

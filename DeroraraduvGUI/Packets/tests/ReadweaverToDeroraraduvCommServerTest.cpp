@@ -8,14 +8,26 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <malloc.h>
+#include <net/if.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/allocator_interface.h>
 #endif
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <future>
+#include <iostream>
+#include <memory>
+#include <string>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -225,22 +237,82 @@ TEST(PacketServerPorts, APortInUseIsNotAvailableAndCannotBeServed)
     EXPECT_THROW(ReadweaverToDeroraraduvCommServer{config}, boost::system::system_error);
 }
 
-TEST(PacketServerPorts, FindsTheFirstFreePortOfTheRangeOrNone)
+// Holds the range's ports one by one from its first and asks at each step: the answer is the first
+// port not yet held, and -1 once every port is. What went wrong, or nothing.
+std::string heldRangeAnswers()
 {
     boost::asio::io_context context;
     std::vector<std::unique_ptr<boost::asio::ip::tcp::acceptor>> held;
     for (int port = ReadweaverToDeroraraduvCommServer::firstDeroraraduvPort;
          port <= ReadweaverToDeroraraduvCommServer::lastDeroraraduvPort; ++port) {
         const int found = ReadweaverToDeroraraduvCommServer::findAvailableDeroraraduvPort();
-        ASSERT_GE(found, port) << "ports below were held";
+        if (found != port)
+            return "with the ports below " + std::to_string(port) + " held the answer was " + std::to_string(found);
         auto acceptor = std::make_unique<boost::asio::ip::tcp::acceptor>(context);
-        acceptor->open(boost::asio::ip::tcp::v4());
         boost::system::error_code error;
-        acceptor->bind({ boost::asio::ip::address_v4::loopback(), std::uint16_t(port) }, error);
+        acceptor->open(boost::asio::ip::tcp::v4(), error);
         if (!error)
-            held.push_back(std::move(acceptor));
+            acceptor->bind({ boost::asio::ip::address_v4::loopback(), std::uint16_t(port) }, error);
+        if (error)
+            return "port " + std::to_string(port) + " was said to be free but could not be bound: " + error.message();
+        held.push_back(std::move(acceptor));
     }
-    EXPECT_EQ(ReadweaverToDeroraraduvCommServer::findAvailableDeroraraduvPort(), -1);
+    const int last = ReadweaverToDeroraraduvCommServer::findAvailableDeroraraduvPort();
+    return last == -1 ? std::string() : "with every port held the answer was " + std::to_string(last);
+}
+
+// A network of its own for this process: its own loopback, whose ports no other program on the
+// machine holds (another RW Zerodivovav, a second run of these tests). False where the system
+// gives none.
+bool ownNetwork()
+{
+    if (::unshare(CLONE_NEWNET) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNET) != 0)
+        return false;
+    // A new network's loopback starts down.
+    const int control = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (control < 0)
+        return false;
+    ifreq request{};
+    std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
+    bool up = ::ioctl(control, SIOCGIFFLAGS, &request) == 0;
+    request.ifr_flags = short(request.ifr_flags | IFF_UP);
+    up = up && ::ioctl(control, SIOCSIFFLAGS, &request) == 0;
+    ::close(control);
+    return up;
+}
+
+// The range is fixed, and other programs on the machine may hold its ports at any time: the case
+// runs in a child with a network of its own, where only the case holds them. Where the system
+// gives no such network, it runs here and says so; a port of the range another program holds then
+// fails it, as it did before.
+TEST(PacketServerPorts, FindsTheFirstFreePortOfTheRangeOrNone)
+{
+    int channel[2];
+    ASSERT_EQ(::pipe2(channel, O_CLOEXEC), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(channel[0]);
+        const std::string outcome = ownNetwork() ? heldRangeAnswers() : std::string("no network of its own");
+        const ssize_t written = ::write(channel[1], outcome.data(), outcome.size());
+        ::_exit(written == ssize_t(outcome.size()) ? 0 : 1);
+    }
+    ::close(channel[1]);
+    std::string outcome;
+    char buffer[512];
+    ssize_t got;
+    while ((got = ::read(channel[0], buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR))
+        if (got > 0)
+            outcome.append(buffer, std::size_t(got));
+    ::close(channel[0]);
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child ended with status " << status;
+    if (outcome == "no network of its own") {
+        std::cout << "no network of its own: the range is checked on the machine's loopback\n";
+        outcome = heldRangeAnswers();
+    }
+    EXPECT_EQ(outcome, "");
 }
 
 TEST(PacketServerPorts, ServerNeverStartedShutsDownCleanly)

@@ -7,6 +7,9 @@
 // going on to the next, and the progress notice is one window, not one for every file. A request
 // naming 10,000 files, over the socket or made from the program's arguments, shows its progress
 // window at once.
+//
+// How long an import lasts depends on the build and the machine: a case whose import ended before
+// its Escape came starts again on larger files, until the import outlasts the case's steps.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include <iomanip>
@@ -51,6 +54,15 @@ protected:
         // to a minute for the window on a loaded machine): the client waits for all of them.
         return scriptClientLater(runtime_, words, std::chrono::seconds(180));
     }
+    // The program of a try whose import ended before its Escape: ended, so that the next try
+    // starts afresh on larger files.
+    void endTheTry()
+    {
+        ::kill(program_.pid, SIGKILL);
+        ASSERT_TRUE(program_.wait(60s));
+        // The next try's waits read the log from its start.
+        fs::remove(log_);
+    }
     std::chrono::milliseconds timedQuestion(const std::string& wanted)
     {
         const auto asked = std::chrono::steady_clock::now();
@@ -60,57 +72,83 @@ protected:
     }
 };
 
+// 3,000 files of three reads of 400 bases, then of 8,000 and 24,000 bases where the import ended
+// before its Escape.
 TEST_F(ImportCancel, EscapeOnTheProgressWindowKeepsWholeFiles)
 {
-    const fs::path folder = folder_ / "many";
-    const std::vector<fs::path> paths = writeFiles(folder);
-    ASSERT_NO_FATAL_FAILURE(launchForTools("import-cancel"));
-    // What a question costs the client alone (starting it, the socket), asked while the program is idle.
-    std::chrono::milliseconds idle{0};
-    for (int question = 0; question < 5; ++question)
-        idle = std::max(idle, timedQuestion("0"));
-    ASSERT_EQ(client({"count", "fragments"}), "0");
+    for (std::size_t length : {400, 8000, 24000}) {
+        const bool lastTry = length == 24000;
+        const fs::path folder = folder_ / ("many-" + std::to_string(length));
+        const std::vector<fs::path> paths = writeFiles(folder, kFiles, kReadsPerFile, length);
+        ASSERT_NO_FATAL_FAILURE(launchForTools("import-cancel"));
+        // What a question costs the client alone (starting it, the socket), asked while the program is idle.
+        std::chrono::milliseconds idle{0};
+        for (int question = 0; question < 5; ++question)
+            idle = std::max(idle, timedQuestion("0"));
+        ASSERT_EQ(client({"count", "fragments"}), "0");
 
-    std::future<std::string> opened = openLater(paths);
-    const std::string progress = shownWindowNamed("Importing", 60s);
-    ASSERT_FALSE(progress.empty()) << "the progress window\n" << readFile(log_);
-    screenshot("import-cancel-1.png");
+        const auto requested = std::chrono::steady_clock::now();
+        std::future<std::string> opened = openLater(paths);
+        const std::string progress = shownWindowNamed("Importing", 60s);
+        ASSERT_FALSE(progress.empty()) << "the progress window\n" << readFile(log_);
+        screenshot("import-cancel-1.png");
 
-    // Asked while the files come in, each question is answered at once (the slowest is printed).
-    // The bound leaves room for a test machine busy with other roads; the quarter of a second a
-    // person waits at most is measured on a quiet machine by bench/Formats/trace_import_road.py
-    // --probe.
-    std::chrono::milliseconds slowest{0};
-    for (int question = 0; question < 5; ++question) {
-        slowest = std::max(slowest, timedQuestion("0"));
-        std::this_thread::sleep_for(100ms);
+        // Asked while the files come in, each question is answered at once (the slowest is printed).
+        // The bound leaves room for a test machine busy with other roads; the quarter of a second a
+        // person waits at most is measured on a quiet machine by bench/Formats/trace_import_road.py
+        // --probe.
+        std::chrono::milliseconds slowest{0};
+        for (int question = 0; question < 5; ++question) {
+            slowest = std::max(slowest, timedQuestion("0"));
+            std::this_thread::sleep_for(100ms);
+        }
+        std::cout << "slowest answer during the import: " << slowest.count() << " ms, idle " << idle.count() << " ms\n";
+        EXPECT_LT((slowest - idle).count(), 2000);
+        // Looked up again by its title: the window's X window may be another by now.
+        const std::string stillImporting = shownWindowNamed("Importing", 0s);
+        if (stillImporting != progress)
+            std::cout << "the progress window is now " << (stillImporting.empty() ? "gone" : stillImporting) << "\n";
+        if (stillImporting.empty()) {
+            std::cout << "the import of reads of " << length << " bases ended before its Escape\n";
+            ASSERT_FALSE(lastTry) << "the import ended before it was cancelled, on the largest files tried";
+            EXPECT_EQ(opened.get(), "");
+            std::cout << "the import took "
+                      << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - requested).count()
+                      << " ms\n";
+            ASSERT_NO_FATAL_FAILURE(endTheTry());
+            continue;
+        }
+
+        xdotool({"windowactivate", "--sync", stillImporting});
+        const auto pressed = std::chrono::steady_clock::now();
+        xdotool({"key", "Escape"});
+        ASSERT_TRUE(windowGone("Importing")) << readFile(log_);
+        const auto stopped = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - pressed);
+        std::cout << "Escape to the progress window gone: " << stopped.count() << " ms\n";
+        EXPECT_LT(stopped.count(), 8000) << readFile(log_);
+        EXPECT_EQ(opened.get(), "");
+        screenshot("import-cancel-2.png");
+
+        // Whole files only, and not all of them.
+        const std::string kept = client({"count", "fragments"});
+        ASSERT_TRUE(!kept.empty() && std::all_of(kept.begin(), kept.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
+            << kept;
+        const int fragments = std::stoi(kept);
+        std::cout << "reads kept: " << fragments << " of " << kFiles * kReadsPerFile << "\n";
+        if (fragments == kFiles * kReadsPerFile && !lastTry) {
+            // The last file came in as the key did.
+            std::cout << "the import of reads of " << length << " bases ended as its Escape came\n";
+            ASSERT_NO_FATAL_FAILURE(endTheTry());
+            continue;
+        }
+        EXPECT_GT(fragments, 0);
+        EXPECT_LT(fragments, kFiles * kReadsPerFile);
+        EXPECT_EQ(fragments % kReadsPerFile, 0) << "a file was kept in part";
+        // The reads are sorted by name: the first file's three come first, whole.
+        EXPECT_EQ(client({"get", "name", "fragment", "1"}), "f0r0");
+        EXPECT_EQ(client({"get", "name", "fragment", "3"}), "f0r2");
+        break;
     }
-    std::cout << "slowest answer during the import: " << slowest.count() << " ms, idle " << idle.count() << " ms\n";
-    EXPECT_LT((slowest - idle).count(), 2000);
-    ASSERT_FALSE(windowGone("Importing")) << "the import ended before it was cancelled; make it longer";
-
-    xdotool({"windowactivate", "--sync", progress});
-    const auto pressed = std::chrono::steady_clock::now();
-    xdotool({"key", "Escape"});
-    ASSERT_TRUE(windowGone("Importing")) << readFile(log_);
-    const auto stopped = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - pressed);
-    std::cout << "Escape to the progress window gone: " << stopped.count() << " ms\n";
-    EXPECT_LT(stopped.count(), 8000) << readFile(log_);
-    EXPECT_EQ(opened.get(), "");
-    screenshot("import-cancel-2.png");
-
-    // Whole files only, and not all of them.
-    const std::string kept = client({"count", "fragments"});
-    ASSERT_TRUE(!kept.empty() && std::all_of(kept.begin(), kept.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
-        << kept;
-    const int fragments = std::stoi(kept);
-    std::cout << "reads kept: " << fragments << " of " << kFiles * kReadsPerFile << "\n";
-    EXPECT_GT(fragments, 0);
-    EXPECT_LT(fragments, kFiles * kReadsPerFile);
-    EXPECT_EQ(fragments % kReadsPerFile, 0) << "a file was kept in part";
-    // The reads are sorted by name: the first file's three come first, whole.
-    EXPECT_EQ(client({"get", "name", "fragment", "1"}), "f0r0");
-    EXPECT_EQ(client({"get", "name", "fragment", "3"}), "f0r2");
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
 }
@@ -150,41 +188,57 @@ protected:
     }
 };
 
+// Reads of 100 bases, then of 8,000 and 24,000 where the import ended before its Escape.
 TEST_P(ImportManyFiles, TenThousandFilesShowTheImportAtOnce)
 {
-    const std::vector<fs::path> paths = writeFiles(folder_ / "folder", kManyFiles, 1, 100);
-    std::future<std::string> opened;
-    auto sent = std::chrono::steady_clock::now();
-    if (GetParam() == ManyFilesRoad::OverTheSocket) {
-        ASSERT_NO_FATAL_FAILURE(launchForTools("import-many"));
-        ASSERT_EQ(client({"count", "fragments"}), "0");
-        sent = std::chrono::steady_clock::now();
-        opened = openLater(paths);
-    } else {
-        launchOnFiles(paths);
-    }
-    const std::string progress = shownWindowNamed("Importing", 60s);
-    ASSERT_FALSE(progress.empty()) << "no progress window within a minute of the request naming " << kManyFiles
-                                   << " files\n" << readFile(log_);
-    std::cout << "request to the progress window: "
-              << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent).count()
-              << " ms\n";
-    screenshot("import-many-1.png");
+    for (std::size_t length : {100, 8000, 24000}) {
+        const bool lastTry = length == 24000;
+        const std::vector<fs::path> paths = writeFiles(folder_ / ("folder-" + std::to_string(length)), kManyFiles, 1, length);
+        std::future<std::string> opened;
+        auto sent = std::chrono::steady_clock::now();
+        if (GetParam() == ManyFilesRoad::OverTheSocket) {
+            ASSERT_NO_FATAL_FAILURE(launchForTools("import-many"));
+            ASSERT_EQ(client({"count", "fragments"}), "0");
+            sent = std::chrono::steady_clock::now();
+            opened = openLater(paths);
+        } else {
+            launchOnFiles(paths);
+        }
+        const std::string progress = shownWindowNamed("Importing", 60s);
+        ASSERT_FALSE(progress.empty()) << "no progress window within a minute of the request naming " << kManyFiles
+                                       << " files\n" << readFile(log_);
+        std::cout << "request to the progress window: "
+                  << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent).count()
+                  << " ms\n";
+        screenshot("import-many-1.png");
 
-    xdotool({"windowactivate", "--sync", progress});
-    xdotool({"key", "Escape"});
-    ASSERT_TRUE(windowGone("Importing")) << readFile(log_);
-    if (opened.valid()) {
-        EXPECT_EQ(opened.get(), "");
+        // Looked up again by its title: the window's X window may be another by now.
+        const std::string stillImporting = shownWindowNamed("Importing", 0s);
+        if (stillImporting != progress)
+            std::cout << "the progress window is now " << (stillImporting.empty() ? "gone" : stillImporting) << "\n";
+        if (!stillImporting.empty()) {
+            xdotool({"windowactivate", "--sync", stillImporting});
+            xdotool({"key", "Escape"});
+        }
+        ASSERT_TRUE(windowGone("Importing")) << readFile(log_);
+        if (opened.valid()) {
+            EXPECT_EQ(opened.get(), "");
+        }
+        // Files came in, in name order from the first, and not all of them.
+        const std::string kept = client({"count", "fragments"});
+        ASSERT_TRUE(!kept.empty() && std::all_of(kept.begin(), kept.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
+            << kept << "\n" << readFile(log_);
+        std::cout << "reads kept: " << kept << " of " << kManyFiles << "\n";
+        if (std::stoi(kept) == kManyFiles && !lastTry) {
+            std::cout << "the import of reads of " << length << " bases ended before its Escape\n";
+            ASSERT_NO_FATAL_FAILURE(endTheTry());
+            continue;
+        }
+        EXPECT_GT(std::stoi(kept), 0);
+        EXPECT_LT(std::stoi(kept), kManyFiles);
+        EXPECT_EQ(client({"get", "name", "fragment", "1"}), "f0r0");
+        break;
     }
-    // Files came in, in name order from the first, and not all of them.
-    const std::string kept = client({"count", "fragments"});
-    ASSERT_TRUE(!kept.empty() && std::all_of(kept.begin(), kept.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
-        << kept << "\n" << readFile(log_);
-    std::cout << "reads kept: " << kept << " of " << kManyFiles << "\n";
-    EXPECT_GT(std::stoi(kept), 0);
-    EXPECT_LT(std::stoi(kept), kManyFiles);
-    EXPECT_EQ(client({"get", "name", "fragment", "1"}), "f0r0");
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
 }
