@@ -358,13 +358,18 @@ OSErr openPath(const std::string& path, SInt8 permission, SInt16* refNum)
     case fsCurPerm: flags |= O_RDWR; canWrite = true; break;
     default: return paramErr;
     }
+    if (!S_ISREG(info.st_mode))
+        return notAFileErr;
+    // Opened without waiting: something put in the file's place since the look above (a pipe
+    // waits in open for a writer) is found by the look at what was opened.
+    flags |= O_NONBLOCK;
     int fd = -1;
     if (permission == fsCurPerm && isLocked(info))
         errno = EACCES;  // a locked file: fall back to reading below
     else
         fd = ::open(path.c_str(), flags);
     if (fd < 0 && permission == fsCurPerm && (errno == EACCES || errno == EROFS)) {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         canWrite = false;
     }
     if (fd < 0) {
@@ -375,6 +380,14 @@ OSErr openPath(const std::string& path, SInt8 permission, SInt16* refNum)
             return afpAccessDenied;
         return OSErrFromErrno(errno);
     }
+    struct stat opened;
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        return notAFileErr;
+    }
+    info = opened;
+    // Reads and writes of a plain file wait as they always did.
+    (void)::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     SInt16 number = freeReferenceNumber(table);
     if (number == 0) {
         ::close(fd);
@@ -615,6 +628,24 @@ OSErr FSSpecToPOSIXPath(const FSSpec* spec, std::string* utf8Path)
 
 // ---------------------------------------------------------------------------------------------
 // Data fork input and output.
+
+OSErr FSForkIsFileAtPath(SInt16 refNum, std::string_view utf8Path, Boolean* same)
+{
+    if (!same)
+        return paramErr;
+    *same = false;
+    const std::string path = absolutePath(std::string(utf8Path));
+    return withFork(refNum, [&](OpenFork& fork) -> OSErr {
+        struct stat held, named;
+        if (::fstat(fork.fd, &held) != 0)
+            return OSErrFromErrno(errno);
+        if (::stat(path.c_str(), &named) != 0)
+            return errno == ENOENT || errno == ENOTDIR ? noErr : OSErrFromErrno(errno);
+        // A deleted file still held open has no links left, whatever its inode number.
+        *same = held.st_nlink > 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+        return noErr;
+    });
+}
 
 OSErr FSpOpenDF(const FSSpec* spec, SInt8 permission, SInt16* refNum)
 {
@@ -1038,6 +1069,20 @@ OSErr moveObject(const std::string& from, const std::string& to)
     return noErr;
 }
 }  // namespace
+
+OSErr FSReplaceFileWith(std::string_view utf8Path, std::string_view withPath)
+{
+    if (utf8Path.empty() || withPath.empty())
+        return paramErr;
+    const std::string to = absolutePath(std::string(utf8Path)), from = absolutePath(std::string(withPath));
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        return OSErrFromErrno(errno);
+    // The replaced file's sidecars go with it; the new one's come along.
+    Platform::detail::removeSidecars(to);
+    Platform::detail::moveSidecars(from, to);
+    noteDirectoryChanged(parentPath(to));
+    return noErr;
+}
 
 OSErr FSpRename(const FSSpec* spec, ConstStr255Param newName)
 {

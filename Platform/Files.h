@@ -260,7 +260,9 @@ OSErr FSMakeFSSpec(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileName, FSSp
 OSErr HGetVol(StringPtr volName, SInt16* vRefNum, SInt32* dirID);
 
 // Data fork input and output. Opening a file that this process already holds open for writing
-// with write permission answers opWrErr (fsRdWrShPerm excepted) and the existing refNum.
+// with write permission answers opWrErr (fsRdWrShPerm excepted) and the existing refNum. Only a
+// plain file opens: a folder, a pipe or a device answers notAFileErr at once (a pipe would wait
+// for a writer, and the caller with it).
 OSErr FSpOpenDF(const FSSpec* spec, SInt8 permission, SInt16* refNum);
 OSErr HOpenDF(SInt16 vRefNum, SInt32 dirID, ConstStr255Param fileName, SInt8 permission, SInt16* refNum);
 // Reads *count bytes at the mark; at the end of file answers eofErr with *count the bytes read.
@@ -286,6 +288,12 @@ OSErr GetFPos(SInt16 refNum, SInt32* filePos);
 OSErr GetEOF(SInt16 refNum, SInt32* logEOF);
 OSErr SetEOF(SInt16 refNum, SInt32 logEOF);
 OSErr FSClose(SInt16 refNum);
+// Whether the file open as refNum is still the one utf8Path names (the same device and inode):
+// *same is false once another program has deleted it or put another file in its place.
+OSErr FSForkIsFileAtPath(SInt16 refNum, std::string_view utf8Path, Boolean* same);
+// Puts the file at withPath in place of whatever utf8Path names, in one step: utf8Path then names
+// it, with its finder information, and what it named before is gone.
+OSErr FSReplaceFileWith(std::string_view utf8Path, std::string_view withPath);
 // Makes the file's data durable (fsync).
 OSErr FlushFile(SInt16 refNum);
 OSErr FSFlushFork(SInt16 refNum);

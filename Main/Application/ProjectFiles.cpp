@@ -27,6 +27,7 @@
 #include "Main/ProjectRecords/CDBProjectHeader.h"
 #include "Main/ProjectRecords/CHXNeoDatabase.h"
 #include "Main/ProjectRecords/CProjectFactory.h"
+#include "Main/ProjectRecords/CRwNeoApp.h"
 #include "Main/ProjectRecords/RecordErrors.h"
 #include "Main/UIExtensions/Alerts.h"
 #include "Main/UIExtensions/DocumentTypes.h"
@@ -35,18 +36,25 @@
 #include "Main/UIExtensions/FilePanels.h"
 #include "Main/UIExtensions/Path.h"
 #include "Main/UIExtensions/TextUtilities.h"
+#include "Platform/Files.h"
 #include "Platform/PascalStrings.h"
+#include "Platform/Resources.h"
 #include "Platform/UI/Dialogs.h"
 #include "Platform/UI/Quickdraw.h"
 #include "Platform/UI/Windows.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <exception>
 #include <filesystem>
 #include <system_error>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -187,17 +195,35 @@ long StoredViewCommand(CDBProjectHeader* header)
                : 0;
 }
 
+// Removes a project file the save began, with the finder information kept beside it.
+void RemoveBegunProjectFile(const std::string& path)
+{
+    FSSpec spec{};
+    if (FSSpecFromPOSIXPath(path, &spec) == noErr && FSpDelete(&spec) == noErr)
+        return;
+    std::error_code error;
+    std::filesystem::remove(path, error);
+}
+
 // A save into a file that already holds something (Save As onto another project, chosen in the
 // save panel, which keeps the file as it is) must not destroy it before the new project is whole:
 // the store would recreate the file empty first. The old file is moved aside in its folder for
-// the length of the save, then removed; a failed save puts it back.
+// the length of the save, then removed; a failed save puts it back. A file that held nothing (the
+// one the save panel made for the new name) or none at all is not kept: a failed save removes
+// what it had begun to write there, so no empty or half-written project is left under the name.
 class ReplacedFile {
 public:
     explicit ReplacedFile(const std::string& target) : target_(target)
     {
         std::error_code error;
-        if (target.empty() || !std::filesystem::is_regular_file(std::filesystem::symlink_status(target, error))
-            || std::filesystem::file_size(target, error) == 0)
+        if (target.empty())
+            return;
+        const std::filesystem::file_status status = std::filesystem::symlink_status(target, error);
+        if (!std::filesystem::exists(status) || (std::filesystem::is_regular_file(status) && std::filesystem::file_size(target, error) == 0)) {
+            begun_ = true;
+            return;
+        }
+        if (!std::filesystem::is_regular_file(status))
             return;
         const std::filesystem::path path(target);
         aside_ = (path.parent_path() / ("." + path.filename().string() + "." + Path::uniqueName().utf8() + ".old")).string();
@@ -207,9 +233,14 @@ public:
     }
     ~ReplacedFile()
     {
+        std::error_code error;
+        if (begun_ && !kept_) {
+            std::filesystem::remove(CNeoFileStream::JournalPath(target_), error);
+            RemoveBegunProjectFile(target_);
+            return;
+        }
         if (aside_.empty())
             return;
-        std::error_code error;
         if (kept_) {
             std::filesystem::remove(aside_, error);
         } else {
@@ -225,8 +256,31 @@ public:
 private:
     std::string target_;
     std::string aside_;
+    bool begun_ = false;
     bool kept_ = false;
 };
+
+// Another program may have deleted the project's file since it was opened, or put another file
+// in its place: a save in place then went into the file still held open, which no name reaches
+// any more, and the work would be gone with it. A whole copy of that file takes the project's
+// name again, with the project's type and creator; until one does, the save failed (the copy
+// throws).
+void PutProjectFileBackUnderItsName(CHXNeoDatabase& database)
+{
+    CRwNeoDatabase* store = database.GetDatabase();
+    CNeoFileStream* stream = store ? store->GetStream() : nullptr;
+    if (!stream || !database.IsOpen() || database.IsReadOnly() || stream->IsFileAtItsPath())
+        return;
+    stream->PutBackAtItsPath();
+    FSSpec spec{};
+    if (FSSpecFromPOSIXPath(database.GetPath(), &spec) != noErr)
+        return;
+    FInfo info{};
+    (void)FSpGetFInfo(&spec, &info);
+    info.fdType = store->GetFileType();
+    info.fdCreator = store->GetCreator();
+    (void)FSpSetFInfo(&spec, &info);
+}
 
 void ReportSaveError(CGelApp& app, std::int16_t code, const std::string& message)
 {
@@ -424,10 +478,56 @@ void ReportOpenFailure(const std::string& fileName, std::int16_t code)
         ReportErrorCode(code);
 }
 
+// What keeps a file from being opened at all, as an index of the texts of kUnopenableTexts; 0 when
+// nothing does. Looked at before the store reads a byte: a pipe would hold the program in its
+// open until something wrote into it, and a folder or a file it may not read would come back as
+// a bare error number. The file is opened without waiting and looked at again once open, so a
+// pipe put in its place meanwhile is found too.
+constexpr short kUnopenableTexts = 2027;
+enum : short { kUnopenableFolder = 1, kUnopenableNotPlain = 2, kUnopenableUnreadable = 3 };
+
+short WhyFileCannotBeOpened(const FSSpec& file)
+{
+    std::string path;
+    if (const OSErr error = FSSpecToPOSIXPath(&file, &path); error != noErr || path.empty())
+        return 0; // a missing file is the store's to report, as before
+    struct stat info{};
+    if (::stat(path.c_str(), &info) != 0)
+        return errno == EACCES ? kUnopenableUnreadable : 0;
+    if (S_ISDIR(info.st_mode))
+        return kUnopenableFolder;
+    if (!S_ISREG(info.st_mode))
+        return kUnopenableNotPlain;
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return errno == EACCES || errno == EPERM ? kUnopenableUnreadable : 0;
+    struct stat opened{};
+    const bool regular = ::fstat(descriptor, &opened) == 0 && S_ISREG(opened.st_mode);
+    const bool folder = !regular && S_ISDIR(opened.st_mode);
+    ::close(descriptor);
+    return regular ? 0 : folder ? kUnopenableFolder : kUnopenableNotPlain;
+}
+
+// The text for that index with the file's name in place of its ^0.
+std::string UnopenableFileText(short why, const std::string& fileName)
+{
+    Str255 text{};
+    GetIndString(text, kUnopenableTexts, why);
+    std::string words(reinterpret_cast<const char*>(text + 1), text[0]);
+    if (const std::size_t at = words.find("^0"); at != std::string::npos)
+        words.replace(at, 2, fileName);
+    return words;
+}
+
 } // namespace
 
 bool ProjectFileOpens(CGelApp& app, const FSSpec& file, bool interactive)
 {
+    if (const short why = WhyFileCannotBeOpened(file)) {
+        if (interactive)
+            (void)ShowAlertWithCStringParams(kMessageAlert, UnopenableFileText(why, FileNameOf(file)).c_str());
+        return false;
+    }
     std::int16_t result = 0;
     try {
         CheckProjectFile(TheProjectFactory(), file);
@@ -619,6 +719,8 @@ bool SaveProject(CGelApp& app, const FSSpec* file, bool autosaving)
             CloseWaitNotice();
             return false;
         }
+        if (!file)
+            PutProjectFileBackUnderItsName(*project->GetDatabase());
         replaced.Keep();
     } catch (const VolumeGone& gone) {
         CloseWaitNotice();
@@ -687,8 +789,16 @@ bool SaveCurrentProjectAs(CGelApp& app)
             ShowMessageAlert("Unable to overwrite existing project.  Please pick a new location.");
             return false;
         }
-        if (WriteProjectCopy(app, chosen, format == 1 ? 2 : 1, nullptr, true) == 0)
+        if (WriteProjectCopy(app, chosen, format == 1 ? 2 : 1, nullptr, true) == 0) {
             ShowMessageAlert("A copy of this project has been saved with the specified file format.");
+        } else {
+            // The save panel made the file for the new name; a copy that failed leaves nothing
+            // under it.
+            std::error_code error;
+            if (std::filesystem::is_regular_file(std::filesystem::symlink_status(chosenPath, error))
+                && std::filesystem::file_size(chosenPath, error) == 0)
+                RemoveBegunProjectFile(chosenPath);
+        }
         return false;
     }
     return SaveProject(app, sameFile ? nullptr : &chosen, false);

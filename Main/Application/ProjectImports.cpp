@@ -53,6 +53,14 @@
 #include <filesystem>
 #include <iterator>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -89,6 +97,29 @@ std::string PathOfSpec(const FSSpec& file)
     std::string path;
     (void)FSSpecToPOSIXPath(&file, &path);
     return path;
+}
+
+// Why a file handed in for import cannot be read at all, as the end of its notice line; null when
+// it can (or when it is missing or a folder, which the recognition below tells as before). Asked
+// before anything reads it: a file without read permission would otherwise come back as one the
+// program does not recognise, and a pipe would hold the program until something wrote into it.
+const char* UnreadableImportEnding(const FSSpec& file)
+{
+    std::string path;
+    if (FSSpecToPOSIXPath(&file, &path) != noErr || path.empty())
+        return nullptr;
+    struct stat info{};
+    if (::stat(path.c_str(), &info) != 0 || S_ISDIR(info.st_mode))
+        return nullptr;
+    if (!S_ISREG(info.st_mode))
+        return " is not a regular file and was not loaded.";
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return errno == EACCES || errno == EPERM ? " could not be read: permission denied." : nullptr;
+    struct stat opened{};
+    const bool regular = ::fstat(descriptor, &opened) == 0 && S_ISREG(opened.st_mode);
+    ::close(descriptor);
+    return regular || S_ISDIR(opened.st_mode) ? nullptr : " is not a regular file and was not loaded.";
 }
 
 std::string NameOf(const FSSpec& file)
@@ -194,6 +225,8 @@ void MoveToTopLevel(const std::vector<HXCounted<CPersistentAlignment>>& items, C
 }
 
 // The paths of a batch of files, for the trace prefetch that reads them ahead of the import.
+// The paths of the files to read ahead: plain files only, since the reading ahead opens each one
+// and a pipe would hold it there, and the batch behind it, until something wrote into it.
 std::vector<std::string> PathsOf(const std::vector<FSSpec>& files)
 {
     std::vector<std::string> paths;
@@ -201,7 +234,10 @@ std::vector<std::string> PathsOf(const std::vector<FSSpec>& files)
     for (const FSSpec& file : files) {
         // Inside an import's wait the scripts are answered while thousands of paths are found.
         (void)LongPassWait::Look();
-        paths.push_back(PathOfSpec(file));
+        std::string path = PathOfSpec(file);
+        struct stat info{};
+        if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode))
+            paths.push_back(std::move(path));
     }
     return paths;
 }
@@ -574,9 +610,14 @@ std::int16_t OpenFileByType(CGelApp& app, int mode, const FSSpec& file, std::int
     }
     const std::string name = NameOf(file);
     const std::string progress = "< #" + std::to_string(index) + " of " + std::to_string(count) + " >";
-    const OSType type = finderType ? RecogniseFileType(file, *finderType) : RecogniseFileType(file);
     bool heading = false;
     const std::string quoted = "\"" + name + "\"";
+    if (const char* ending = UnreadableImportEnding(file)) {
+        NoticeLine(heading, kNotLoadedHeading, quoted + ending);
+        reported = true;
+        return 0;
+    }
+    const OSType type = finderType ? RecogniseFileType(file, *finderType) : RecogniseFileType(file);
 
     if (type == Type("APPL")) {
         NoticeLine(heading, kNotLoadedHeading, quoted + " is another application program and cannot be read as data.");

@@ -10,7 +10,11 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <set>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -1069,6 +1073,48 @@ void CNeoFileStream::WriteOut(bool final)
     fTouched.clear();
     fDurableSize = fDiskSize;
     (void)fileSystem.SyncFolder(fPath);
+}
+
+bool CNeoFileStream::IsFileAtItsPath() const
+{
+    return !fFile || fFile->IsFileAt(fPath);
+}
+
+void CNeoFileStream::PutBackAtItsPath()
+{
+    if (!fFile || fReadOnly || HasPendingChanges())
+        throw CException(kNeoErrParam);
+    NeoFileSystem& fileSystem = NeoFileSystem::Get();
+    const size_t slash = fPath.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : fPath.substr(0, slash + 1);
+    const std::string leaf = slash == std::string::npos ? fPath : fPath.substr(slash + 1);
+    const std::string copyPath = folder + "." + leaf + "." + std::to_string(::getpid()) + ".whole";
+    int16_t error = noErr;
+    std::unique_ptr<NeoFile> copy = fileSystem.Create(copyPath, 0, 0, error);
+    ThrowIfOSErr(error);
+    try {
+        uint64_t size = 0;
+        ThrowIfOSErr(fFile->GetSize(size));
+        std::vector<unsigned char> buffer(1 << 20);
+        for (uint64_t at = 0; at < size;) {
+            const size_t take = static_cast<size_t>(std::min<uint64_t>(buffer.size(), size - at));
+            ThrowIfOSErr(fFile->Read(at, buffer.data(), take));
+            ThrowIfOSErr(copy->Write(at, buffer.data(), take));
+            at += take;
+        }
+        ThrowIfOSErr(copy->Sync());
+        copy.reset();
+        ThrowIfOSErr(fileSystem.Replace(fPath, copyPath));
+    } catch (...) {
+        copy.reset();
+        (void)fileSystem.Remove(copyPath);
+        throw;
+    }
+    (void)fileSystem.SyncFolder(fPath);
+    // The copy holds the same bytes, so what is cached of the file stays true of it.
+    std::unique_ptr<NeoFile> reopened = fileSystem.Open(fPath, true, error);
+    ThrowIfOSErr(error);
+    fFile = std::move(reopened);
 }
 
 bool CNeoFileStream::FileExists() const

@@ -115,6 +115,14 @@ public:
     // journal for the next open to play back.
     void CloseWithoutSaving();
     bool HasPendingChanges() const;
+    // Whether the file held open is still the one the path names (true while none is open).
+    bool IsFileAtItsPath() const;
+    // Puts a whole copy of the file held open, which has no pending changes, under its path in
+    // place of whatever is there now (nothing, when another program deleted it), and goes on with
+    // that copy. The copy is written beside it and takes the name in one step, so the path names
+    // either what it named before or the whole copy. Throws when it cannot; the file held open
+    // stays the stream's then.
+    void PutBackAtItsPath();
 
     // The ends of the leaf stored at mark, kept from when it left memory until it is read again
     // (CNeoCollection::ReadNode forgets them) or what the stream holds is put back (a rollback, a

@@ -55,6 +55,14 @@ public:
 
     int16_t Sync() override { return FlushFile(fRefNum); }
 
+    bool IsFileAt(const std::string& path) override
+    {
+        Boolean same = false;
+        // A file whose place cannot be looked at counts as still there: the save then goes into
+        // it as before.
+        return FSForkIsFileAtPath(fRefNum, path, &same) != noErr || same;
+    }
+
 private:
     SInt16 fRefNum;
 };
@@ -121,6 +129,8 @@ public:
             return error;
         return FSpDelete(&spec);
     }
+
+    int16_t Replace(const std::string& path, const std::string& with) override { return FSReplaceFileWith(path, with); }
 
     int16_t SyncFolder(const std::string& path) override
     {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,6 +21,14 @@ public:
     virtual int16_t SetSize(uint64_t size) = 0;
     // Makes everything written so far durable.
     virtual int16_t Sync() = 0;
+    // Whether this is still the file that path names: false once another program has deleted it
+    // or put another file in its place, while this one stays open. A file system that cannot
+    // tell answers true.
+    virtual bool IsFileAt(const std::string& path)
+    {
+        (void)path;
+        return true;
+    }
 };
 
 class NeoFileSystem {
@@ -34,6 +43,12 @@ public:
     virtual bool Exists(const std::string& path) = 0;
     virtual bool IsFolder(const std::string& path) = 0;
     virtual int16_t Remove(const std::string& path) = 0;
+    // Puts the file at `with` in place of whatever path names, in one step (a rename that
+    // replaces).
+    virtual int16_t Replace(const std::string& path, const std::string& with)
+    {
+        return std::rename(with.c_str(), path.c_str()) == 0 ? 0 : -36;
+    }
     // Makes the creation or removal of files in the folder of path durable.
     virtual int16_t SyncFolder(const std::string& path) = 0;
 

@@ -21,6 +21,7 @@
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CDesktop.h"
 #include "Main/Framework/CWindow.h"
+#include "Main/ObjectStore/CNeoFileStream.h"
 #include "Main/ObjectStore/NeoFileSystem.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Preferences/LegacyPreferences.h"
@@ -48,6 +49,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -160,6 +162,7 @@ public:
                 return error;
             return fReal->Sync();
         }
+        bool IsFileAt(const std::string& path) override { return fReal->IsFileAt(path); }
 
     private:
         FaultyFileSystem& fOwner;
@@ -194,6 +197,12 @@ public:
         if (const std::int16_t error = Step())
             return error;
         return Platform().SyncFolder(path);
+    }
+    std::int16_t Replace(const std::string& path, const std::string& with) override
+    {
+        if (const std::int16_t error = Step())
+            return error;
+        return Platform().Replace(path, with);
     }
     bool Injected() const { return fInjected; }
 
@@ -403,7 +412,8 @@ TEST_F(ProjectDocument, SwitchingViewsAsksToSaveOnlyForTheIconsFirstPlaces)
     EXPECT_TRUE(Platform::ResponderLog().empty());
 }
 
-TEST_F(ProjectDocument, OpeningWhatIsNotAProjectSaysSoAndLeavesAnEmptyProject)
+// Opened with no project before it (as at start-up): the window made for the file goes again.
+TEST_F(ProjectDocument, OpeningWhatIsNotAProjectWithNoneOpenSaysSoAndLeavesAnEmptyProject)
 {
     {
         std::ofstream text(folder / "notes.rwp");
@@ -416,6 +426,96 @@ TEST_F(ProjectDocument, OpeningWhatIsNotAProjectSaysSoAndLeavesAnEmptyProject)
     const std::vector<std::string>& log = Platform::ResponderLog();
     ASSERT_FALSE(log.empty());
     EXPECT_NE(log.back().find("notes.rwp"), std::string::npos) << log.back();
+}
+
+// Open Project and a file handed in by name, while a project is open: what is no project, or no
+// file to read at all, is told by name and what it is, at once, and the open project stays with
+// its window and its items.
+TEST_F(ProjectDocument, OpeningWhatIsNotAProjectKeepsTheOpenProject)
+{
+    MakeSavedProject("open.rwp");
+    CProjectGelsDoc* doc = TheProjectGelsDoc();
+    ASSERT_NE(doc, nullptr);
+    const std::string projectName = Project().GetProjectName();
+    struct Case {
+        const char* name;
+        void (*make)(const fs::path&);
+        const char* told;
+    };
+    const Case cases[] = {
+        {"notes.rwp", [](const fs::path& path) { std::ofstream(path) << "these are notes, not a project\n"; },
+         "is not a Readweaver project, or it is damaged"},
+        {"folder.rwp", [](const fs::path& path) { fs::create_directory(path); }, "is a folder, not a Readweaver project."},
+        {"pipe.rwp", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+         "is not a regular file, so Readweaver cannot open it as a project."},
+    };
+    for (const Case& c : cases) {
+        c.make(folder / c.name);
+        const std::size_t asked = Platform::ResponderLog().size();
+        EXPECT_EQ(app->ReplaceProjectWithFile(Spec(c.name)), 1) << c.name;
+        std::string told;
+        for (std::size_t line = asked; line < Platform::ResponderLog().size(); ++line)
+            told += Platform::ResponderLog()[line] + "\n";
+        EXPECT_NE(told.find(c.name), std::string::npos) << c.name << ": " << told;
+        EXPECT_NE(told.find(c.told), std::string::npos) << c.name << ": " << told;
+        EXPECT_EQ(TheProjectGelsDoc(), doc) << c.name << ": the project window stays";
+        EXPECT_EQ(Shape(Root()), kSavedShape) << c.name << ": the open project stays";
+        EXPECT_EQ(Project().GetProjectName(), projectName) << c.name;
+    }
+}
+
+// A save into the project's own file after another program deleted it or put another file in its
+// place, with the disk failing at each changing operation in turn: a save that says yes leaves the
+// whole project, changes and all, under its name; one that says no leaves it marked changed, and
+// the next save on a sound disk puts it there.
+TEST_F(ProjectDocument, ASaveAfterTheFileWasDeletedOrReplacedPutsTheProjectBackUnderItsName)
+{
+    const std::string newShape =
+        "C:Contig[0012][F:read-1=ACGTACGTTT F:read-2=GGTACCA] F:added=AAAACCCC F:lone=TTTTGA R:Cold[F:kept=CCCGGG]";
+    struct Case {
+        const char* name;
+        bool replaced;
+    };
+    const Case cases[] = {{"deleted", false}, {"replaced", true}};
+    for (const Case& c : cases) {
+        int injected = 0;
+        bool finished = false;
+        for (std::int64_t failAt = 1; failAt < 400 && !finished; ++failAt) {
+            const std::string where = std::string(c.name) + ", operation " + std::to_string(failAt);
+            fs::remove(folder / "own.rwp");
+            MakeSavedProject("own.rwp");
+            AddFragment(Root(), "added", "AAAACCCC");
+            if (c.replaced) {
+                std::ofstream(folder / "other.rwp") << "another program's file";
+                fs::rename(folder / "other.rwp", folder / "own.rwp");
+            } else {
+                fs::remove(folder / "own.rwp");
+            }
+            FaultyFileSystem& faulty =
+                *keptFileSystems.emplace_back(std::make_unique<FaultyFileSystem>(failAt, FaultyFileSystem::Mode::DiskFull));
+            NeoFileSystem* previous = NeoFileSystem::Install(&faulty);
+            const bool saved = SaveProject(*app, nullptr, false);
+            NeoFileSystem::Install(previous);
+            finished = !faulty.Injected();
+            if (!saved) {
+                ++injected;
+                EXPECT_TRUE(TheProjectGelsDoc()->IsChanged()) << where << ": a failed save leaves the project changed";
+                ASSERT_TRUE(SaveProject(*app, nullptr, false)) << where << ": the next save, on a sound disk";
+            }
+            EXPECT_FALSE(TheProjectGelsDoc()->IsChanged()) << where;
+            ASSERT_TRUE(CloseProject(*app, true));
+            app->SetProject(HXCounted<CProject>());
+            int leftovers = 0;
+            for (const auto& entry : fs::directory_iterator(folder))
+                leftovers += entry.path().filename().string().find("own.rwp") != std::string::npos ? 1 : 0;
+            EXPECT_EQ(leftovers, 1) << where << ": the project's file alone";
+            ASSERT_EQ(OpenProjectFile(*app, Spec("own.rwp"), false), 0) << where;
+            EXPECT_EQ(Shape(Root()), newShape) << where;
+            ASSERT_TRUE(CloseProject(*app, true));
+        }
+        EXPECT_TRUE(finished) << c.name;
+        EXPECT_GT(injected, 2) << c.name << ": the save wrote through the seam";
+    }
 }
 
 TEST_F(ProjectDocument, ClosingAsksToSaveOnlyWhatHasChanges)
@@ -569,7 +669,8 @@ TEST_F(ProjectDocument, ASaveThatFailsAtAnyWriteLeavesTheOldProjectOrTheNew)
                 std::ofstream out(file, std::ios::binary | std::ios::trunc);
                 out << before;
             }
-            fs::remove(file.string() + ".journal");
+            // A crashed round's journal would be played back onto the next round's file.
+            fs::remove(CNeoFileStream::JournalPath(file.string()));
             ASSERT_EQ(OpenProjectFile(*app, Spec("safe.rwp"), false), 0);
             AddFragment(Root(), "added", "AAAACCCC");
             FaultyFileSystem faulty(failAt, mode);
@@ -630,9 +731,13 @@ TEST_F(ProjectDocument, SaveAsOverAnotherProjectKeepsItUntilTheNewOneIsWhole)
         for (std::int64_t failAt = 1; failAt < 400 && !finished; ++failAt) {
             const std::string where = std::string(c.name) + ", operation " + std::to_string(failAt);
             fs::remove(folder / "kept.rwp");
+            fs::remove(CNeoFileStream::JournalPath((folder / "kept.rwp").string()));
             if (c.overAnother) {
                 MakeSavedProject("kept.rwp");
                 ASSERT_TRUE(CloseProject(*app, false)) << where;
+            } else {
+                // The save panel makes the file under the new name before the save begins.
+                std::ofstream(folder / "kept.rwp", std::ios::binary);
             }
             CreateUntitledProject(*app);
             AddFragment(Root(), "replacement", "ACACACAC");
@@ -665,6 +770,8 @@ TEST_F(ProjectDocument, SaveAsOverAnotherProjectKeepsItUntilTheNewOneIsWhole)
                 ASSERT_EQ(OpenProjectFile(*app, Spec("kept.rwp"), false), 0) << where << ": a save that said yes";
                 EXPECT_EQ(Shape(Root()), replaced) << where << ": a save that said yes";
                 ASSERT_TRUE(CloseProject(*app, true));
+            } else if (!c.overAnother && c.mode == FaultyFileSystem::Mode::DiskFull) {
+                EXPECT_EQ(files, 0) << where << ": nothing of the attempt is left, not even the empty file";
             } else if (c.overAnother) {
                 EXPECT_LE(files, 1) << where << ": nothing of the attempt is left beside the project";
                 ASSERT_EQ(OpenProjectFile(*app, Spec("kept.rwp"), false), 0) << where << ": the project that was there";
