@@ -988,8 +988,14 @@ void CEditText::SetWholeLines(bool on)
     }
     // The record's view is the new frame: left as it was, a font set after the text record was
     // made (a dialog's static text, set in the port's small font first) kept the height of that
-    // font's lines, and the text was cut off above its baseline.
-    AlignTextRecord();
+    // font's lines, and the text was cut off above its baseline. The lines stay as they are laid
+    // out (their spacing included).
+    LongRect interior;
+    GetInterior(&interior);
+    Rect view;
+    LongRectToQDRect(&interior, &view);
+    (**record_).viewRect = view;
+    ForgetPreparedView();
 }
 
 Boolean EditTextClickLoop()

@@ -6,6 +6,9 @@
 // Print…, having no printer.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <cctype>
+#include <string>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;

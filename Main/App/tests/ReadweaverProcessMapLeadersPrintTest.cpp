@@ -1,13 +1,17 @@
 // A real plasmid's restriction map printed as a person prints it: Biopython's NC_005816 opened into
 // a new project, its window's Restriction Map button, Ctrl+P and Return in the print dialog. The
 // page is narrower than the window, and its labels are stacked again for it; no leader line runs
-// through a label's words: on the page rendered by pdftoppm, no column inside a word's box (as
-// pdftotext places it) is dark from above the word to below it. Stacked for the page as they were,
-// the lines of some cuts ran through their neighbours' names ("EcoR|I (546)").
+// through a label's words or under them: on the page rendered by pdftoppm, no column inside a
+// word's box (as pdftotext places it) is dark from the box's top to its bottom, nor both just
+// below and just above it. Stacked for the page as they were, the lines of some cuts ran through
+// or behind their neighbours' names ("EcoR|I (546)").
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <cctype>
 #include <fstream>
 #include <regex>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -96,10 +100,17 @@ TEST_F(ReadweaverToolProcess, ThePrintedMapsLeadersRunThroughNoLabel)
         ++labels;
         const int left = int(box.left * scale) + 2, right = int(box.right * scale) - 2;
         const int top = int(box.top * scale) - 2, bottom = int(box.bottom * scale) + 2;
+        // A column dark along a stretch: the line there, a pixel either way.
+        const auto line = [&page](int x, int from, int to) {
+            for (int y = from; y <= to; ++y)
+                if (!page.dark(x, y) && !page.dark(x - 1, y) && !page.dark(x + 1, y))
+                    return false;
+            return true;
+        };
         for (int x = left; x <= right; ++x) {
-            bool through = true;
-            for (int y = top; y <= bottom && through; ++y)
-                through = page.dark(x, y) || page.dark(x - 1, y) || page.dark(x + 1, y);
+            // Through the word's letters, or under its box: the same line just below the box and
+            // just above it (the box, erased, hides it in between).
+            const bool through = line(x, top, bottom) || (line(x, bottom + 2, bottom + 6) && line(x, top - 6, top - 2));
             EXPECT_FALSE(through) << "a line runs down through \"" << box.word << "\" at " << x / scale << " pt";
             if (through)
                 break;

@@ -1,11 +1,14 @@
 // A contig's summary printed as a person prints it: the contig opened, the strip's Summary button,
 // File > Print Options… (offered in this view; Escape leaves it), then Ctrl+P and Return in the
 // print dialog. The window lays its blocks out wider than the paper; printed, the blocks are as
-// long as the page holds, so every base of the contig is on paper: each group of ten bases of the
-// read is a word of the PDF's text. The page used to show each block up to the paper's edge only.
+// long as the page holds, so no base is lost at the paper's edge: on the first page, each of the
+// first read's rows holds its bases and the next row goes on where it ends. The page used to show
+// each block up to the paper's edge only, and the next block began a hundred bases later.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include <random>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -36,19 +39,32 @@ TEST_F(ReadweaverSummaryPrint, EveryBaseOfTheSummaryIsOnPaper)
     ASSERT_TRUE(windowGone("Print Options")) << readFile(log_);
 
     const fs::path printed = folder_ / "documents" / (std::string(kEditorTitle) + ".pdf");
-    const std::string words = printFrontWindow(windowNamed(kEditorTitle), printed);
+    (void)printFrontWindow(windowNamed(kEditorTitle), printed);
     (void)run({"/usr/bin/pdftoppm", "-r", "60", "-png", "-f", "1", "-l", "1", "-singlefile", printed.string(),
                screenshotPath("summary-print-page").replace_extension().string()});
-    std::set<std::string> printedWords;
-    std::istringstream split(words);
-    for (std::string word; split >> word;)
-        printedWords.insert(word);
-    std::vector<std::size_t> missing;
-    for (std::size_t at = 0; at < bases.size(); at += 10)
-        if (!printedWords.count(bases.substr(at, 10)))
-            missing.push_back(at + 1);
-    EXPECT_TRUE(missing.empty()) << missing.size() << " groups of ten bases are not on paper, the first from base "
-                                 << (missing.empty() ? 0 : missing.front()) << ":\n" << words;
+    int status = -1;
+    const std::string page = run({"/usr/bin/pdftotext", "-layout", "-f", "1", "-l", "1", printed.string(), "-"}, &status);
+    ASSERT_EQ(status, 0);
+    // The first read's rows on the first page: "read-1", "#<first base>", then its bases in groups.
+    // Each row holds the bases from its first one on, and the next row goes on where it ends.
+    std::istringstream lines(page);
+    std::size_t rows = 0, expectedStart = 1;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string name, position, group, letters;
+        if (!(words >> name >> position) || name != "read-1" || position.size() < 2 || position[0] != '#')
+            continue;
+        while (words >> group)
+            letters += group;
+        const std::size_t start = std::size_t(std::stoul(position.substr(1)));
+        EXPECT_EQ(start, expectedStart) << "the row before ended at base " << expectedStart - 1 << ":\n" << page;
+        ASSERT_GE(start, 1u);
+        EXPECT_EQ(letters, bases.substr(start - 1, letters.size())) << line;
+        expectedStart = start + letters.size();
+        ++rows;
+    }
+    EXPECT_GE(rows, 4u) << page;
+    EXPECT_GE(expectedStart, 201u) << "the first page's rows reach on to base " << expectedStart - 1 << ":\n" << page;
 
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();

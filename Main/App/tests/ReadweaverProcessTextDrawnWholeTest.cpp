@@ -5,7 +5,10 @@
 // as high as its lines cut that row: the name read "indx project window.html".
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "Platform/Screen/tests/ScreenPixels.h"
 
