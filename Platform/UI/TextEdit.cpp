@@ -502,6 +502,8 @@ void TEUpdate(const Rect* rUpdate, TEHandle te)
     // lines kept them whole.
     RgnHandle drawn = NewRgn();
     RectRgn(drawn, &clip);
+    // Lines that start below this are not drawn: the rows under the view serve the lines above.
+    const SInt16 linesEnd = clip.bottom;
     const SInt16 below = inkBelowLines(te);
     if (below > 0 && !EmptyRect(&clip) && rUpdate->bottom >= view.bottom && clip.bottom == view.bottom) {
         const Rect band{clip.bottom, clip.left, SInt16(clip.bottom + below), clip.right};
@@ -520,7 +522,7 @@ void TEUpdate(const Rect* rUpdate, TEHandle te)
     for (int line = 0; line < (**te).nLines; ++line) {
         int from = (**te).lineStarts[line], to = (**te).lineStarts[line + 1];
         int baseline = (**te).destRect.top + line * (**te).lineHeight + (**te).fontAscent;
-        if (baseline - (**te).fontAscent >= clip.bottom || baseline + (**te).lineHeight <= clip.top)
+        if (baseline - (**te).fontAscent >= linesEnd || baseline + (**te).lineHeight <= clip.top)
             continue;
         int x = (**te).destRect.left + alignOffset(te, visibleLineWidth(te, runs, text, line));
         MoveTo(SInt16(x), SInt16(baseline));
