@@ -40,6 +40,7 @@
 #include "Main/Reports/HelpTopics.h"
 #include "Main/Reports/LayoutPrinting.h"
 #include "Main/Reports/PrintLayout.h"
+#include "Main/Reports/PrintOptionsDialog.h"
 #include "Main/Restriction/CLinearRPane.h"
 #include "Main/Restriction/RestrictionMapView.h"
 #include "Main/UIExtensions/ToolPanes.h"
@@ -644,6 +645,15 @@ void CConcensusDoc::HandleCommand(long command)
     case kCommandPrintPrepared:
         PrintCurrentView();
         return;
+    case cmdPageSetup:
+        // The printer is made for the first print; the page can be set up before it.
+        PrepareForPrinting(true);
+        CAlignmentDocument::HandleCommand(command);
+        return;
+    case cmdPrintOptions:
+        PrepareForPrinting(true);
+        EditPrintOptions(GetLayoutPrinting(), GetPrinter());
+        return;
     case kCommandCopyPicture:
         (void)CopyViewPicture();
         return;
@@ -845,6 +855,9 @@ void CConcensusDoc::EnableCommands()
     if (currentView_) {
         gBartender->EnableCommand(kCommandPrint);
         gBartender->EnableCommand(kCommandPrintPrepared);
+        // Every view prints: its page and the printing's margins and bands can be set first.
+        gBartender->EnableCommand(cmdPageSetup);
+        gBartender->EnableCommand(cmdPrintOptions);
     }
     gBartender->EnableCommand(kCommandSelectAll);
     gBartender->EnableCommand(kCommandDeselect);

@@ -227,6 +227,9 @@ public:
     void PrintPage(SInt16 page) override;
     void FinishPrinting() override;
     void MakePrinter() override;
+    // While the summary is current, its rows laid out for the printable area of the page (and for
+    // the window again after a count or when the printing ends).
+    void LayOutSummaryForPage(bool forPage);
     COverviewPane* GetOverviewPane() const { return overviewPane_; }
     CButtonGroupPane* GetOverviewButtons() const { return overviewButtons_; }
     CPane* GetCoveragePane() const { return coveragePane_; }
@@ -539,6 +542,8 @@ private:
     std::unique_ptr<CPrintLayoutSet> overviewPrintLayout_;
     std::unique_ptr<CPrintLayoutSet> mapPrintLayout_;
     std::unique_ptr<CPrintLayoutSet> summaryPrintLayout_;
+    // The summary's rows are laid out for the page of a printing that runs.
+    bool summaryOnPage_ = false;
     std::unique_ptr<CPrintLayoutSet> coveragePrintLayout_;
     // Prints a copy of the current view's set, made when the Print command comes.
     std::unique_ptr<CLayoutPrinting> printing_;

@@ -4,6 +4,7 @@
 #include "Main/ContigEditor/CConcensusDoc.h"
 
 #include "Main/ContigEditor/COverviewPane.h"
+#include "Main/ContigEditor/SummaryViewHook.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Reports/LayoutPrinting.h"
@@ -88,11 +89,37 @@ void CConcensusDoc::PrintCurrentView()
         animation->Resume();
 }
 
-long CConcensusDoc::CountPages() { return GetLayoutPrinting().CountPages(); }
+void CConcensusDoc::LayOutSummaryForPage(bool forPage)
+{
+    if (!summary_ || !IsViewCurrent(View::kSummary))
+        return;
+    if (!forPage) {
+        summary_->LayOutForPage(0, 0);
+        return;
+    }
+    CLayoutPrinting& printing = GetLayoutPrinting();
+    printing.ComputePageRects();
+    Rect area{};
+    printing.GetPrintableArea(&area);
+    if (area.right > area.left && area.bottom > area.top)
+        summary_->LayOutForPage(area.right - area.left, area.bottom - area.top);
+}
+
+long CConcensusDoc::CountPages()
+{
+    // The summary's pages are those of its rows laid out for the paper, not for the window.
+    LayOutSummaryForPage(true);
+    const long pages = GetLayoutPrinting().CountPages();
+    if (!summaryOnPage_)
+        LayOutSummaryForPage(false);
+    return pages;
+}
 
 void CConcensusDoc::CheckPageRange(SInt16* first, SInt16* last)
 {
     CLayoutPrinting& printing = GetLayoutPrinting();
+    LayOutSummaryForPage(true);
+    summaryOnPage_ = true;
     printing.StartPrinting(first, last);
     const Rect& page = printing.GetPrimaryRect();
     pageWidth_ = SInt16(page.right - page.left);
@@ -101,6 +128,13 @@ void CConcensusDoc::CheckPageRange(SInt16* first, SInt16* last)
 
 void CConcensusDoc::PrintPage(SInt16 page) { GetLayoutPrinting().PrintPage(page); }
 
-void CConcensusDoc::FinishPrinting() { GetLayoutPrinting().FinishPrinting(); }
+void CConcensusDoc::FinishPrinting()
+{
+    GetLayoutPrinting().FinishPrinting();
+    if (summaryOnPage_) {
+        summaryOnPage_ = false;
+        LayOutSummaryForPage(false);
+    }
+}
 
 void CConcensusDoc::MakePrinter() { printer_ = new CSmarterPrinter(this); }

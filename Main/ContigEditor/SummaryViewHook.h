@@ -40,6 +40,9 @@ public:
     virtual bool ToggleOption(std::uint8_t keyCode) = 0;
     // The window's print layout while the summary is shown.
     virtual void BuildSummaryPrintLayout(CPrintLayoutSet& set) = 0;
+    // The rows laid out for a printed page of width x height pixels (blocks as long as the page
+    // holds, pages of the page's rows); 0 x 0 lays them out for the pane's own frame again.
+    virtual void LayOutForPage(std::int32_t width, std::int32_t height) = 0;
 };
 
 // Makes the summary pane in the enclosure (filling it), for the window's contig and selection.

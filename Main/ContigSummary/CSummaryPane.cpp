@@ -203,12 +203,26 @@ void CSummaryPane::InitSummaryPane(CContigSelection* selection, CPersistentAlign
 
 std::int32_t CSummaryPane::RowsThatFit() const
 {
-    return (frame_.bottom - frame_.top) / std::max<SInt16>(cellHeight_, 1);
+    const std::int32_t height = pageHeight_ > 0 ? pageHeight_ : frame_.bottom - frame_.top;
+    return height / std::max<SInt16>(cellHeight_, 1);
 }
 
 std::int32_t CSummaryPane::ColumnsThatFit() const
 {
-    return (frame_.right - frame_.left) / std::max<SInt16>(cellWidth_, 1);
+    const std::int32_t width = pageWidth_ > 0 ? pageWidth_ : frame_.right - frame_.left;
+    return width / std::max<SInt16>(cellWidth_, 1);
+}
+
+void CSummaryPane::LayOutForPage(std::int32_t width, std::int32_t height)
+{
+    // A page narrower than the window cut every block at the paper's edge, without a mark: the
+    // printed rows are laid out again for the page, as the window lays them out for its frame.
+    if (width == pageWidth_ && height == pageHeight_)
+        return;
+    pageWidth_ = std::max<std::int32_t>(width, 0);
+    pageHeight_ = std::max<std::int32_t>(height, 0);
+    cache_.valid = false;
+    Layout();
 }
 
 bool CSummaryPane::IsDrawable()

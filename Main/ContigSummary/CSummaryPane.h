@@ -180,6 +180,7 @@ public:
     bool IsRulerShown() override;
     // A one-page layout over the whole content (kind 1, 200 x 200) printing this pane down pages.
     void BuildSummaryPrintLayout(CPrintLayoutSet& set) override;
+    void LayOutForPage(std::int32_t width, std::int32_t height) override;
     CPane* GetSummaryPane() override { return this; }
     void SetSummaryMode(std::int16_t mode) override { SetDisplayMode(mode); }
     std::int16_t GetSummaryMode() override { return GetDisplayMode(); }
@@ -214,6 +215,7 @@ private:
 
     void AddRow(std::int32_t block, std::int16_t code, std::int16_t extra);
     void ShowOnlyMessage(std::int16_t code);
+    // Of the printed page while the rows are laid out for one, else of the frame.
     std::int32_t RowsThatFit() const;
     std::int32_t ColumnsThatFit() const;
     bool IsDrawable();
@@ -238,6 +240,8 @@ private:
 
     HXCounted<CPersistentAlignment> contig_;
     HXCounted<CPersistentAlignment> target_;
+    // The printed page the rows are laid out for (LayOutForPage); 0 x 0 on the screen.
+    std::int32_t pageWidth_ = 0, pageHeight_ = 0;
     CContigSelection* selection_ = nullptr;
     std::vector<Row> rows_;
     std::int32_t rowCount_ = 1;

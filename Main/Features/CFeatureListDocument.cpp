@@ -28,8 +28,13 @@ void DrawLine(const std::string& text, std::int32_t h, std::int32_t v)
     DrawText(text.data(), 0, SInt16(std::min<std::size_t>(text.size(), 32767)));
 }
 
-// The words of a qualifier's text in lines that fit the width (a word longer than the width gets
-// a line of its own).
+SInt16 ListingTextWidth(const std::string& text)
+{
+    return TextWidth(text.data(), 0, SInt16(std::min<std::size_t>(text.size(), 32767)));
+}
+
+// The words of a qualifier's text in lines that fit the width. A word longer than the width (a
+// protein's translation) is cut into lines of the width: on paper it ran past the page's edge.
 std::vector<std::string> WrapToWidth(const std::string& text, std::int32_t width)
 {
     std::vector<std::string> lines;
@@ -39,7 +44,18 @@ std::vector<std::string> WrapToWidth(const std::string& text, std::int32_t width
         std::size_t next = text.find(' ', at);
         if (next == std::string::npos)
             next = text.size();
-        const std::string word = text.substr(at, next - at);
+        std::string word = text.substr(at, next - at);
+        while (word.size() > 1 && ListingTextWidth(word) > width) {
+            if (!line.empty()) {
+                lines.push_back(line);
+                line.clear();
+            }
+            std::size_t fits = 1;
+            while (fits < word.size() && ListingTextWidth(word.substr(0, fits + 1)) <= width)
+                ++fits;
+            lines.push_back(word.substr(0, fits));
+            word.erase(0, fits);
+        }
         const std::string candidate = line.empty() ? word : line + " " + word;
         if (!line.empty() &&
             TextWidth(candidate.data(), 0, SInt16(std::min<std::size_t>(candidate.size(), 32767))) > width) {
@@ -287,6 +303,9 @@ void CFeatureListDocument::IFeatureListDocument(CApplication* application, CFeat
     SetMainPane(table_);
     SetRememberedTarget(table_);
     SetAskBeforeClosing(false);
+    // A report of the item's features is printed: the window has its printer from the start, so
+    // that File > Page Setup… and Print… are offered.
+    SetUpPrinting();
     Refresh();
 }
 

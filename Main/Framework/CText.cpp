@@ -971,10 +971,31 @@ void CEditText::ResizeFrame(const Rect* delta)
 
 void CEditText::SetWholeLines(bool on)
 {
-    if (record_)
-        CAbstractText::SetWholeLines(on);
-    else
+    if (!record_) {
         wholeLines_ = on;
+        return;
+    }
+    CAbstractText::SetWholeLines(on);
+    if (wholeLines_) {
+        // The screen's fonts reach below a line's box by their negative leading: a frame of whole
+        // lines keeps those rows while the pane has them, so the last line's underscores and
+        // tails are not cut off.
+        FontInfo info{};
+        GetFontInfo(&info);
+        const std::int32_t below = std::max(0, -std::int32_t(info.leading));
+        frame_.bottom = std::min<std::int32_t>(frame_.top + height_, frame_.bottom + below);
+        ComputeAperture();
+    }
+    // The record's view is the new frame: left as it was, a font set after the text record was
+    // made (a dialog's static text, set in the port's small font first) kept the height of that
+    // font's lines, and the text was cut off above its baseline. The lines stay as they are laid
+    // out (their spacing included).
+    LongRect interior;
+    GetInterior(&interior);
+    Rect view;
+    LongRectToQDRect(&interior, &view);
+    (**record_).viewRect = view;
+    ForgetPreparedView();
 }
 
 Boolean EditTextClickLoop()

@@ -142,11 +142,25 @@ std::int16_t StackMapLabels(std::vector<MapLabel>& labels, const Rect& row, Rect
     labelBounds = labels.front().rect;
     const std::int32_t step = labels.front().rect.bottom - labels.front().rect.top + 3;
     std::vector<std::int32_t> slots(kRowSlots, 32000);
+    // The leader lines of the labels placed so far: each runs from the row straight up to its
+    // label and crosses every row below that label's. A label whose width covers a leader's x
+    // therefore goes above that leader's label, or the line would run through its text (on
+    // paper, where the map is narrower, through many).
+    struct Leader {
+        std::int32_t x;
+        int slot;
+    };
+    std::vector<Leader> leaders;
+    leaders.reserve(labels.size());
     std::int32_t topmost = row.top;
     for (std::size_t k = labels.size(); k-- > 0;) {
         Rect& rect = labels[k].rect;
+        int lowest = 0;
+        for (const Leader& leader : leaders)
+            if (leader.x >= rect.left - 1 && leader.x <= rect.right + 1)
+                lowest = std::max(lowest, leader.slot + 1);
         int slot = kRowSlots - 1;
-        for (int i = 0; i < kRowSlots - 1; ++i)
+        for (int i = std::min(lowest, kRowSlots - 1); i < kRowSlots - 1; ++i)
             if (slots[std::size_t(i)] >= rect.right + 5) {
                 slot = i;
                 break;
@@ -157,6 +171,8 @@ std::int16_t StackMapLabels(std::vector<MapLabel>& labels, const Rect& row, Rect
             rect.bottom = Clamp16(std::int64_t(rect.top) + height);
         }
         slots[std::size_t(slot)] = rect.left;
+        if (labels[k].kind == kCutLabel)
+            leaders.push_back(Leader{labels[k].anchor.h, slot});
         labelBounds.top = std::min(labelBounds.top, rect.top);
         labelBounds.left = std::min(labelBounds.left, rect.left);
         labelBounds.bottom = std::max(labelBounds.bottom, rect.bottom);

@@ -115,7 +115,7 @@ std::vector<SInt16> breakLines(TEHandle te, const std::string& text)
     std::vector<SInt16> starts{0};
     int pos = 0;
     while (pos < length) {
-        int x = 0, lastSpace = -1, i = pos;
+        int x = 0, lastSpace = -1, lastSlash = -1, i = pos;
         while (i < length) {
             char c = text[std::size_t(i)];
             if (c == '\r') {
@@ -124,13 +124,19 @@ std::vector<SInt16> breakLines(TEHandle te, const std::string& text)
             }
             int w = charWidth(te, runs, text, i);
             if (c != ' ' && x + w > width && i > pos) {
+                // A word longer than the line (a file's path) breaks after its last '/' that fits,
+                // so that no folder's name is split; only a word without one breaks anywhere.
                 if (lastSpace >= pos)
                     i = lastSpace + 1;
+                else if (lastSlash > pos)
+                    i = lastSlash + 1;
                 break;
             }
             x += w;
             if (c == ' ')
                 lastSpace = i;
+            else if (c == '/' && i + 1 < length && text[std::size_t(i + 1)] != ' ')
+                lastSlash = i;
             ++i;
         }
         pos = i;
@@ -155,6 +161,20 @@ void measureHeights(TEHandle te)
     }
     (**te).lineHeight = SInt16(info.ascent + info.descent + info.leading);
     (**te).fontAscent = info.ascent;
+}
+
+// Rows of the letters below a line's box: the screen's fonts give a negative leading (DejaVu at
+// 12 pixels: ascent 12, descent 3, leading -1), so lines follow each other by less than the
+// letters reach, and the last line's underscores and the tails of g, p and y lie under the box.
+SInt16 inkBelowLines(TEHandle te)
+{
+    FontInfo info = Platform::detail::MeasureFont((**te).txFont, (**te).txSize, (**te).txFace);
+    SInt16 below = SInt16(std::max(0, -info.leading));
+    for (const StyleRun& r : runsOf(te)) {
+        FontInfo runInfo = Platform::detail::MeasureFont(r.style.tsFont, r.style.tsSize, r.style.tsFace);
+        below = std::max(below, SInt16(std::max(0, -runInfo.leading)));
+    }
+    return below;
 }
 
 int lineOf(TEHandle te, int offset)
@@ -477,14 +497,32 @@ void TEUpdate(const Rect* rUpdate, TEHandle te)
     Rect clip;
     Rect view = (**te).viewRect;
     SectRect(rUpdate, &view, &clip);
-    ClipRect(&clip);
-    EraseRect(&clip);
+    // Where the update reaches the view's bottom, the clip goes on for the rows that the last
+    // line's letters reach below it, as far as the caller's clip lets it: a box as high as its
+    // lines kept them whole.
+    RgnHandle drawn = NewRgn();
+    RectRgn(drawn, &clip);
+    // Lines that start below this are not drawn: the rows under the view serve the lines above.
+    const SInt16 linesEnd = clip.bottom;
+    const SInt16 below = inkBelowLines(te);
+    if (below > 0 && !EmptyRect(&clip) && rUpdate->bottom >= view.bottom && clip.bottom == view.bottom) {
+        const Rect band{clip.bottom, clip.left, SInt16(clip.bottom + below), clip.right};
+        RgnHandle under = NewRgn();
+        RectRgn(under, &band);
+        SectRgn(under, savedClip, under);
+        UnionRgn(drawn, under, drawn);
+        DisposeRgn(under);
+        clip.bottom = band.bottom;
+    }
+    SetClip(drawn);
+    EraseRgn(drawn);
+    DisposeRgn(drawn);
     std::string text = textOf(te);
     std::vector<StyleRun> runs = runsOf(te);
     for (int line = 0; line < (**te).nLines; ++line) {
         int from = (**te).lineStarts[line], to = (**te).lineStarts[line + 1];
         int baseline = (**te).destRect.top + line * (**te).lineHeight + (**te).fontAscent;
-        if (baseline - (**te).fontAscent >= clip.bottom || baseline + (**te).lineHeight <= clip.top)
+        if (baseline - (**te).fontAscent >= linesEnd || baseline + (**te).lineHeight <= clip.top)
             continue;
         int x = (**te).destRect.left + alignOffset(te, visibleLineWidth(te, runs, text, line));
         MoveTo(SInt16(x), SInt16(baseline));

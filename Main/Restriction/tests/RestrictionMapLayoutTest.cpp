@@ -183,3 +183,80 @@ TEST_F(MapLayout, NameLabelHoldsTheLongestNameAndCount)
     ASSERT_TRUE(MakeNameLabel("BSP1286I", 12345, manager, 40, measure, label));
     EXPECT_LE(label.text.size(), 23u);
 }
+
+namespace {
+
+// Cut labels standing at their cuts (x), `width` pixels of text each, in position order, over
+// the bar as MakeMapLabels places them: 2 pixels right of the cut, a line of 12 above the bar.
+struct LeaderCase {
+    const char* name;
+    std::vector<std::pair<std::int16_t, std::int16_t>> cuts; // x, width
+};
+
+std::vector<MapLabel> LabelsAtCuts(const LeaderCase& c, const Rect& bar)
+{
+    std::vector<MapLabel> labels;
+    for (const auto& [x, width] : c.cuts) {
+        MapLabel label;
+        label.text = "cut";
+        label.rect = {std::int16_t(bar.top - 27), std::int16_t(x + 2), std::int16_t(bar.top - 15), std::int16_t(x + 2 + width)};
+        label.anchor = {std::int16_t(bar.bottom - 1), x};
+        labels.push_back(label);
+    }
+    return labels;
+}
+
+// A few hundred cuts spread as a plasmid's are over a page: mostly apart, some close together.
+LeaderCase CrowdedMapCase()
+{
+    LeaderCase c{"aCrowdedMapAtThePagesWidth", {}};
+    std::uint32_t seed = 12345;
+    std::int16_t x = 12;
+    for (int k = 0; k < 300 && x < 520; ++k) {
+        seed = seed * 1103515245u + 12345u;
+        x = std::int16_t(x + (seed >> 16) % 9);
+        c.cuts.emplace_back(x, std::int16_t(40 + (seed >> 8) % 50));
+    }
+    return c;
+}
+
+class LeaderLines : public testing::TestWithParam<LeaderCase> {};
+
+} // namespace
+
+// However the labels stack, no leader line (from the bar straight up to its label) runs through
+// another label, and no two labels of a row overlap.
+TEST_P(LeaderLines, NoLeaderRunsThroughALabel)
+{
+    const Rect bar{0, 10, 5, 530};
+    std::vector<MapLabel> labels = LabelsAtCuts(GetParam(), bar);
+    Rect bounds{};
+    (void)StackMapLabels(labels, bar, bounds);
+    for (std::size_t p = 0; p < labels.size(); ++p)
+        for (std::size_t q = 0; q < labels.size(); ++q) {
+            if (p == q)
+                continue;
+            const MapLabel& leader = labels[p];
+            const Rect& label = labels[q].rect;
+            // The line runs from the bar up to the middle of its own label.
+            const std::int16_t lineTop = std::int16_t((leader.rect.top + leader.rect.bottom) / 2);
+            const bool across = leader.anchor.h >= label.left && leader.anchor.h < label.right;
+            const bool between = label.bottom > lineTop && label.top < leader.anchor.v;
+            EXPECT_FALSE(across && between) << "the leader of label " << p << " (x " << leader.anchor.h << ") runs through label "
+                                            << q << " (" << label.left << " to " << label.right << ", top " << label.top << ")";
+            const bool overlap = label.left < leader.rect.right && leader.rect.left < label.right &&
+                                 label.top < leader.rect.bottom && leader.rect.top < label.bottom;
+            EXPECT_FALSE(overlap) << "labels " << p << " and " << q << " overlap";
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LeaderLines,
+                         testing::Values(
+                             // A long label left of a cut whose label stands one row up, and a far
+                             // cut keeping the lowest row free: the long label took that row, under
+                             // the other's leader.
+                             LeaderCase{"aWideLabelUnderAStackedLeader", {{200, 150}, {300, 250}, {500, 40}}},
+                             LeaderCase{"twoEnzymesCuttingAtOnePlace", {{100, 60}, {100, 80}, {130, 60}}},
+                             LeaderCase{"labelsApartInOneRow", {{20, 60}, {120, 60}, {220, 60}}},
+                             CrowdedMapCase()),
+                         [](const testing::TestParamInfo<LeaderCase>& info) { return std::string(info.param.name); });
