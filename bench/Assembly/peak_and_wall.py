@@ -16,6 +16,21 @@ the first round's. With --trace-dir each round also writes its resident memory o
 
 MALLOC_ARENA_MAX in the environment overrides the program's own arena cap; leave it unset to
 measure the program as a user runs it.
+
+28,000 reads of a 2.4 Mb bacterial region (make_reads.py --reads 28000 --slice), four processors
+(taskset -c 9-12), machine at load 20 to 30, two rounds in turns, 196 contigs byte-identical in
+every round:
+  before the arena cap and the page hand-backs  peak 984 and 970 MB, import+assembly 99.6 and 106.2 s
+  after                                          peak 757 and 792 MB, import+assembly 103.2 and 103.5 s
+The traces (--trace-dir) show where it went: before, the resident memory only climbed, from 520 MB
+after the import through the passes to 870 MB, and to 976 MB with the ReAligner's profiles on top
+of the comparing threads' kept scratch, and 919 MB stayed resident after the assembly; after, each
+pass starts from what the project holds (450 to 550 MB), the peak is the last passes' word lists
+(every item's words, eight bytes a word, and the pass's sorted listing of them, about 160 MB each,
+with the sort's second buffer for a while), the ReAligner climbs from 415 to 555 MB, and 382 MB
+stay. On fourteen processors (taskset -c 1-14) the peak was 1,622 MB before and 1,178 MB after:
+each comparing thread keeps about 40 MB of scratch sized for the longest contig it compared (the
+band's per-base cost rows), which the two arenas do not shorten.
 """
 import argparse
 import filecmp
