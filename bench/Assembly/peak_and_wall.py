@@ -28,9 +28,13 @@ of the comparing threads' kept scratch, and 919 MB stayed resident after the ass
 pass starts from what the project holds (450 to 550 MB), the peak is the last passes' word lists
 (every item's words, eight bytes a word, and the pass's sorted listing of them, about 160 MB each,
 with the sort's second buffer for a while), the ReAligner climbs from 415 to 555 MB, and 382 MB
-stay. On fourteen processors (taskset -c 1-14) the peak was 1,622 MB before and 1,178 MB after:
-each comparing thread keeps about 40 MB of scratch sized for the longest contig it compared (the
-band's per-base cost rows), which the two arenas do not shorten.
+stay. The import itself ends at 240 MB (about 220 MB of the project's objects for 20 MB of bases
+and qualities); the 660 to 710 MB seconds later are the first pass's word lists of every read.
+On fourteen processors (taskset -c 1-14), one round each in turns: before 1,642 MB and 88.1 s,
+after 1,159 MB and 68.2 s, after with MALLOC_ARENA_MAX=64 (the hand-backs without the cap)
+1,592 MB and 74.8 s: the two arenas cost no time there, and most of the saving is theirs. Each
+comparing thread still keeps about 40 MB of scratch sized for the longest contig it compared (the
+band's per-base cost rows) until the passes end.
 """
 import argparse
 import filecmp
