@@ -14,6 +14,7 @@
 #include "Main/UIExtensions/Alerts.h"
 #include "Platform/Events.h"
 #include "Platform/Files.h"
+#include "Platform/HeapMemory.h"
 #include "Platform/Processes.h"
 #include "Platform/Resources.h"
 #include "Platform/Screen/Screen.h"
@@ -188,6 +189,10 @@ Ending runProtected(CGelApp& app, const std::function<void()>& body)
 
 int RunReadweaver(int argc, char** argv)
 {
+    // Before any thread starts: the assembly's workers, each in an arena of its own, left the
+    // blocks they freed resident in every one (a 28,000-read assembly peaked 170 MB higher on four
+    // processors); two arenas keep the workers' allocations as quick on fourteen.
+    Platform::LimitHeapArenas(2);
     std::string why;
     if (Platform::StartScreen(argc, argv, &why) == Platform::ScreenMode::NoDisplay) {
         std::fprintf(stderr, "Readweaver: %s\n", why.c_str());

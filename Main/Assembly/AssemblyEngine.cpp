@@ -16,6 +16,7 @@
 #include "Main/ContigModel/ReAligner.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/Preferences/SharedRunFlags.h"
+#include "Platform/HeapMemory.h"
 #include "Platform/SystemControl.h"
 
 #include <pthread.h>
@@ -1373,6 +1374,11 @@ void AssembleItems(ItemList& group, ItemList* callerOthers, CAssemblyStatistic& 
     std::unique_ptr<PairWorkers> workers;
     try {
         for (;;) {
+            // What the import, or the pass before, freed (its copies of the items' bases, its word
+            // index, the workers' scratch) goes back to the system before the pass copies the
+            // items again: freed blocks otherwise stay resident in the workers' arenas, and each
+            // pass's peak stood on the last one's.
+            Platform::ReleaseFreeHeapPages();
             statistic.NextPass();
             statistic.Notify();
             for (auto& item : group)
@@ -1526,11 +1532,17 @@ void AssembleItems(ItemList& group, ItemList* callerOthers, CAssemblyStatistic& 
     }
 
     AppendMissing(group, others);
+    // The comparing threads end here: each keeps the scratch of the largest pair it compared (the
+    // band's rows, the word lists of contigs of the last passes) until it ends, and the ReAligner
+    // starts workers of its own.
+    workers.reset();
     if (!failed) {
         PhaseTimer timer(&AssemblyPhaseTimes::realign);
         if (GetProjectUseRealigner()) {
             statistic.SetAdjustingGaps();
             statistic.Notify();
+            // The last pass's copies are gone; the contigs' profiles take their place.
+            Platform::ReleaseFreeHeapPages();
             const std::vector<bool> realigned = RealignContigs(joined, GetProjectPrefer3PrimeGap(), GetAssemblyThreads());
             for (std::size_t k = 0; k < joined.size(); ++k)
                 if (!realigned[k]) {
@@ -1552,6 +1564,8 @@ void AssembleItems(ItemList& group, ItemList* callerOthers, CAssemblyStatistic& 
     SpinAssemblyCursor();
     overlaps.ClearAll();
     FinishAssembly(group, callerOthers);
+    // The profiles and overlaps are freed: the program goes on at the size of its project.
+    Platform::ReleaseFreeHeapPages();
     statistic.SetGroupComparisons(total);
     // A cancel, whether seen between two pairs or inside a comparison, ends the same way: the joins
     // made stay, every item is back in the group, and the caller learns of it as 10010.

@@ -629,13 +629,21 @@ ItemWordKeys WordKeysOf(const std::vector<std::uint8_t>& bases, const std::vecto
     for (std::size_t j = 0; j < length; ++j)
         if ((complement[length - 1 - j] & 0x0F) != ComplementSet(bases[j]))
             return words;
+    // A pass holds every item's keys at once (a 28,000-read pass, tens of megabytes of bases, eight
+    // bytes a word): room for one word a start, the plain bases' count, so that the list does not
+    // keep the spare room of its doublings, about a third of its size.
+    if (length >= std::size_t(wordLength))
+        words.keys.reserve(length - std::size_t(wordLength) + 1);
     words.usable = ForEachWordKey(bases, wordLength, [&](std::uint32_t key, std::int32_t start) {
         words.keys.push_back(std::uint64_t(key) << 32 | std::uint32_t(start));
     });
     if (!words.usable) {
-        words.keys.clear();
+        std::vector<std::uint64_t>().swap(words.keys);
         return words;
     }
+    // Ambiguity codes' spellings went past the room.
+    if (words.keys.capacity() > words.keys.size() + words.keys.size() / 8)
+        words.keys.shrink_to_fit();
     // Listed from the first start on.
     SortListedEntries(words.keys);
     return words;

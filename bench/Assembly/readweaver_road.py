@@ -5,8 +5,10 @@ READS with .qual for its extension, found by the program itself), every top-leve
 and every contig exported, each step a scripting request over the program's socket as another
 program would send it (rwscript), then the program told to quit without saving.
 
-Prints one line a phase (wall seconds, the program's CPU seconds in it, and the seconds its threads
-waited for a processor that other processes held) and the program's peak resident memory, and writes OUT_DIR/contigs.fasta (each contig's bases without gap columns) for
+Prints one line a phase (wall seconds, the program's CPU seconds in it, the seconds its threads
+waited for a processor that other processes held, and the highest and the last resident memory in
+it, in MB, read every tenth of a second) and the program's peak resident memory (the kernel's
+high-water mark), and writes OUT_DIR/contigs.fasta (each contig's bases without gap columns) for
 evaluate.py. With --genome, also prints evaluate.py's figures of the contigs against it. With
 --probe, another client asks "count contigs" over and over while the assembly runs (a new question
 as soon as the last is answered, at most five a second) and the largest wait for an answer is
@@ -71,6 +73,50 @@ class QueueWait:
         return sum(self.waits.values()) / 1e9
 
 
+class ResidentMemory:
+    """The program's resident memory (VmRSS) read every tenth of a second: the highest since the
+    last look and the last read, in MB, for each phase; with a trace file, every reading as
+    "seconds MB" lines from the program's start, to see which step holds how much."""
+
+    def __init__(self, pid, trace=None):
+        self.pid, self.highest, self.last, self.stopped = pid, 0.0, 0.0, False
+        self.started, self.trace = time.monotonic(), open(trace, "w") if trace else None
+        self.thread = threading.Thread(target=self.poll, daemon=True)
+        self.thread.start()
+
+    def read(self):
+        try:
+            with open(f"/proc/{self.pid}/status") as status:
+                for line in status:
+                    if line.startswith("VmRSS:"):
+                        return int(line.split()[1]) / 1024
+        except OSError:
+            pass
+        return None
+
+    def poll(self):
+        while not self.stopped:
+            rss = self.read()
+            if rss is not None:
+                self.highest, self.last = max(self.highest, rss), rss
+                if self.trace:
+                    self.trace.write(f"{time.monotonic() - self.started:.1f} {rss:.0f}\n")
+            time.sleep(0.1)
+
+    def look(self):
+        """(the highest since the last look, the one now), in MB."""
+        now = self.read()
+        now = self.last if now is None else now
+        highest, self.highest = max(self.highest, now), now
+        return highest, now
+
+    def stop(self):
+        self.stopped = True
+        self.thread.join()
+        if self.trace:
+            self.trace.close()
+
+
 def peak_rss_mb(pid):
     with open(f"/proc/{pid}/status") as status:
         for line in status:
@@ -83,6 +129,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--program", required=True, help="the Readweaver program")
     parser.add_argument("--client", required=True, help="the rwscript program")
+    parser.add_argument("--rss-trace", metavar="FILE",
+                        help="write the program's resident memory every tenth of a second ('seconds MB')")
     parser.add_argument("--genome", help="score the contigs against this genome with evaluate.py")
     parser.add_argument("--timeout", type=float, default=7200, help="seconds one request may take")
     parser.add_argument("--probe", action="store_true", help="ask count contigs during the assembly, print the "
@@ -121,6 +169,8 @@ def main():
                 time.sleep(0.05)
             startup = time.monotonic() - started
             waited = QueueWait(program.pid)
+            resident = ResidentMemory(program.pid, args.rss_trace)
+            resident.look()
 
             def request(*words):
                 answer = subprocess.run([client, "-s", socket, *words], capture_output=True, text=True,
@@ -161,7 +211,8 @@ def main():
                 finished[0] = None
                 answer = long_request(*words)
                 ended = finished[0] or time.monotonic()
-                phases.append((name, ended - wall, cpu_seconds(program.pid) - cpu, waited.seconds() - wait))
+                phases.append((name, ended - wall, cpu_seconds(program.pid) - cpu, waited.seconds() - wait,
+                               *resident.look()))
                 return answer
 
             probes = []
@@ -190,8 +241,10 @@ def main():
                     with open(exported) as handle:
                         bases = "".join(ch for ch in handle.read() if ch.isalpha())
                     fasta.write(f">{name}\n{bases}\n")
-            phases.append(("export", time.monotonic() - wall, cpu_seconds(program.pid) - cpu, waited.seconds() - wait))
+            phases.append(("export", time.monotonic() - wall, cpu_seconds(program.pid) - cpu, waited.seconds() - wait,
+                           *resident.look()))
             waited.stopped = True
+            resident.stop()
             peak = peak_rss_mb(program.pid)
             request("quit", "discard")
             program.wait(timeout=120)
@@ -201,11 +254,12 @@ def main():
                 program.wait()
 
     print(f"reads {fragments} contigs {contigs} (start-up {startup:.1f} s)")
-    print(f"{'phase':<10} {'wall_s':>8} {'cpu_s':>8} {'wait_s':>8}")
-    for name, wall, cpu, wait in phases:
-        print(f"{name:<10} {wall:>8.1f} {cpu:>8.1f} {wait:>8.1f}")
+    print(f"{'phase':<10} {'wall_s':>8} {'cpu_s':>8} {'wait_s':>8} {'rss_max':>8} {'rss_end':>8}")
+    for name, wall, cpu, wait, highest, now in phases:
+        print(f"{name:<10} {wall:>8.1f} {cpu:>8.1f} {wait:>8.1f} {highest:>8.0f} {now:>8.0f}")
     total_wall, total_cpu, total_wait = (sum(phase[k] for phase in phases if phase[0] != "export") for k in (1, 2, 3))
-    print(f"{'import+asm':<10} {total_wall:>8.1f} {total_cpu:>8.1f} {total_wait:>8.1f}")
+    highest = max(phase[4] for phase in phases if phase[0] != "export")
+    print(f"{'import+asm':<10} {total_wall:>8.1f} {total_cpu:>8.1f} {total_wait:>8.1f} {highest:>8.0f}")
     print(f"peak RSS {peak:.1f} MB")
     for name, probe in probes:
         print(responsiveness.summary(name, probe))
