@@ -67,7 +67,16 @@ public:
     ENeoString fName, fLabelText;
     TNeoRef<CNeoOriginalData> fOriginalData; // resident link, when fetched or set
     bool fHoldsVersion1Text = false;
+    // Read from a file and its bases not yet looked at (CheckStoredContent); records made in
+    // memory are never checked.
+    bool fContentUnchecked = false;
 };
+
+// Whether the bases of a record read from a file hold only codes a project stores; raises the
+// store's damaged-file error otherwise. A contig's bases are its consensus, which holds Probably
+// and Maybe calls only where it took them from a reference sequence among its children (or a
+// person typed them, which marks them edited). Each record is looked at once.
+void CheckStoredContent(CNeoAlignment& record, bool contig, bool hasReference);
 
 class CNeoDBAlignment : public TNeoDBRecord<CDBAlignment, CNeoAlignment> {
 public:
