@@ -9,6 +9,7 @@
 
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/ProjectRecords/BaseCallPacking.h"
 #include "Main/ProjectRecords/RecordLayouts.h"
 
 namespace {
@@ -49,7 +50,7 @@ struct DamagedRecordsProject {
     std::string file;        // the saved project's bytes
     std::string consensus;   // the contig's consensus codes as saved
     std::string agreedRead;  // the codes of the contig's first read
-    std::string original;    // the lone read's experimental bases, which its kept bases differ from
+    std::string original;    // the lone read's experimental bases as stored, which its kept bases differ from
 };
 
 // A project of one contig (two reads that disagree at one column, so that the consensus differs
@@ -82,7 +83,12 @@ DamagedRecordsProject damagedRecordsProject(const fs::path& path)
     });
     made.file = readFile(path);
     made.agreedRead = damagedRecordsBytes(ContigTest::Encode(agreed));
-    made.original = damagedRecordsBytes(ContigTest::Encode(lone));
+    // The experimental bases as their record keeps them (packed four bits a base).
+    const std::vector<std::uint8_t> loneCodes = ContigTest::Encode(lone);
+    std::uint32_t kind = DataKind::kBases;
+    std::int32_t baseCount = 0;
+    bool hasBaseCount = false;
+    StoreBaseCalls(kind, baseCount, hasBaseCount, made.original, loneCodes.data(), std::int32_t(loneCodes.size()));
     return made;
 }
 
@@ -125,7 +131,7 @@ TEST_F(ReadweaverProcess, DamagedRecordsAreRefusedAndTheOpenProjectStays)
     const fs::path runtime = privateRuntime();
     const std::string window = launchWithSocket(runtime, "damaged-records");
     ASSERT_FALSE(window.empty()) << readFile(log_);
-    const std::string keptBases = scriptClient(runtime, {"get", "bases", "contig", "1"});
+    const std::string keptBases = scriptClient(runtime, {"get", "bases", "fragment", "1", "of", "contig", "1"});
     ASSERT_FALSE(keptBases.empty());
 
     const fs::path damaged = folder_ / "damaged.rwp";
@@ -141,7 +147,7 @@ TEST_F(ReadweaverProcess, DamagedRecordsAreRefusedAndTheOpenProjectStays)
         std::future<std::string> answer = scriptClientLater(runtime, {"open", damaged.string()});
         const bool told = waitForMore(log_, refused, std::size_t(before), 300);
         EXPECT_TRUE(told) << readFile(log_);
-        screenshot("damaged-records-" + std::to_string(++shot));
+        screenshot("damaged-records-" + std::to_string(++shot) + ".png");
         if (told) {
             answerAlertWithReturn();
         } else {
@@ -158,7 +164,7 @@ TEST_F(ReadweaverProcess, DamagedRecordsAreRefusedAndTheOpenProjectStays)
         // The project that was open stays open, in its window, as it was.
         EXPECT_EQ(scriptClient(runtime, {"count", "windows"}, false), "1") << readFile(log_);
         EXPECT_EQ(scriptClient(runtime, {"get", "name", "window", "1"}, false), "sample.rwp");
-        EXPECT_EQ(scriptClient(runtime, {"get", "bases", "contig", "1"}, false), keptBases);
+        EXPECT_EQ(scriptClient(runtime, {"get", "bases", "fragment", "1", "of", "contig", "1"}, false), keptBases);
         EXPECT_EQ(occurrences(log_, "An error occurred while drawing a window"), 0) << readFile(log_);
         if (HasFailure())
             break;
@@ -169,7 +175,7 @@ TEST_F(ReadweaverProcess, DamagedRecordsAreRefusedAndTheOpenProjectStays)
     EXPECT_EQ(answer.get(), "");
     EXPECT_EQ(scriptClient(runtime, {"get", "name", "window", "1"}, false), "made.rwp") << readFile(log_);
     EXPECT_EQ(scriptClient(runtime, {"get", "length", "fragment", "lone read"}, false), "80");
-    screenshot("damaged-records-sound");
+    screenshot("damaged-records-" + std::to_string(++shot) + ".png");
     EXPECT_EQ(scriptClient(runtime, {"quit", "discard"}), "");
     expectCleanExit();
 }

@@ -32,7 +32,7 @@ TEST_F(ReadweaverProcess, ACutAceFileTellsWhichReadsGotNoBases)
     const fs::path cut = folder_ / "half.ace";
     std::ofstream(cut, std::ios::binary) << whole.substr(0, whole.size() / 2);
     // The reads the second contig names (its AF lines) whose records (RD) lie in the lost half.
-    const std::vector<std::string> lost = {"BL060-c1-LR12.g.ab1", "BL060-c1-LR11.g.ab1", "BL060c2-LR0R.b.ab1"};
+    const std::vector<std::string> lost = {"BL060-c1-LR12.g.ab1", "BL060-c1-LR11.g.ab1", "BL060-LR8.5.g.ab1"};
 
     const fs::path runtime = privateRuntime();
     ASSERT_FALSE(launchWithSocket(runtime, "cut-ace").empty()) << readFile(log_);
@@ -40,16 +40,18 @@ TEST_F(ReadweaverProcess, ACutAceFileTellsWhichReadsGotNoBases)
     ASSERT_TRUE(waitForText(log_, "shown \"Notices\"", 60s)) << "the import said nothing\n" << readFile(log_);
     const std::string notices = windowNamed("Notices");
     ASSERT_FALSE(notices.empty());
-    screenshot("cut-ace-notices");
+    screenshot("cut-ace-1.png");
     const std::string printed = printFrontWindow(notices, folder_ / "documents" / "Notices.pdf");
     // pdftotext keeps the lines, not always their spacing.
     std::string text;
     for (char c : printed)
         if (!std::isspace(static_cast<unsigned char>(c)) || (!text.empty() && text.back() != ' '))
             text.push_back(std::isspace(static_cast<unsigned char>(c)) ? ' ' : c);
-    EXPECT_NE(text.find("\"half.ace\" ended before the bases of 14 reads it names; the file may have been cut short."),
-              std::string::npos)
-        << printed;
+    // (pdftotext may join "fi" into one letter.)
+    EXPECT_NE(text.find("\"half.ace\" ended before the bases of 14 reads it names; the "), std::string::npos) << printed;
+    EXPECT_NE(text.find("may have been cut short."), std::string::npos) << printed;
+    EXPECT_NE(text.find("Reads without bases: BL060-c1-LR12.g.ab1, "), std::string::npos) << printed;
+    EXPECT_NE(text.find(" and 5 more."), std::string::npos) << printed;
     for (const std::string& name : lost)
         EXPECT_NE(text.find(name), std::string::npos) << name << "\n" << printed;
     // The reads whose records the file holds are named nowhere as lost.
@@ -83,7 +85,7 @@ TEST_F(ReadweaverProcess, ARefusedImportLeavesNothingInTheNextSave)
     ASSERT_TRUE(waitForText(log_, "shown \"Notices\"", 120s)) << readFile(log_);
     EXPECT_EQ(scriptClient(runtime, {"count", "fragments"}), "1") << "only the lone read of the project";
     const long residentAfter = refusedImportsResidentKb(program_.pid);
-    screenshot("refused-import");
+    screenshot("refused-import-1.png");
 
     EXPECT_EQ(scriptClient(runtime, {"menu", "Save Project"}), "");
     const std::uintmax_t after = fs::file_size(project_);
