@@ -39,6 +39,9 @@ import time
 # letters of the built-in sets and the digits of the Probably/Maybe calls.
 SHOWN_LETTERS = set("ACGTMRWSYKVHDBNacgtmrwsykvhdbn-*.:;0123456789")
 MARKED_DIGITS = set("0123456789")
+# The letter of code 0, no base: a consensus may hold it where no read reaches (as a column is
+# made before it is computed); a read never does.
+NO_BASE = "\xca"
 DAMAGED_ALERT = "is not a Readweaver project, or it is damaged and cannot be opened."
 ALERT_RE = re.compile(r'alert says "([^"]*)"')
 
@@ -149,7 +152,8 @@ class Program:
                 raise Hang(words[0] + " gave no answer in time")
             out.seek(0)
             err.seek(0)
-            answer = out.read().decode("utf-8", "replace")
+            # The bases come as the program's one-byte letters, not as UTF-8.
+            answer = out.read().decode("latin-1")
             complaint = err.read().decode("utf-8", "replace")
         if not self.alive():
             raise Crash("the program ended during " + words[0])
@@ -218,7 +222,7 @@ def fingerprint(program):
             return None
         bases = program.get("bases", obj) or ""
         length = program.get("length", obj)
-        strange = set(bases) - SHOWN_LETTERS
+        strange = set(bases) - SHOWN_LETTERS - (set(NO_BASE) if consensus else set())
         if strange:
             impossible.append("%s holds %r" % (where, "".join(sorted(strange))))
         if length is not None and length.strip().lstrip("-").isdigit() and int(length) != len(bases):
