@@ -78,8 +78,6 @@ constexpr std::uint64_t kStoredCodeBits = [] {
         bits |= std::uint64_t(1) << code;
     return bits;
 }();
-// A read's bases: as stored codes, less 0, which a read never holds (it shows as no base at all).
-constexpr std::uint64_t kReadCodeBits = kStoredCodeBits & ~std::uint64_t(1);
 // What a consensus computed from the reads holds: no base, the nucleotide sets and the gap (and
 // the older large-gap mark on a gap).
 constexpr std::uint64_t kConsensusCodeBits = ((std::uint64_t(1) << 17) - 1) | (std::uint64_t(1) << 48);
@@ -520,7 +518,7 @@ void CheckStoredContent(CNeoAlignment& record, bool contig, bool hasReference)
         return;
     CheckAlignmentText(record.fName, record);
     CheckAlignmentText(record.fLabelText, record);
-    const std::uint64_t allowed = !contig ? kReadCodeBits : hasReference ? kStoredCodeBits : kConsensusCodeBits;
+    const std::uint64_t allowed = contig && !hasReference ? kConsensusCodeBits : kStoredCodeBits;
     const std::int32_t size = record.fBases.GetSize();
     std::vector<std::uint8_t> chunk;
     for (std::int32_t at = 0; at < size; at += kAlignmentCheckChunk) {

@@ -39,8 +39,7 @@ import time
 # letters of the built-in sets and the digits of the Probably/Maybe calls.
 SHOWN_LETTERS = set("ACGTMRWSYKVHDBNacgtmrwsykvhdbn-*.:;0123456789")
 MARKED_DIGITS = set("0123456789")
-# The letter of code 0, no base: a consensus may hold it where no read reaches (as a column is
-# made before it is computed); a read never does.
+# The letter of code 0, no base: a project may store it (bases inserted without codes hold it).
 NO_BASE = "\xca"
 DAMAGED_ALERT = "is not a Readweaver project, or it is damaged and cannot be opened."
 ALERT_RE = re.compile(r'alert says "([^"]*)"')
@@ -222,7 +221,7 @@ def fingerprint(program):
             return None
         bases = program.get("bases", obj) or ""
         length = program.get("length", obj)
-        strange = set(bases) - SHOWN_LETTERS - (set(NO_BASE) if consensus else set())
+        strange = set(bases) - SHOWN_LETTERS - set(NO_BASE)
         if strange:
             impossible.append("%s holds %r" % (where, "".join(sorted(strange))))
         if length is not None and length.strip().lstrip("-").isdigit() and int(length) != len(bases):
