@@ -94,8 +94,9 @@ TEST_F(ReadweaverProcess, ARefusedImportLeavesNothingInTheNextSave)
     EXPECT_LT(after, before + 64 * 1024) << "saved " << before << " bytes before the import, " << after << " after";
     // What the refused reads held in memory went back: the program may keep a little for its
     // notices and the like, not the reads (tens of megabytes).
-    if (residentBefore > 0 && residentAfter > 0)
+    if (residentBefore > 0 && residentAfter > 0) {
         EXPECT_LT(residentAfter, residentBefore + 24 * 1024) << residentBefore << " kB before, " << residentAfter << " kB after";
+    }
     EXPECT_EQ(scriptClient(runtime, {"quit", "discard"}), "");
     expectCleanExit();
 }
