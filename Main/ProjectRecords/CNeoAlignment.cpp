@@ -78,11 +78,6 @@ constexpr std::uint64_t kStoredCodeBits = [] {
         bits |= std::uint64_t(1) << code;
     return bits;
 }();
-// What a consensus computed from the reads holds: no base, the nucleotide sets and the gap (and
-// the older large-gap mark on a gap).
-constexpr std::uint64_t kConsensusCodeBits = ((std::uint64_t(1) << 17) - 1) | (std::uint64_t(1) << 48);
-constexpr std::uint8_t kTypedBaseMarkBits = 0xC0;
-constexpr std::uint8_t kTypedBaseMark = 0x80;
 
 // Bytes of the bases read at a time while they are looked at: the bases stay on disk.
 constexpr std::int32_t kAlignmentCheckChunk = 1 << 16;
@@ -498,27 +493,24 @@ CDBAlignment* CNeoDBAlignment::GetChildAt(std::int32_t index)
 std::vector<std::unique_ptr<CDBAlignment>> CNeoDBAlignment::GetChildren()
 {
     std::vector<std::unique_ptr<CDBAlignment>> children;
-    bool hasReference = false;
     for (const NeoRef& part : fRecord->fChildren.Parts()) {
         children.push_back(WrapChild(part.Get()));
         auto& child = static_cast<CNeoAlignment&>(*part.Get());
-        hasReference = hasReference || (child.fNumberingFlags & 1) != 0;
         // A contig's bases are looked at with its own children, below, when it lists them.
         if (child.fChildren.Count() == 0)
-            CheckStoredContent(child, false, false);
+            CheckStoredContent(child);
     }
     if (!children.empty() && !fRecord->fProjectRoot)
-        CheckStoredContent(*fRecord, true, hasReference);
+        CheckStoredContent(*fRecord);
     return children;
 }
 
-void CheckStoredContent(CNeoAlignment& record, bool contig, bool hasReference)
+void CheckStoredContent(CNeoAlignment& record)
 {
     if (!record.fContentUnchecked)
         return;
     CheckAlignmentText(record.fName, record);
     CheckAlignmentText(record.fLabelText, record);
-    const std::uint64_t allowed = contig && !hasReference ? kConsensusCodeBits : kStoredCodeBits;
     const std::int32_t size = record.fBases.GetSize();
     std::vector<std::uint8_t> chunk;
     for (std::int32_t at = 0; at < size; at += kAlignmentCheckChunk) {
@@ -527,12 +519,12 @@ void CheckStoredContent(CNeoAlignment& record, bool contig, bool hasReference)
         if (!record.fBases.ReadBytes(at, count, chunk.data()))
             ThrowDamagedAlignment(record);
         for (const std::uint8_t code : chunk) {
-            if ((allowed >> (code & 0x3F)) & 1)
-                continue;
-            // A base a person typed into the consensus is marked edited.
-            if (contig && (code & kTypedBaseMarkBits) == kTypedBaseMark && ((kStoredCodeBits >> (code & 0x3F)) & 1))
-                continue;
-            ThrowDamagedAlignment(record);
+            // A Probably or Maybe call is refused nowhere, a consensus included: a contig keeps
+            // the calls of a reference read removed since, or of an imported consensus, and a
+            // project that held one opened before. A flipped bit that makes one is a change no
+            // check can tell without a checksum.
+            if (((kStoredCodeBits >> (code & 0x3F)) & 1) == 0)
+                ThrowDamagedAlignment(record);
         }
     }
     // The records an item's row and windows fetch as they draw it: its experimental data and its

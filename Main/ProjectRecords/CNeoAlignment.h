@@ -72,11 +72,10 @@ public:
     bool fContentUnchecked = false;
 };
 
-// Whether the bases of a record read from a file hold only codes a project stores; raises the
-// store's damaged-file error otherwise. A contig's bases are its consensus, which holds Probably
-// and Maybe calls only where it took them from a reference sequence among its children (or a
-// person typed them, which marks them edited). Each record is looked at once.
-void CheckStoredContent(CNeoAlignment& record, bool contig, bool hasReference);
+// Whether the bases of a record read from a file hold only codes a project stores, its texts end
+// with their zero byte and its experimental data and features can be read; raises the store's
+// damaged-file error otherwise. Each record is looked at once.
+void CheckStoredContent(CNeoAlignment& record);
 
 class CNeoDBAlignment : public TNeoDBRecord<CDBAlignment, CNeoAlignment> {
 public:

@@ -38,7 +38,6 @@ import time
 # Letters the program shows for the codes a project may store: the IUPAC letters, N, the gap
 # letters of the built-in sets and the digits of the Probably/Maybe calls.
 SHOWN_LETTERS = set("ACGTMRWSYKVHDBNacgtmrwsykvhdbn-*.:;0123456789")
-MARKED_DIGITS = set("0123456789")
 # The letter of code 0, no base: a project may store it (bases inserted without codes hold it).
 NO_BASE = "\xca"
 DAMAGED_ALERT = "is not a Readweaver project, or it is damaged and cannot be opened."
@@ -226,10 +225,6 @@ def fingerprint(program):
             impossible.append("%s holds %r" % (where, "".join(sorted(strange))))
         if length is not None and length.strip().lstrip("-").isdigit() and int(length) != len(bases):
             impossible.append("%s is %s long but has %d bases" % (where, length, len(bases)))
-        if consensus and set(bases) & MARKED_DIGITS:
-            # Probably and Maybe calls enter a consensus only from a reference sequence, and the
-            # campaign's project has none.
-            impossible.append("%s has a marked call in its consensus" % where)
         return (name, length, bases)
 
     contigs = program.count("contigs")

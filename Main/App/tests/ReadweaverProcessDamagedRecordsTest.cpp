@@ -1,8 +1,7 @@
 // Project files whose records were changed on the way (a bad disk block, a copy that went wrong)
 // opened while another project is open: the records hold what no project of the program holds,
 // but the file still looks like a project at first sight. Each is refused with the damaged-project
-// alert and the open project stays, with its window: a Maybe call in a consensus that has no
-// reference to take it from (shown as a "7" where the saved contig has "C"), a base code no project
+// alert and the open project stays, with its window: a consensus or read base code no project
 // stores, and experimental data whose bytes would lie past the end of the file (which failed only
 // once the item list drew the read, as an error about drawing, and took the project window away).
 #include "Main/App/tests/ReadweaverProcessFixture.h"
@@ -107,20 +106,14 @@ TEST_F(ReadweaverProcess, DamagedRecordsAreRefusedAndTheOpenProjectStays)
     const std::size_t referenceAt = damagedRecordsOnlyPlace(
         made.file, damagedRecordsBigEndian(std::uint32_t(originalAt)) + damagedRecordsBigEndian(std::uint32_t(made.original.size())));
     ASSERT_NE(referenceAt, std::string::npos) << "the reference to the lone read's experimental bases";
-    // A consensus column both reads agree on holding C (code 2).
-    std::size_t cColumn = std::string::npos;
-    for (std::size_t column = 0; column < made.consensus.size() && cColumn == std::string::npos; ++column)
-        if (made.consensus[column] == 2 && column != 30)
-            cColumn = column;
-    ASSERT_NE(cColumn, std::string::npos);
 
     struct Case {
         const char* what;
         std::function<void(std::string&)> damage;
     };
     const std::vector<Case> cases = {
-        // One bit: C (2) becomes Maybe C (34), which a consensus takes only from a reference.
-        {"a Maybe call in a consensus", [&](std::string& bytes) { bytes[consensusAt + cColumn] ^= 0x20; }},
+        // The consensus's first base becomes 63, a code the program never writes.
+        {"a consensus code no project stores", [&](std::string& bytes) { bytes[consensusAt] = char(0x3F); }},
         // Bits 0 and 4 of a C: 19, a code the program never writes.
         {"a base code no project stores", [&](std::string& bytes) { bytes[readAt + 5] = char(19); }},
         // The experimental bases' size reaches past the end of the file.

@@ -411,14 +411,6 @@ HXCounted<CPersistentAlignmentData> MakeItemFromCafRecord(const CafSequence& rec
     auto item = NewItem(context.database, contig ? 2 : 3);
     const CAmbiguityMgr& ambiguities = context.ambiguities;
     std::vector<std::uint8_t> codes = EncodeBases(record.Bases(), ambiguities);
-    // A consensus is computed from its reads and holds their bases, not a base caller's Probably
-    // or Maybe grades (a digit in the file's consensus): the contig keeps the base alone, as a
-    // consensus of the program's own would, and a saved project never holds what a consensus
-    // cannot.
-    if (contig)
-        for (std::uint8_t& code : codes)
-            if ((code & 0x0F) != 0 && (code & 0x30) != 0)
-                code = std::uint8_t(code & ~0x30);
     if (!codes.empty()) {
         if (!context.caf && record.IsComplemented()) {
             ambiguities.ComplementCodes(codes.data(), std::int32_t(codes.size()));
