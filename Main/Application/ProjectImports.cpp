@@ -52,6 +52,7 @@
 #include <exception>
 #include <filesystem>
 #include <iterator>
+#include <malloc.h>
 #include <memory>
 #include <string>
 #include <utility>
@@ -595,6 +596,27 @@ void LoadAmbiguitySetFrom(CProject& project, const std::string& path)
     AnnounceGeneticCodeChange(nullptr);
 }
 
+// A file's items that the project does not keep go from the store with the tree, and the memory
+// they held goes back to the system: a refused file of hundreds of megabytes would otherwise stay
+// in the next save and in the program's size.
+void DiscardImportedTree(CPersistentAlignment& folder)
+{
+    for (std::int32_t index = folder.CountChildren(); index >= 1; --index) {
+        HXCounted<CPersistentAlignment> child = HXCounted<CPersistentAlignment>::Share(folder.GetChild(index));
+        if (!child)
+            continue;
+        DiscardImportedTree(*child);
+        folder.RemoveChild(child.Get(), false, true);
+    }
+}
+
+void DiscardImportedItems(CPersistentAlignment& fileFolder)
+{
+    DiscardImportedTree(fileFolder);
+    fileFolder.ReleaseTree();
+    (void)malloc_trim(0);
+}
+
 } // namespace
 
 
@@ -711,7 +733,7 @@ std::int16_t OpenFileByType(CGelApp& app, int mode, const FSSpec& file, std::int
     const std::int16_t code = ImportFileInto(file, *fileFolder);
     if (code == kUserCancelledCode) {
         // Stopped inside the file: none of its items were kept, and the batch ends here.
-        fileFolder->ReleaseTree();
+        DiscardImportedItems(*fileFolder);
         return code;
     }
     if (code != 0) {
@@ -736,6 +758,7 @@ std::int16_t OpenFileByType(CGelApp& app, int mode, const FSSpec& file, std::int
         } else {
             NoticeLine(heading, kNotLoadedHeading, quoted + " did not load, too many fragments in project.");
             reported = true;
+            DiscardImportedItems(*fileFolder);
         }
     }
     fileFolder->ReleaseTree();

@@ -65,6 +65,38 @@ const bool kRegisteredWithDatabase = [] {
     return true;
 }();
 
+// The codes a project stores for a base, by their low six bits (bits 6 and 7 are per-base marks,
+// any of them may be set): 0 (no base), the nucleotide sets 1 to 15 (15 is N), the gap 16, the
+// Probably calls 17, 18, 20 and 24, the Maybe calls 33, 34, 36 and 40, and the gaps and Probably
+// calls that an older consensus pass left its large-gap bit (32) on. Other values are never
+// written: a byte holding one was changed after it left the program.
+constexpr std::uint64_t kStoredCodeBits = [] {
+    std::uint64_t bits = 0;
+    for (int code = 0; code <= 18; ++code)
+        bits |= std::uint64_t(1) << code;
+    for (int code : {20, 24, 33, 34, 36, 40, 48, 49, 50, 52, 56})
+        bits |= std::uint64_t(1) << code;
+    return bits;
+}();
+
+// Bytes of the bases read at a time while they are looked at: the bases stay on disk.
+constexpr std::int32_t kAlignmentCheckChunk = 1 << 16;
+
+[[noreturn]] void ThrowDamagedAlignment(const CNeoAlignment& record)
+{
+    throw CException(kNeoErrNotDatabase, static_cast<int32_t>(record.GetID()));
+}
+
+// A text blob the program reads as a C string ends with its zero byte.
+void CheckAlignmentText(ENeoString& text, const CNeoAlignment& record)
+{
+    if (text.GetSize() <= 0)
+        return;
+    char last = 1;
+    if (!text.ReadBytes(text.GetSize() - 1, 1, &last) || last != 0)
+        ThrowDamagedAlignment(record);
+}
+
 std::string TextOf(ENeoString& text)
 {
     return text.GetSize() > 0 ? std::string(text.CString()) : std::string();
@@ -119,6 +151,13 @@ void CNeoAlignment::CopyFrom(const CNeoPersist* other)
 
 void CNeoAlignment::AfterRead(int version)
 {
+    // The kept bases are found by the trim fields and read through them: fields that reach past
+    // the bases (or a trace position list of half a position) would read past their block.
+    if ((version == 2 || version == 3)
+        && (fTrimStart < 0 || fTrimmedLength < 0 || std::int64_t(fTrimStart) + fTrimmedLength > fBases.GetSize()
+            || fTracePositions.GetSize() % 2 != 0))
+        ThrowDamagedAlignment(*this);
+    fContentUnchecked = true;
     fHoldsVersion1Text = version == 1;
     if (version == 1) {
         fNumberingOriginSet = false;
@@ -393,8 +432,10 @@ RecordView CNeoDBAlignment::View(ENeoBlob& blob, std::int32_t start, std::int32_
     hold->busy = BusyBlob::Make(blob);
     view.busy = hold;
     view.bytes = static_cast<std::uint8_t*>(blob.Lock());
-    view.start = start;
-    view.end = end;
+    // A view never reaches past the bytes it is over (confidences may be fewer than the bases).
+    const std::int32_t size = view.bytes ? blob.GetSize() : 0;
+    view.start = std::clamp(start, 0, size);
+    view.end = std::clamp(end, view.start, size);
     return view;
 }
 
@@ -452,9 +493,51 @@ CDBAlignment* CNeoDBAlignment::GetChildAt(std::int32_t index)
 std::vector<std::unique_ptr<CDBAlignment>> CNeoDBAlignment::GetChildren()
 {
     std::vector<std::unique_ptr<CDBAlignment>> children;
-    for (const NeoRef& part : fRecord->fChildren.Parts())
+    for (const NeoRef& part : fRecord->fChildren.Parts()) {
         children.push_back(WrapChild(part.Get()));
+        auto& child = static_cast<CNeoAlignment&>(*part.Get());
+        // A contig's bases are looked at with its own children, below, when it lists them.
+        if (child.fChildren.Count() == 0)
+            CheckStoredContent(child);
+    }
+    if (!children.empty() && !fRecord->fProjectRoot)
+        CheckStoredContent(*fRecord);
     return children;
+}
+
+void CheckStoredContent(CNeoAlignment& record)
+{
+    if (!record.fContentUnchecked)
+        return;
+    CheckAlignmentText(record.fName, record);
+    CheckAlignmentText(record.fLabelText, record);
+    const std::int32_t size = record.fBases.GetSize();
+    std::vector<std::uint8_t> chunk;
+    for (std::int32_t at = 0; at < size; at += kAlignmentCheckChunk) {
+        const std::int32_t count = std::min(kAlignmentCheckChunk, size - at);
+        chunk.resize(std::size_t(count));
+        if (!record.fBases.ReadBytes(at, count, chunk.data()))
+            ThrowDamagedAlignment(record);
+        for (const std::uint8_t code : chunk) {
+            // A Probably or Maybe call is refused nowhere, a consensus included: a contig keeps
+            // the calls of a reference read removed since, or of an imported consensus, and a
+            // project that held one opened before. A flipped bit that makes one is a change no
+            // check can tell without a checksum.
+            if (((kStoredCodeBits >> (code & 0x3F)) & 1) == 0)
+                ThrowDamagedAlignment(record);
+        }
+    }
+    // The records an item's row and windows fetch as they draw it: its experimental data and its
+    // features. Read here, damage in them refuses the file instead of failing a window later.
+    if (record.fOriginalDataID != 0) {
+        const TNeoRef<CNeoOriginalData> data = FindStoredRecord<CNeoOriginalData>(record.GetDatabase(), record.fOriginalDataID);
+        if (data) {
+            (void)data->fFeatures.Parts();
+        }
+    }
+    (void)record.fFeatures.Parts();
+    (void)record.fSecondFeatures.Parts();
+    record.fContentUnchecked = false;
 }
 
 void CNeoDBAlignment::RemoveChild(CDBAlignment* child, bool deleteIt)

@@ -67,7 +67,15 @@ public:
     ENeoString fName, fLabelText;
     TNeoRef<CNeoOriginalData> fOriginalData; // resident link, when fetched or set
     bool fHoldsVersion1Text = false;
+    // Read from a file and its bases not yet looked at (CheckStoredContent); records made in
+    // memory are never checked.
+    bool fContentUnchecked = false;
 };
+
+// Whether the bases of a record read from a file hold only codes a project stores, its texts end
+// with their zero byte and its experimental data and features can be read; raises the store's
+// damaged-file error otherwise. Each record is looked at once.
+void CheckStoredContent(CNeoAlignment& record);
 
 class CNeoDBAlignment : public TNeoDBRecord<CDBAlignment, CNeoAlignment> {
 public:

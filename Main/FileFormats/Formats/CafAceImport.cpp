@@ -595,6 +595,37 @@ void UnescapeLineBreaks(std::string& text)
     text = std::move(result);
 }
 
+// The notice of an ACE file whose contigs name reads it holds no bases for: one heading naming the
+// file, then a line of the reads' names (as many as a line can hold, then how many more).
+void ReportReadsWithoutBases(const CafAssembly& assembly, const std::string& path)
+{
+    std::vector<std::string> names;
+    for (const CafSequence* record : assembly.TopLevel()) {
+        if (record->Kind() != CafKind::Contig)
+            continue;
+        for (const CafSequence* child : record->Children())
+            if (!child->HasBases())
+                names.push_back(child->Name());
+    }
+    if (names.empty())
+        return;
+    const std::string file = std::filesystem::path(path).filename().string();
+    ShowUserNotice("\"" + file + "\" ended before the bases of " + std::to_string(names.size())
+                   + (names.size() == 1 ? " read" : " reads") + " it names; the file may have been cut short.");
+    constexpr std::size_t kLongestLine = 200;
+    std::string line = "Reads without bases:";
+    std::size_t shown = 0;
+    for (const std::string& name : names) {
+        if (line.size() + name.size() + 2 > kLongestLine)
+            break;
+        line += (shown == 0 ? " " : ", ") + name;
+        ++shown;
+    }
+    if (shown < names.size())
+        line += " and " + std::to_string(names.size() - shown) + " more";
+    ShowUserNotice(line + ".");
+}
+
 void ImportCafOrAceFile(StdFile& file, CAlignmentDataList& items, bool caf, CHXNeoDatabase* database,
                         CAmbiguityMgr& ambiguities)
 {
@@ -610,6 +641,12 @@ void ImportCafOrAceFile(StdFile& file, CAlignmentDataList& items, bool caf, CHXN
     if (UserNoticeWindowExists())
         for (const std::string& warning : assembly->Warnings())
             ShowUserNotice(warning);
+
+    // An ACE file names a contig's reads (AF) before their records (RD) come: a file cut short
+    // names reads whose bases never came. They would stand as reads of no bases, so the user is
+    // told which, and that the file ended early.
+    if (!caf)
+        ReportReadsWithoutBases(*assembly, file.GetPath());
 
     CAmbiguityMgr parseSet(database, caf ? 1002 : 1007);
     (void)ambiguities;
