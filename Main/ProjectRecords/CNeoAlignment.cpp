@@ -158,6 +158,7 @@ void CNeoAlignment::AfterRead(int version)
             || fTracePositions.GetSize() % 2 != 0))
         ThrowDamagedAlignment(*this);
     fContentUnchecked = true;
+    fChildCountUnchecked = true;
     fHoldsVersion1Text = version == 1;
     if (version == 1) {
         fNumberingOriginSet = false;
@@ -493,7 +494,15 @@ CDBAlignment* CNeoDBAlignment::GetChildAt(std::int32_t index)
 std::vector<std::unique_ptr<CDBAlignment>> CNeoDBAlignment::GetChildren()
 {
     std::vector<std::unique_ptr<CDBAlignment>> children;
-    for (const NeoRef& part : fRecord->fChildren.Parts()) {
+    const std::vector<NeoRef> parts = fRecord->fChildren.Parts();
+    // A record read from a file holds as many children as its stored count says: a count past
+    // the list would leave holes in the item tree that the windows then read.
+    if (fRecord->fChildCountUnchecked) {
+        if (parts.size() != std::size_t(fRecord->fChildren.Count()))
+            ThrowDamagedAlignment(*fRecord);
+        fRecord->fChildCountUnchecked = false;
+    }
+    for (const NeoRef& part : parts) {
         children.push_back(WrapChild(part.Get()));
         auto& child = static_cast<CNeoAlignment&>(*part.Get());
         // A contig's bases are looked at with its own children, below, when it lists them.

@@ -70,6 +70,8 @@ public:
     // Read from a file and its bases not yet looked at (CheckStoredContent); records made in
     // memory are never checked.
     bool fContentUnchecked = false;
+    // Read from a file and its children not yet listed against its stored count.
+    bool fChildCountUnchecked = false;
 };
 
 // Whether the bases of a record read from a file hold only codes a project stores, its texts end
