@@ -111,41 +111,24 @@ void FlushItemsForSave(CPersistentAlignment& item)
     }
 }
 
-// A project window that no saved project places opens over a good part of the screen: the
-// window's resource is sized for the smallest screens, and on a large one it showed a dozen rows
-// in a corner. It only grows, at its own top left corner, and stays inside the area given.
-void FitUnsavedProjectWindowToScreen(CWindow& window, const Rect& area)
-{
-    Rect content{};
-    window.GetContentBounds(&content);
-    const std::int32_t areaWidth = area.right - area.left, areaHeight = area.bottom - area.top;
-    const std::int32_t width = content.right - content.left, height = content.bottom - content.top;
-    const std::int32_t wantedWidth = std::clamp<std::int32_t>(areaWidth / 2, width, std::max(width, areaWidth - 40));
-    const std::int32_t wantedHeight =
-        std::clamp<std::int32_t>(areaHeight * 65 / 100, height, std::max(height, areaHeight - 40));
-    if (wantedWidth != width || wantedHeight != height)
-        window.ChangeSize(SInt16(std::min<std::int32_t>(wantedWidth, 32767)), SInt16(std::min<std::int32_t>(wantedHeight, 32767)));
-}
-
 // The project window at the rectangle its project was saved with, kept inside the screens (below
 // the menu bar, 5 pixels in) and no smaller than the window may be; a project that never had a
-// window keeps the window's own place, sized to the screen and moved onto it.
+// window keeps the window's own place, moved onto the screen.
 void PlaceProjectWindow(CGelApp& app, CWindow& window)
 {
     CDBProjectHeader* header = app.GetProject() ? app.GetProject()->GetProjectHeader() : nullptr;
     Rect saved{0, 0, 0, 0};
     if (header)
         saved = Rect{header->GetWindowTop(), header->GetWindowLeft(), header->GetWindowBottom(), header->GetWindowRight()};
-    Rect area = Platform::ScreenBounds();
-    area.top = SInt16(area.top + Platform::kMenuBarHeight);
-    InsetRect(&area, 5, 5);
     if (saved.right <= saved.left || saved.bottom <= saved.top) {
-        FitUnsavedProjectWindowToScreen(window, area);
         (void)window.MoveOntoScreen();
         return;
     }
     // The save took the content inset by one pixel.
     InsetRect(&saved, -1, -1);
+    Rect area = Platform::ScreenBounds();
+    area.top = SInt16(area.top + Platform::kMenuBarHeight);
+    InsetRect(&area, 5, 5);
     std::int32_t width = std::min<std::int32_t>(saved.right - saved.left, area.right - area.left);
     std::int32_t height = std::min<std::int32_t>(saved.bottom - saved.top, area.bottom - area.top);
     std::int32_t left = saved.left, top = saved.top;

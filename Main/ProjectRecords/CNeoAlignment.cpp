@@ -81,6 +81,11 @@ constexpr std::uint64_t kStoredCodeBits = [] {
 
 // Bytes of the bases read at a time while they are looked at: the bases stay on disk.
 constexpr std::int32_t kAlignmentCheckChunk = 1 << 16;
+// Longer bases are not looked at when the project opens: a long read's window reads only the rows
+// it draws, and a look at every base would read megabytes at each open and keep them in the
+// store's page cache. Their bytes are read as their rows are drawn, where a failed read tells
+// once and closes the window.
+constexpr std::int32_t kAlignmentCheckLongest = 1 << 16;
 
 [[noreturn]] void ThrowDamagedAlignment(const CNeoAlignment& record)
 {
@@ -520,7 +525,7 @@ void CheckStoredContent(CNeoAlignment& record)
         return;
     CheckAlignmentText(record.fName, record);
     CheckAlignmentText(record.fLabelText, record);
-    const std::int32_t size = record.fBases.GetSize();
+    const std::int32_t size = record.fBases.GetSize() <= kAlignmentCheckLongest ? record.fBases.GetSize() : 0;
     std::vector<std::uint8_t> chunk;
     for (std::int32_t at = 0; at < size; at += kAlignmentCheckChunk) {
         const std::int32_t count = std::min(kAlignmentCheckChunk, size - at);

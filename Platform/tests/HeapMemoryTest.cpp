@@ -14,6 +14,12 @@
 
 namespace {
 
+// Under AddressSanitizer its own allocator stands in for the GNU one: no arenas, no trim.
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+#define RW_GNU_HEAP 1
+#endif
+
+#if defined(RW_GNU_HEAP)
 // The process's resident pages, in bytes (the second figure of /proc/self/statm).
 long long residentBytesOfProcess()
 {
@@ -50,10 +56,11 @@ public:
 private:
     std::optional<std::string> fOld;
 };
+#endif
 
 TEST(HeapMemory, TheUsersArenaSettingStands)
 {
-#if defined(__GLIBC__)
+#if defined(RW_GNU_HEAP)
     struct Case {
         const char* environment;
         bool capped;
@@ -63,13 +70,13 @@ TEST(HeapMemory, TheUsersArenaSettingStands)
         EXPECT_EQ(Platform::LimitHeapArenas(2), c.capped) << (c.environment ? c.environment : "(unset)");
     }
 #else
-    GTEST_SKIP() << "the arena cap is the GNU allocator's";
+    GTEST_SKIP() << "the arena cap is the GNU allocator's, which this build does not use";
 #endif
 }
 
 TEST(HeapMemory, FreedSmallBlocksGiveTheirPagesBack)
 {
-#if defined(__GLIBC__)
+#if defined(RW_GNU_HEAP)
     // 64 MB of blocks below the allocator's own mapping threshold, all freed but the last, which
     // keeps the heap's top in place so that freeing alone gives nothing back.
     constexpr std::size_t kBlock = 1024;
@@ -88,8 +95,10 @@ TEST(HeapMemory, FreedSmallBlocksGiveTheirPagesBack)
     const long long released = residentBytesOfProcess();
     EXPECT_GT(freed - released, 32LL << 20) << "resident " << freed << " before, " << released << " after";
 #else
-    GTEST_SKIP() << "the release is the GNU allocator's";
+    GTEST_SKIP() << "the release is the GNU allocator's, which this build does not use";
 #endif
 }
 
 }  // namespace
+
+#undef RW_GNU_HEAP

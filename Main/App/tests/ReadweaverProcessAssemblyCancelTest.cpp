@@ -212,7 +212,9 @@ TEST_F(ScriptedAssembly, ARunLongerThanTheClientsWaitAnswersWithItsResult)
         ASSERT_EQ(eventually({"count", "fragments"}, fragments, 240s), fragments) << readFile(log_);
 
         const auto asked = std::chrono::steady_clock::now();
-        const std::string answer = client({"-t", "1", "assemble"});
+        // The test's own wait for rwscript is long: a sanitizer build assembles for more than the
+        // usual twenty seconds a short request is given.
+        const std::string answer = clientWaiting({"-t", "1", "assemble"}, std::chrono::seconds(600));
         const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - asked);
         std::cout << "the scripted run on " << unrelated << " reads: " << took.count() << " ms\n";
         EXPECT_EQ(answer, "") << readFile(log_);

@@ -86,8 +86,9 @@ TEST_F(ReadweaverContigCoverageProcess, TheCoverageGraphAndTheOverviewExportAreR
     // Overview, the menu's first item, then the export.
     ASSERT_NO_FATAL_FAILURE(chooseFromContextMenu("Down", 1, "Overview"));
     const fs::path text = folder_ / "overview.txt";
-    // From the bottom of the enabled items: Print..., then Export Overview as Text...
-    ASSERT_TRUE(chooseInWindow(kEditorTitle, "File", "Up", 2, "Export Overview as Text\u2026")) << readFile(log_);
+    // From the bottom of the enabled items: Print..., Page Setup..., Print Options..., then
+    // Export Overview as Text...
+    ASSERT_TRUE(chooseInWindow(kEditorTitle, "File", "Up", 4, "Export Overview as Text\u2026")) << readFile(log_);
     answerFileDialog(log_, "save", text);
     std::string written;
     for (int tries = 0; tries < 100 && written.find("read-3") == std::string::npos; ++tries) {

@@ -1227,11 +1227,12 @@ protected:
 
     // The command-line scripting client on the socket of the runtime folder, its answer without
     // the closing line ends; a failing exit fails the case unless the caller allows one.
-    std::string scriptClient(const fs::path& runtime, std::vector<std::string> words, bool mustSucceed = true)
+    std::string scriptClient(const fs::path& runtime, std::vector<std::string> words, bool mustSucceed = true,
+                             std::chrono::seconds limit = std::chrono::seconds(20))
     {
         words.insert(words.begin(), {RW_SCRIPT_CLIENT, "-s", (runtime / "Readweaver.sock").string()});
         int status = -1;
-        std::string out = run(words, &status);
+        std::string out = run(words, &status, limit);
         if (mustSucceed) {
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << words[3] << ": " << out;
         }
@@ -1398,6 +1399,11 @@ protected:
         return true;
     }
     std::string client(std::vector<std::string> words) { return scriptClient(runtime_, std::move(words), false); }
+    // The same for a request that may run for minutes in a slow build (a whole assembly).
+    std::string clientWaiting(std::vector<std::string> words, std::chrono::seconds limit)
+    {
+        return scriptClient(runtime_, std::move(words), false, limit);
+    }
     // A key (xdotool's name) pressed in the program's window titled `title`, which has the
     // activation, once the program has handled it: the window says it got the key, and a question
     // over the scripting socket, answered from the run loop after what came before it, has come

@@ -79,12 +79,13 @@ TEST_F(ReadweaverProcess, ARefusedImportLeavesNothingInTheNextSave)
     // The size of the project as the program saves it, before anything was imported.
     EXPECT_EQ(scriptClient(runtime, {"menu", "Save Project"}), "");
     const std::uintmax_t before = fs::file_size(project_);
-    const long residentBefore = refusedImportsResidentKb(program_.pid);
+    [[maybe_unused]] const long residentBefore = refusedImportsResidentKb(program_.pid);
 
-    EXPECT_EQ(scriptClient(runtime, {"open", reads.string()}), "");
-    ASSERT_TRUE(waitForText(log_, "shown \"Notices\"", 120s)) << readFile(log_);
+    // A sanitizer build reads the 32,000 reads for longer than a short request's twenty seconds.
+    EXPECT_EQ(scriptClient(runtime, {"open", reads.string()}, true, std::chrono::seconds(300)), "");
+    ASSERT_TRUE(waitForText(log_, "shown \"Notices\"", 300s)) << readFile(log_);
     EXPECT_EQ(scriptClient(runtime, {"count", "fragments"}), "1") << "only the lone read of the project";
-    const long residentAfter = refusedImportsResidentKb(program_.pid);
+    [[maybe_unused]] const long residentAfter = refusedImportsResidentKb(program_.pid);
     screenshot("refused-import-1.png");
 
     EXPECT_EQ(scriptClient(runtime, {"menu", "Save Project"}), "");
@@ -94,9 +95,13 @@ TEST_F(ReadweaverProcess, ARefusedImportLeavesNothingInTheNextSave)
     EXPECT_LT(after, before + 64 * 1024) << "saved " << before << " bytes before the import, " << after << " after";
     // What the refused reads held in memory went back: the program may keep a little for its
     // notices and the like, not the reads (tens of megabytes).
+    // AddressSanitizer keeps freed blocks in quarantine and its allocator has nothing to trim,
+    // so only the build users make can show the memory going back.
+#if !defined(__SANITIZE_ADDRESS__)
     if (residentBefore > 0 && residentAfter > 0) {
         EXPECT_LT(residentAfter, residentBefore + 24 * 1024) << residentBefore << " kB before, " << residentAfter << " kB after";
     }
+#endif
     EXPECT_EQ(scriptClient(runtime, {"quit", "discard"}), "");
     expectCleanExit();
 }

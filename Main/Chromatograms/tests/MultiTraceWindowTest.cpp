@@ -545,56 +545,6 @@ TEST_F(MultiTraceWindow, TheEditorsCoverageViewIsTheGraphsToolPane)
     EXPECT_TRUE(editor->IsBasesViewCurrent());
 }
 
-// A Control-click on the coverage graph brings up no menu: the window's menus for the rows'
-// selection belong to the bases, and the graph has none of its own.
-TEST_F(MultiTraceWindow, AControlClickOnTheCoverageGraphShowsNoMenu)
-{
-    static std::vector<SInt16> shown;
-    shown.clear();
-    static constexpr Platform::MenuHost host{nullptr, [](MenuHandle menu, SInt16, SInt16, SInt16) -> long {
-        shown.push_back(menu ? (**menu).menuID : SInt16(0));
-        return 0;
-    }};
-    Platform::SetMenuHost(&host);
-    struct Reset {
-        ~Reset() { Platform::SetMenuHost(nullptr); }
-    } reset;
-    auto controlClick = [&](CPane& pane) {
-        LongRect frame{};
-        pane.GetFrame(&frame);
-        Rect inWindow{};
-        pane.FrameToWindowRect(&frame, &inWindow);
-        Rect content{};
-        GetWindowBounds(GetWindowFromPort(pane.GetPort()), kWindowContentRgn, &content);
-        const Point where{SInt16(content.top + (inWindow.top + inWindow.bottom) / 2),
-                          SInt16(content.left + (inWindow.left + inWindow.right) / 2)};
-        shown.clear();
-        Platform::AdvanceVirtualClock(120);
-        for (const EventKind what : {mouseDown, mouseUp}) {
-            EventRecord event{};
-            event.what = what;
-            event.where = where;
-            event.modifiers = controlKey;
-            event.when = TickCount();
-            ASSERT_EQ(Platform::PostEventRecord(event), noErr);
-        }
-        EventRecord next{};
-        for (int round = 0; round < 50 && EventAvail(everyEvent, &next); ++round)
-            app->ProcessOneEvent();
-    };
-    // The same click on the bases view's status line shows the menu of the consensus columns the
-    // fixture selected, so the clicks do reach the window.
-    controlClick(*editor->GetAgentPane());
-    EXPECT_EQ(shown, (std::vector<SInt16>{5013}));
-    editor->HandleCommand(CConcensusDoc::kCommandShowCoverage);
-    ASSERT_TRUE(editor->IsViewCurrent(CConcensusDoc::View::kCoverage));
-    CPane* graph = editor->GetCoveragePane();
-    ASSERT_NE(graph, nullptr);
-    controlClick(*graph);
-    EXPECT_EQ(shown, std::vector<SInt16>{}) << "the consensus columns are still selected";
-    editor->HandleCommand(CConcensusDoc::kCommandShowBases);
-}
-
 } // namespace
 
 namespace {

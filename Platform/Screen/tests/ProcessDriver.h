@@ -100,15 +100,17 @@ inline void start(Child& child, const std::vector<std::string>& args, const std:
     ASSERT_EQ(err, 0) << args[0];
 }
 
-// Runs a short command to its end and answers its standard output ("" when it failed).
-inline std::string run(const std::vector<std::string>& args, int* status = nullptr)
+// Runs a short command to its end and answers its standard output ("" when it failed or took
+// longer than the limit).
+inline std::string run(const std::vector<std::string>& args, int* status = nullptr,
+                       std::chrono::seconds limit = std::chrono::seconds(20))
 {
     fs::path out = fs::temp_directory_path() / ("rw-run-" + std::to_string(::getpid()) + ".txt");
     fs::remove(out);
     {
         Child child;
         start(child, args, environmentWith({}), out);
-        if (!child.wait(20s))
+        if (!child.wait(limit))
             return {};
         if (status)
             *status = child.status;
