@@ -32,7 +32,7 @@ fuzzers=(
   "Utilities/UtilitiesFuzzer Utilities/fuzz/corpus 400000"
   "Platform/UI/AppleEventFuzzer Platform/UI/fuzz/corpus 40000"
   "Main/Variance/TraceSamplePackingFuzzer Main/Variance/Packing/fuzz/corpus 400000"
-  "Main/Variance/ChromatogramArchiveFuzzer Main/Variance/Chromatograms/fuzz/corpus 200000"
+  "Main/Variance/ChromatogramArchiveFuzzer Main/Variance/ChromatogramArchive/fuzz/corpus 200000"
   "BridgeGateWay/BridgeItemFuzzer BridgeGateWay/tests/data/items 20000"
   "UI/Cluster/BridgeEventFuzzer BridgeGateWay/tests/data/items 20000"
   "BridgeGateWay/Services/ConfigSerFuzzer BridgeGateWay/Services/fuzz/corpus 20000"

@@ -1,7 +1,7 @@
 #include "Main/ContigModel/CAmbiguityData.h"
 
 #include "Main/ContigModel/BaseCodes.h"
-#include "Main/FileFormats/BuiltInAmbiguitySets.h"
+#include "Main/FileFormats/AmbiguitySets/BuiltInAmbiguitySets.h"
 #include "Main/ProjectRecords/CNeoAmbiguity.h"
 
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "Main/ContigModel/CAmbiguityMgr.h"
 
 #include "Main/ContigModel/BaseCodes.h"
-#include "Main/FileFormats/BuiltInAmbiguitySets.h"
+#include "Main/FileFormats/AmbiguitySets/BuiltInAmbiguitySets.h"
 
 #include <array>
 #include <cctype>

@@ -11,7 +11,7 @@
 #include "Main/Features/CDisplayStyle.h"
 #include "Main/Features/CFeatureKey.h"
 #include "Main/ProjectRecords/CDBFeature.h"
-#include "Main/Variance/Ranges/RangeList.h"
+#include "Main/Variance/RangeLists/RangeList.h"
 #include "Main/ProjectRecords/CHXNeoDatabase.h"
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Main/ProjectRecords/HXSwizzlerObject.h"

@@ -8,7 +8,7 @@
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/ContigModel/CProject.h"
-#include "Main/FileFormats/BuiltInAmbiguitySets.h"
+#include "Main/FileFormats/AmbiguitySets/BuiltInAmbiguitySets.h"
 #include "Main/FileFormats/Formats/AmbiguitySetFile.h"
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CPaneBorder.h"

@@ -15,7 +15,7 @@
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/Positions/CPosition.h"
 #include "Main/Variance/FeatureRange.h"
-#include "Main/Variance/Ranges/RangeList.h"
+#include "Main/Variance/RangeLists/RangeList.h"
 
 #include <cstdint>
 #include <functional>

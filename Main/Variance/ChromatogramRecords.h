@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Main/Variance/CDifference.h"
-#include "Main/Variance/Chromatograms/ChromatogramArchive.h"
+#include "Main/Variance/ChromatogramArchive/ChromatogramArchive.h"
 
 #include <vector>
 

@@ -8,7 +8,7 @@
 
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/Translation/Codons.h"
-#include "Main/Variance/Ranges/RangeList.h"
+#include "Main/Variance/RangeLists/RangeList.h"
 
 #include <array>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // key names; a range without a key is empty.
 #pragma once
 
-#include "Main/Variance/Ranges/RangeList.h"
+#include "Main/Variance/RangeLists/RangeList.h"
 
 #include <map>
 #include <memory>

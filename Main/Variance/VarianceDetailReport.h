@@ -4,7 +4,7 @@
 // around the position (as chromatogram data the report viewer draws).
 #pragma once
 
-#include "Main/Variance/Chromatograms/ChromatogramArchive.h"
+#include "Main/Variance/ChromatogramArchive/ChromatogramArchive.h"
 #include "Main/Variance/PopulationReport.h"
 
 #include <array>

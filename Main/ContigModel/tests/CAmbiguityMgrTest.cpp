@@ -3,7 +3,7 @@
 #include "Main/ContigModel/CAmbiguityMgr.h"
 
 #include "Main/ContigModel/BaseCodes.h"
-#include "Main/FileFormats/BuiltInAmbiguitySets.h"
+#include "Main/FileFormats/AmbiguitySets/BuiltInAmbiguitySets.h"
 
 #include "ContigTestSupport.h"
 #include "ToolRunner.h"

@@ -1,7 +1,7 @@
 // Bounded readers of the report payloads; see ReportPayloads.h for the text forms.
 #include "Main/External/ReadweaverBrowser/ReportPayloads.h"
 
-#include "Main/Variance/Chromatograms/ChromatogramArchive.h"
+#include "Main/Variance/ChromatogramArchive/ChromatogramArchive.h"
 
 #include <string>
 

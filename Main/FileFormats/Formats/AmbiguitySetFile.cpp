@@ -2,7 +2,7 @@
 
 #include "Main/ContigModel/BaseCodes.h"
 #include "Main/ContigModel/CAmbiguityMgr.h"
-#include "Main/FileFormats/BuiltInAmbiguitySets.h"
+#include "Main/FileFormats/AmbiguitySets/BuiltInAmbiguitySets.h"
 #include "Main/FileFormats/Formats/StdFile.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/UIExtensions/Alerts.h"

@@ -1,6 +1,6 @@
 // Range lists: intersection, union, splitting, the first and last position, equality and the
 // per-range text.
-#include "Main/Variance/Ranges/RangeList.h"
+#include "Main/Variance/RangeLists/RangeList.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "FormatTestSupport.h"
 
 #include "Main/ContigModel/CAmbiguityMgr.h"
-#include "Main/FileFormats/BuiltInAmbiguitySets.h"
+#include "Main/FileFormats/AmbiguitySets/BuiltInAmbiguitySets.h"
 #include "Main/FileFormats/Formats/StdFile.h"
 #include "Main/ObjectStore/CException.h"
 #include "Platform/Files.h"

@@ -1,4 +1,4 @@
-#include "Main/Variance/Ranges/RangeList.h"
+#include "Main/Variance/RangeLists/RangeList.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,6 +1,6 @@
 // The built-in ambiguity sets against the published table of sets: names, flag, letters written
 // and read, keypad letters and colour classes, one row per set.
-#include "Main/FileFormats/BuiltInAmbiguitySets.h"
+#include "Main/FileFormats/AmbiguitySets/BuiltInAmbiguitySets.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Main/Variance/Chromatograms/ChromatogramArchive.h"
+#include "Main/Variance/ChromatogramArchive/ChromatogramArchive.h"
 
 #include <limits>
 

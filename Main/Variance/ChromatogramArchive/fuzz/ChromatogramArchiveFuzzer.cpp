@@ -1,6 +1,6 @@
 // Arbitrary text through the chromatogram archive reader; what it reads must write back and read
 // back the same.
-#include "Main/Variance/Chromatograms/ChromatogramArchive.h"
+#include "Main/Variance/ChromatogramArchive/ChromatogramArchive.h"
 
 #include <cstdlib>
 
