@@ -222,6 +222,23 @@ void CRecogSeqText::HandleKeyDown(char character, std::uint8_t keyCode, EventRec
     }
 }
 
+void CRecogSeqText::HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when)
+{
+    if (!(modifiers & controlKey) || (modifiers & shiftKey)) {
+        CDialogText::HandleClick(drawingPoint, modifiers, when);
+        return;
+    }
+    // The site's letters are the motif, whatever part of them is selected; the menu's choice goes
+    // up the chain from the field to the director.
+    LongPoint framePoint{};
+    DrawingToFramePoint(drawingPoint, &framePoint);
+    try {
+        (void)ShowContextMenu(kSiteFieldMenuID, Point{SInt16(framePoint.v), SInt16(framePoint.h)}, this, this);
+    } catch (const CException&) {
+        SysBeep(1);
+    }
+}
+
 std::int16_t CRecogSeqText::TextWidthOf(long length)
 {
     if (length <= 0)

@@ -33,6 +33,8 @@ inline constexpr SInt16 kNoItemForEnzymesAlert = 2540;
 inline constexpr SInt16 kMarkByClassItem = 4;
 inline constexpr long kMarkByClassCommand = 5100;
 inline constexpr SInt16 kEnzymeClassMenuID = 3502;
+// The site field's context menu: Add to Motifs (11888).
+inline constexpr SInt16 kSiteFieldMenuID = 3503;
 // The editor: the tool buttons (item 3), the Edit box (5), the edit area (8), the adding title and
 // note (11, 12), the name and site fields (13, 14) and the four level sliders (20 to 23).
 inline constexpr SInt16 kEnzymeToolsItem = 3, kEnzymeEditBoxItem = 5, kEnzymeEditAreaItem = 8, kAddingTitleItem = 11,
@@ -83,10 +85,12 @@ private:
 };
 
 // The site field (item 14): letters only, capitals made small, and Backspace; every other key is
-// refused. Its text changes are told as 'RSCh' instead of 'DIA0'.
+// refused. Its text changes are told as 'RSCh' instead of 'DIA0'. A control-click (the right
+// button) pops up its menu, whose Add to Motifs sends 11888 up to the dialog's director.
 class CRecogSeqText : public CDialogText {
 public:
     void HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event) override;
+    void HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when) override;
     void NotifyObservers(long reason, void* info) override;
     // The width in pixels of the first `length` letters.
     std::int16_t TextWidthOf(long length);
@@ -99,6 +103,9 @@ public:
     CSiteGraphPane(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, std::int32_t h, std::int32_t v,
                    CRecogSeqText* field);
     void Draw(const Rect* area) override;
+    // No point is the graph's: it lies over the field, and a click that found it (a pane that
+    // takes no clicks) was dropped, where the field beneath is meant to take it.
+    bool ContainsPoint(Point) override { return false; }
     // A cut of -1 leaves that mark where it was.
     void SetCuts(std::int16_t topCut, std::int16_t bottomCut);
     std::int16_t TopCut() const { return fTopCut; }

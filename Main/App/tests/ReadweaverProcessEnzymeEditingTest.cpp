@@ -6,6 +6,10 @@
 // taken.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <algorithm>
+#include <sstream>
+#include <vector>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;
@@ -68,6 +72,76 @@ TEST_F(ReadweaverProcess, ANewEnzymeIsAddedAndSavedInAnEnzymeFile)
     EXPECT_GT(entries, 100u) << "the built-in enzymes are saved with it";
     EXPECT_EQ(added.substr(0, 12), "ZzeI ggtacc ") << listed.substr(0, 400);
 
+    scriptClient(runtime, {"quit", "discard"});
+    expectCleanExit();
+}
+
+// An enzyme taken out as a person takes one out: in the enzyme dialog with Edit enzymes on, the
+// list's first row clicked and Delete, the last of the file buttons, pressed, no question asked;
+// the enzyme files saved before and after, read by read_enzyme_file.py, differ by one entry alone
+// (names and sites; the entries' list links are numbers that move up with it).
+TEST_F(ReadweaverProcess, ADeletedEnzymeLeavesTheSavedEnzymeFile)
+{
+    const fs::path runtime = privateRuntime();
+    launch({"XDG_RUNTIME_DIR=" + runtime.string(), "RW_SCREENSHOT=" + screenshotPath("enzyme-deleting").string()});
+    const std::string window = projectWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+    ASSERT_NO_FATAL_FAILURE(selectAllItemsIn(window));
+    const std::string enzymes = dialogFromMenu(window, "Project", "Restriction Enzymes", "Restriction Enzymes");
+    ASSERT_FALSE(enzymes.empty()) << readFile(log_);
+    ASSERT_TRUE(clickAndWait("Restriction Enzymes", 345, 56));
+
+    // Save, the second of the file buttons, into a file; its entries as the reader lists them,
+    // one a line.
+    const auto saveAndList = [&](const std::string& name) {
+        clickAt("Restriction Enzymes", 422, 25);
+        const fs::path saved = folder_ / name;
+        answerFileDialog(log_, "save", saved);
+        std::string bytes;
+        for (int tries = 0; tries < 50 && bytes.empty(); ++tries) {
+            std::this_thread::sleep_for(100ms); // the look period of this five-second wait for the file
+            bytes = readFile(saved);
+        }
+        EXPECT_FALSE(bytes.empty()) << readFile(log_);
+        int status = -1;
+        const std::string listed = run(
+            {"/usr/bin/python3", std::string(RW_SOURCE_DIR) + "/Main/Restriction/tests/read_enzyme_file.py", saved.string()},
+            &status);
+        EXPECT_EQ(status, 0) << listed;
+        std::vector<std::string> entries;
+        std::istringstream lines(listed);
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream fields(line);
+            std::string name, site;
+            fields >> name >> site;
+            entries.push_back(name + " " + site);
+        }
+        return entries;
+    };
+    const std::vector<std::string> before = saveAndList("before.rst");
+    ASSERT_GT(before.size(), 100u);
+
+    // The list's first row, then Delete. In edit mode the dialog's fields blink their caret in
+    // a loop of its own, where the program does not sleep: each click goes once the dialog has
+    // said it got the one before.
+    ASSERT_TRUE(activate(enzymes, "Restriction Enzymes"));
+    ASSERT_TRUE(clickAndReceived("Restriction Enzymes", 100, 40));
+    screenshot("enzyme-deleting-1.png");
+    ASSERT_TRUE(clickAndReceived("Restriction Enzymes", 554, 25));
+    screenshot("enzyme-deleting-2.png");
+    const std::vector<std::string> after = saveAndList("after.rst");
+
+    ASSERT_EQ(after.size() + 1, before.size()) << "one entry fewer";
+    // The entries that stay are the others, in their order.
+    const auto gone = std::mismatch(after.begin(), after.end(), before.begin()).second;
+    ASSERT_NE(gone, before.end());
+    std::vector<std::string> kept = before;
+    kept.erase(kept.begin() + (gone - before.begin()));
+    EXPECT_EQ(after, kept) << "the deleted entry was " << *gone;
+
+    xdotool({"windowactivate", "--sync", enzymes});
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(windowGone("Restriction Enzymes")) << readFile(log_);
     scriptClient(runtime, {"quit", "discard"});
     expectCleanExit();
 }

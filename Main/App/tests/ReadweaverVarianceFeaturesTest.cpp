@@ -90,6 +90,68 @@ protected:
         window_ = launchWithSocket(runtime_, shot);
         ASSERT_FALSE(window_.empty()) << readFile(log_);
     }
+
+    // Two analysts' profiles of a forensic case, each a contig of a copy of the whole 16,569-base
+    // reference and the analyst's reads over the hypervariable regions: analyst A read HV2 (30-400)
+    // and HV1 (16000-16400), analyst B only HV2; both saw a change at 73 and 16,223. The program
+    // started on them, both selected, Assemble > Validate mtDNA Profiles…, the rCRS file chosen in
+    // the file dialog; the validation window's title once it is shown.
+    void openTwoAnalystsValidation(const std::string& shot, std::string* title)
+    {
+        // A text shaped as the rCRS: 16,569 letters with its own first and last bases.
+        std::string rcrs(16569, 'A');
+        std::mt19937 random(16569);
+        for (char& base : rcrs)
+            base = "ACGT"[random() % 4];
+        rcrs.replace(0, 20, "GATCACAGGTCTATCACCCT");
+        rcrs.replace(rcrs.size() - 20, 20, "TTAAATAAGACATCACGATG");
+        rcrs[3106] = 'N'; // the rCRS's one placeholder position
+        const fs::path rcrsFile = folder_ / "rCRS.fasta";
+        std::ofstream(rcrsFile) << ">rCRS\n" << rcrs << "\n";
+
+        // A read of positions first to last of the reference, changed where the analyst saw a change.
+        const auto readOf = [&](std::size_t first, std::size_t last, const std::vector<std::size_t>& changed) {
+            std::string read = rcrs.substr(first - 1, last - first + 1);
+            for (const std::size_t position : changed)
+                if (position >= first && position <= last)
+                    read[position - first] = read[position - first] == 'A' ? 'G' : 'A';
+            return read;
+        };
+        {
+            CProjectFactory factory;
+            HXCounted<CProject> project;
+            NewProject(factory, project, -1);
+            struct AnalystRead {
+                std::size_t first, last;
+            };
+            const std::pair<const char*, std::vector<AnalystRead>> analysts[] = {{"Analyst A", {{30, 400}, {16000, 16400}}},
+                                                                                {"Analyst B", {{30, 400}}}};
+            for (const auto& [analyst, reads] : analysts) {
+                HXCounted<CPersistentAlignment> contig = project->NewContigHandle();
+                contig->Rename(analyst, false);
+                project->GetRootFolder()->AppendChild(contig.Get(), false, true);
+                HXCounted<CPersistentAlignment> copy = addRead(*project, *contig, "rCRS", rcrs);
+                int number = 0;
+                for (const AnalystRead& read : reads) {
+                    HXCounted<CPersistentAlignment> fragment = addRead(*project, *contig, std::string(analyst) + " read " + std::to_string(++number),
+                                                                       readOf(read.first, read.last, {73, 16223}));
+                    fragment->GetRecord()->SetContigOffset(std::int32_t(read.first - 1));
+                }
+                copy->SetAsReference(true, false);
+                (void)contig->GetChildExtent();
+                (void)contig->RecomputeAll();
+            }
+            ASSERT_NO_FATAL_FAILURE(saveAndLaunch(*project, shot));
+        }
+        selectAll();
+        choose("Assemble", "Validate mtDNA Profiles");
+        ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose Validate mtDNA Profiles")) << readFile(log_);
+        answerFileDialog(log_, "open", rcrsFile);
+        ASSERT_TRUE(waitForText(log_, "shown \"Validate mtDNA Profiles @ ", 120s)) << readFile(log_);
+        const std::string text = readFile(log_);
+        const std::size_t at = text.find("shown \"Validate mtDNA Profiles @ ") + 7;
+        *title = text.substr(at, text.find('"', at) - at);
+    }
 };
 
 // A 600-base entry whose features come in the file's order, not the position order: source,
@@ -230,59 +292,8 @@ TEST_F(ReadweaverVarianceFeatures, TheMotifManagersStyleMenuOpensTheHighlighterS
 // make every unread position a conflict).
 TEST_F(ReadweaverVarianceFeatures, ValidateMtDnaProfilesOpensItsWindowFromTheAssembleMenu)
 {
-    // A text shaped as the rCRS: 16,569 letters with its own first and last bases.
-    std::string rcrs(16569, 'A');
-    std::mt19937 random(16569);
-    for (char& base : rcrs)
-        base = "ACGT"[random() % 4];
-    rcrs.replace(0, 20, "GATCACAGGTCTATCACCCT");
-    rcrs.replace(rcrs.size() - 20, 20, "TTAAATAAGACATCACGATG");
-    rcrs[3106] = 'N'; // the rCRS's one placeholder position
-    const fs::path rcrsFile = folder_ / "rCRS.fasta";
-    std::ofstream(rcrsFile) << ">rCRS\n" << rcrs << "\n";
-
-    // A read of positions first to last of the reference, changed where the analyst saw a change.
-    const auto readOf = [&](std::size_t first, std::size_t last, const std::vector<std::size_t>& changed) {
-        std::string read = rcrs.substr(first - 1, last - first + 1);
-        for (const std::size_t position : changed)
-            if (position >= first && position <= last)
-                read[position - first] = read[position - first] == 'A' ? 'G' : 'A';
-        return read;
-    };
-    {
-        CProjectFactory factory;
-        HXCounted<CProject> project;
-        NewProject(factory, project, -1);
-        struct AnalystRead {
-            std::size_t first, last;
-        };
-        const std::pair<const char*, std::vector<AnalystRead>> analysts[] = {{"Analyst A", {{30, 400}, {16000, 16400}}},
-                                                                            {"Analyst B", {{30, 400}}}};
-        for (const auto& [analyst, reads] : analysts) {
-            HXCounted<CPersistentAlignment> contig = project->NewContigHandle();
-            contig->Rename(analyst, false);
-            project->GetRootFolder()->AppendChild(contig.Get(), false, true);
-            HXCounted<CPersistentAlignment> copy = addRead(*project, *contig, "rCRS", rcrs);
-            int number = 0;
-            for (const AnalystRead& read : reads) {
-                HXCounted<CPersistentAlignment> fragment = addRead(*project, *contig, std::string(analyst) + " read " + std::to_string(++number),
-                                                                   readOf(read.first, read.last, {73, 16223}));
-                fragment->GetRecord()->SetContigOffset(std::int32_t(read.first - 1));
-            }
-            copy->SetAsReference(true, false);
-            (void)contig->GetChildExtent();
-            (void)contig->RecomputeAll();
-        }
-        ASSERT_NO_FATAL_FAILURE(saveAndLaunch(*project, "mito-validation"));
-    }
-    selectAll();
-    choose("Assemble", "Validate mtDNA Profiles");
-    ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose Validate mtDNA Profiles")) << readFile(log_);
-    answerFileDialog(log_, "open", rcrsFile);
-    ASSERT_TRUE(waitForText(log_, "shown \"Validate mtDNA Profiles @ ", 120s)) << readFile(log_);
-    const std::string text = readFile(log_);
-    const std::size_t at = text.find("shown \"Validate mtDNA Profiles @ ") + 7;
-    const std::string title = text.substr(at, text.find('"', at) - at);
+    std::string title;
+    ASSERT_NO_FATAL_FAILURE(openTwoAnalystsValidation("mito-validation", &title));
     EXPECT_GT(drawnColoursOf(title), 2) << "the window is not drawn";
     screenshot("mito-validation-1.png");
     // Its template is placed below the project window, but the window opens in the middle of the
@@ -328,6 +339,82 @@ TEST_F(ReadweaverVarianceFeatures, ValidateMtDnaProfilesOpensItsWindowFromTheAss
     EXPECT_NE(written.find("Unconfirmed   16,223     "), std::string::npos) << written;
     EXPECT_EQ(countOf(written, "Unconfirmed"), 1u) << written;
     EXPECT_EQ(written.find("Conflicts"), std::string::npos) << written;
+
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+// The validation window's second button, "Export to CODIS…", opens the export of the profiles;
+// once a base of a compared contig is typed over in its editor, both buttons first ask whether
+// to go on with the stale data: Cancel does nothing, OK goes on.
+TEST_F(ReadweaverVarianceFeatures, TheValidationsButtonsAskFirstOnceAComparedBaseChanged)
+{
+    std::string title;
+    ASSERT_NO_FATAL_FAILURE(openTwoAnalystsValidation("mito-export", &title));
+    const std::string validation = windowNamed(title);
+    ASSERT_FALSE(validation.empty()) << readFile(log_);
+    constexpr int kButtonsMiddle = 466, kReportButton = 73, kExportButton = 219;
+    const std::string exportShown = "shown \"CMF 4.1 Export\"";
+    // The screen trace's line of an alert gives its buttons first, then its text.
+    const char* const staleQuestion = "Cancel | The data on which this mtDNA Profile Validation is based has been changed.  Continue?\"";
+
+    // Unchanged data: the export's own checks, then its dialog. This reference has no circular
+    // genome size, so the export asks whether to go on with it first.
+    ASSERT_TRUE(activate(validation, title));
+    const std::size_t asked = countOf(readFile(log_), "alert says");
+    clickAt(title, kExportButton, kButtonsMiddle);
+    ASSERT_TRUE(waitForMore(log_, "alert says", asked)) << readFile(log_);
+    EXPECT_EQ(countOf(readFile(log_), staleQuestion), 0u) << readFile(log_);
+    ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
+    ASSERT_TRUE(waitForText(log_, exportShown)) << readFile(log_);
+    ASSERT_TRUE(programIdleAfter(log_, exportShown));
+    screenshot("mito-export-1.png");
+    ASSERT_TRUE(activate(windowNamed("CMF 4.1 Export"), "CMF 4.1 Export"));
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(windowGone("CMF 4.1 Export")) << readFile(log_);
+
+    // Analyst A's contig opened from the project window, its first read's base at column 40 typed
+    // over in the editor's rows.
+    xdotool({"windowactivate", "--sync", window_});
+    clickFirstRow(log_, "sample.rwp", 2);
+    ASSERT_TRUE(waitForText(log_, "shown \"Analyst A\"")) << readFile(log_);
+    const std::string editor = windowNamed("Analyst A");
+    ASSERT_TRUE(activate(editor, "Analyst A"));
+    {
+        const std::string pressed = " in \"Analyst A\"";
+        const std::size_t before = countOf(readFile(log_), pressed);
+        clickAt("Analyst A", kOverviewBasesButton, kStripMiddle);
+        ASSERT_TRUE(waitForMore(log_, pressed, before)) << readFile(log_);
+    }
+    const std::string readBefore = client({"get", "bases", "fragment", "2", "of", "contig", "1"});
+    ASSERT_FALSE(readBefore.empty()) << readFile(log_);
+    const auto [baseX, baseY] = contentPoint(log_, "Analyst A", kRowsLeft + 40 * kCellWidth + kCellWidth / 2,
+                                             kFirstRowTop + kCellHeight + kCellHeight / 2);
+    ASSERT_TRUE(clickPointAndWait(log_, "Analyst A", baseX, baseY));
+    ASSERT_TRUE(keyAndWait("Analyst A", "n"));
+    const std::string readAfter = client({"get", "bases", "fragment", "2", "of", "contig", "1"});
+    ASSERT_NE(readAfter, readBefore) << "the typed base changed nothing\n" << readFile(log_);
+    screenshot("mito-export-2.png");
+
+    // Both buttons now ask. Cancel (Escape) leaves the export unopened.
+    ASSERT_TRUE(activate(validation, title));
+    const std::size_t exportsBefore = countOf(readFile(log_), exportShown);
+    std::size_t questions = countOf(readFile(log_), staleQuestion);
+    clickAt(title, kExportButton, kButtonsMiddle);
+    ASSERT_TRUE(waitForMore(log_, staleQuestion, questions)) << readFile(log_);
+    screenshot("mito-export-3.png");
+    ASSERT_NO_FATAL_FAILURE(answerAlertWith("Escape"));
+    // The socket's answer comes from the event loop once the button's command has ended.
+    (void)client({"count", "windows"});
+    EXPECT_EQ(countOf(readFile(log_), exportShown), exportsBefore) << readFile(log_);
+    // The analyst report asks the same, and OK shows it.
+    ASSERT_TRUE(activate(validation, title));
+    questions = countOf(readFile(log_), staleQuestion);
+    clickAt(title, kReportButton, kButtonsMiddle);
+    ASSERT_TRUE(waitForMore(log_, staleQuestion, questions)) << readFile(log_);
+    ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
+    ASSERT_TRUE(waitForText(log_, "shown \"Analyst Report\"")) << readFile(log_);
+    EXPECT_EQ(countOf(readFile(log_), exportShown), exportsBefore) << readFile(log_);
 
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
