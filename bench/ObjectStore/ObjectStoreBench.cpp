@@ -406,7 +406,13 @@
 // SQLite run). Phases after (before), ratio to SQLite's wall time: create 0.79 (0.72), commit 0.38
 // (0.44), reopen 0.16 (0.15), by ID 0.07 (0.08), by key 0.80 (0.74), iterating 1.07 (1.09) and
 // removing and adding again 0.92 (1.00): the two at the noise line stay there, 0.62 to 1.27 and
-// 0.76 to 1.25 from turn to turn.
+// 0.76 to 1.25 from turn to turn. Three more runs of the build after: 26,524 kB against SQLite's
+// 13,208 (2.01 times), create 0.66, commit 0.60, reopen 0.13, by ID 0.06, by key 0.70, iterating
+// 0.86 and removing and adding again 0.90. The peak sits at twice SQLite's, moved more by SQLite's
+// own peak than by the store's (26.5 MB each time); what the store holds beside its budget now is,
+// reckoned from the profile before and the changes (not profiled again), some 2.4 MB of kept edges,
+// 1.1 MB of the free-block summary, 0.75 MB of pages, 0.5 MB of the laundry and 0.5 MB of the
+// table of ends.
 #include "Main/ObjectStore/CException.h"
 #include "Main/ObjectStore/CNeoApp.h"
 #include "Main/ObjectStore/CNeoClass.h"
