@@ -218,12 +218,12 @@ void HintLeaf(CNeoDatabase& database, bool release, CNeoCollection* leaf)
 
 } // namespace
 
-std::vector<NeoMark>* NeoFreeBlockIndex::MarkSet::RunFor(NeoMark mark, bool make)
+NeoFreeBlockIndex::MarkSet::Run* NeoFreeBlockIndex::MarkSet::RunFor(NeoMark mark, bool make)
 {
     const uint32_t key = RunOf(mark);
     if (fLastRun != nullptr && fLastRunKey == key)
         return fLastRun;
-    std::vector<NeoMark>* run = nullptr;
+    Run* run = nullptr;
     if (make) {
         run = &fRuns[key];
     } else {
@@ -237,6 +237,18 @@ std::vector<NeoMark>* NeoFreeBlockIndex::MarkSet::RunFor(NeoMark mark, bool make
     return run;
 }
 
+void NeoFreeBlockIndex::MarkSet::InsertInRun(Run& run, Run::iterator at, uint16_t offset)
+{
+    if (run.size() == run.capacity()) {
+        // A quarter more, not the vector's own doubling: the runs of a large release stand full
+        // of marks until the blocks are taken again, and doubled ones held a third spare.
+        const size_t position = static_cast<size_t>(at - run.begin());
+        run.reserve(run.size() + run.size() / 4 + 8);
+        at = run.begin() + static_cast<std::ptrdiff_t>(position);
+    }
+    run.insert(at, offset);
+}
+
 bool NeoFreeBlockIndex::MarkSet::Insert(NeoMark mark)
 {
     if (fRuns.empty()) {
@@ -247,17 +259,19 @@ bool NeoFreeBlockIndex::MarkSet::Insert(NeoMark mark)
         }
         if (fOnly == mark)
             return false;
-        RunFor(fOnly, true)->push_back(fOnly);
+        Run& only = *RunFor(fOnly, true);
+        InsertInRun(only, only.end(), OffsetOf(fOnly));
     }
-    std::vector<NeoMark>& run = *RunFor(mark, true);
+    Run& run = *RunFor(mark, true);
+    const uint16_t offset = OffsetOf(mark);
     // Most marks come after every other of their run (blocks released in the file's order).
-    if (run.empty() || run.back() < mark) {
-        run.push_back(mark);
+    if (run.empty() || run.back() < offset) {
+        InsertInRun(run, run.end(), offset);
     } else {
-        auto at = std::lower_bound(run.begin(), run.end(), mark);
-        if (at != run.end() && *at == mark)
+        auto at = std::lower_bound(run.begin(), run.end(), offset);
+        if (at != run.end() && *at == offset)
             return false;
-        run.insert(at, mark);
+        InsertInRun(run, at, offset);
     }
     ++fCount;
     return true;
@@ -271,12 +285,14 @@ bool NeoFreeBlockIndex::MarkSet::Erase(NeoMark mark)
         fCount = 0;
         return true;
     }
-    std::vector<NeoMark>* run = RunFor(mark, false);
+    Run* run = RunFor(mark, false);
     if (run == nullptr)
         return false;
+    const uint16_t offset = OffsetOf(mark);
     // Most marks taken are the lowest of their run (allocations take the lowest block first).
-    auto at = !run->empty() && run->front() == mark ? run->begin() : std::lower_bound(run->begin(), run->end(), mark);
-    if (at == run->end() || *at != mark)
+    auto at = !run->empty() && run->front() == offset ? run->begin()
+                                                       : std::lower_bound(run->begin(), run->end(), offset);
+    if (at == run->end() || *at != offset)
         return false;
     run->erase(at);
     --fCount;
@@ -294,7 +310,7 @@ bool NeoFreeBlockIndex::MarkSet::Contains(NeoMark mark) const
     if (fRuns.empty())
         return fCount == 1 && fOnly == mark;
     auto found = fRuns.find(RunOf(mark));
-    return found != fRuns.end() && std::binary_search(found->second.begin(), found->second.end(), mark);
+    return found != fRuns.end() && std::binary_search(found->second.begin(), found->second.end(), OffsetOf(mark));
 }
 
 NeoFreeBlockIndex::MarkSet* NeoFreeBlockIndex::SetFor(uint32_t length, bool make)

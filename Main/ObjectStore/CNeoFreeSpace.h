@@ -56,7 +56,10 @@ public:
     // The marks of the free blocks of one length, in order, kept in short sorted runs, one per
     // 64 KiB of the file: releasing half of a 10^6-object store leaves half a million free
     // blocks, and a tree node for each (48 bytes with the allocator's) would be a third of the
-    // store's resident memory while it removed them. A run costs 4 bytes a mark.
+    // store's resident memory while it removed them. A run holds each mark as its offset within
+    // the run's 64 KiB, 2 bytes, and grows by a quarter at a time: whole marks in runs that
+    // doubled came to 6.6 bytes a free block, the largest of the store's own holdings beside its
+    // budget while it removed half of 10^6 records.
     class MarkSet {
     public:
         MarkSet() = default;
@@ -75,13 +78,21 @@ public:
         bool Contains(NeoMark mark) const;
         bool Empty() const { return fCount == 0; }
         size_t Size() const { return fCount; }
-        NeoMark Lowest() const { return fRuns.empty() ? fOnly : fRuns.begin()->second.front(); }
+        NeoMark Lowest() const
+        {
+            return fRuns.empty() ? fOnly : MarkOf(fRuns.begin()->first, fRuns.begin()->second.front());
+        }
 
     private:
+        using Run = std::vector<uint16_t>;  // the marks' offsets within the run's 64 KiB, ascending
         static uint32_t RunOf(NeoMark mark) { return mark >> 16; }
+        static uint16_t OffsetOf(NeoMark mark) { return static_cast<uint16_t>(mark & 0xFFFFu); }
+        static NeoMark MarkOf(uint32_t run, uint16_t offset) { return NeoMark(run) << 16 | offset; }
+        // Adds an offset at the end or inside, the run growing by a quarter when full.
+        static void InsertInRun(Run& run, Run::iterator at, uint16_t offset);
         // The run of mark's 64 KiB, made when asked to; null when there is none.
-        std::vector<NeoMark>* RunFor(NeoMark mark, bool make);
-        std::map<uint32_t, std::vector<NeoMark>> fRuns;  // by mark >> 16, never empty
+        Run* RunFor(NeoMark mark, bool make);
+        std::map<uint32_t, Run> fRuns;  // by mark >> 16, never empty
         size_t fCount = 0;
         // A set of one mark keeps it here, with no runs: most lengths come and go with a single
         // block (merged neighbours), and a run for it was two allocations made and freed again.
@@ -89,7 +100,7 @@ public:
         // The run used last and its key: blocks are released and taken again mostly one after
         // another in the file, so nearly every change falls in the run of the one before, and
         // finding it in fRuns was a third of each change. Null when that run went.
-        std::vector<NeoMark>* fLastRun = nullptr;
+        Run* fLastRun = nullptr;
         uint32_t fLastRunKey = 0;
 
     public:

@@ -154,10 +154,15 @@ private:
     using EdgesLocate = bool (*)(const NeoNodeEnds& ends, CNeoSelect* select, int16_t& index, int16_t& relation,
                                  int16_t& match);
     Entry fEntries[kCapacity] = {};
-    std::unique_ptr<KeptEdges[]> fChildEdges;  // made by the first search that keeps edges here
+    // Made by the first search that keeps edges here, with slots for the children the node has
+    // then (fEdgeSlots, in fours) and grown when a later child's edges are kept: an array for
+    // every possible child took 1,280 bytes a node beside the budget, twice the node, and nearly
+    // every inner node in memory has one.
+    std::unique_ptr<KeptEdges[]> fChildEdges;
     EdgesLocate fEdgesLocate = nullptr;        // the children's class's, of every kept edge
     uint32_t fKnownEdges = 0;                  // bit i: fChildEdges[i] holds child i's edges
-    bool fEndedAtLastChild = false;  // the last search here for an ID or a released block did
+    uint8_t fEndedAtLastChild : 1 = false;  // the last search here for an ID or a released block did
+    uint8_t fEdgeSlots : 7 = 0;
     // The leaf hint: its levels (none while 0) in the low 3 bits, then the position at each level
     // in 5 bits, in the bytes the fields above leave free (resident nodes count against the budget).
     static constexpr int kLeafHintLevels = 4;

@@ -1,13 +1,17 @@
 // Times the object store and SQLite (one table, one index, WAL) on the same work: create N
 // records with a 64-byte blob and a signed key, commit, reopen, look every record up by ID and
 // by key, iterate in key order, delete half and add them again, commit. Each engine and size
-// runs in a child process so that its peak memory is its own. Prints both and their ratio: wall
-// time, CPU time (steadier than wall time on a loaded machine) and resident memory after the phase.
+// runs in a child process so that its peak memory is its own: the child sets its high-water mark
+// back to its resident size when it starts (what the parent held before the fork does not count),
+// and each side's run keeps the same bookkeeping, the keys and a 4-byte ID for each record (SQLite's
+// run once found its rows by i + 1 and kept no IDs: 4 MB at 10^6 records that only the store's
+// peak held). Prints both and their ratio: wall time, CPU time (steadier than
+// wall time on a loaded machine) and resident memory after the phase.
 //
 // The store runs under the memory budget the program itself uses (8 MiB of resident objects and
 // blob bytes, the store's default). The goal, printed after each size with the figures against it,
-// is every phase within SQLite's own time (a ratio of at most 1) and the peak memory within four
-// times SQLite's. A budget trades one for the other: at 10^6 objects 16 MiB kept the store at about
+// is every phase within 0.9 of SQLite's own time and the peak memory within twice SQLite's (it
+// was within SQLite's time and four times its memory until the figures further below). A budget trades one for the other: at 10^6 objects 16 MiB kept the store at about
 // 7 times SQLite's memory (SQLite itself holds about 9 MB). Under 8 MiB the store held about 5
 // times until its page caches and its inner nodes' kept child edges, which grow outside the
 // budget, were held to shares of it and made smaller: now under 4 times at 10^5 and 10^6 objects,
@@ -380,6 +384,35 @@
 // more at the peak, and a record's bytes released apart from it no longer reached the free list
 // at once. Prefetching the kept edges of the two children the next step of an ordered descent may
 // probe, before comparing the one at hand, told apart nothing in eight pairs of runs at 10^5.
+// The peak memory at 10^6 objects was 3.6 times SQLite's, and under a heap profile (massif, store
+// alone) the store held 13 MB beside its 8 MiB budget at the peak, while removing and adding again:
+// the file stream's pages 3.9 MB (changes 2.4, the read cache 1.5), the inner nodes' kept child
+// edges 3.4 MB (an array for 32 children in every inner node in memory), the summary of free blocks
+// 3.3 MB (half a million blocks at 6.6 bytes each), the table of ends of leaves out of memory
+// 2.1 MB and the laundry 0.5 MB; the run itself held 8 MB (keys and IDs). The summary now keeps
+// each block as a 2-byte offset within its 64 KiB run, the runs growing by a quarter; an inner
+// node's kept edges have slots for the children it has, in fours; the read cache holds a
+// thirty-second of the budget and changes a sixteenth (each a quarter before); and the table of
+// ends a slot for every 512 bytes of the budget (128 before), 512 KiB. Store alone at 10^6, one
+// run each beside the others on their own cores, peak memory: 33.9 MB before, 30.8 MB with the
+// summary and the edges, 29.0 MB with the page shares at an eighth, 27.3 MB at a sixteenth with
+// the table at 256 bytes, 26.7 MB with it at 512; no phase's time moved by more than the runs did
+// (removing and adding again 7.3, 7.3, 7.1, 8.7 and 9.7 s against 7.3 to 10.5 s for the build
+// before in the same rounds). Counting the kept edges against the budget instead took the peak to
+// 27.1 MB with the page shares at an eighth, but removing and adding again to 10.7 and 11.4 s: the
+// objects' share fell by as much. Three full runs of each build in turn on one core (medians):
+// before, peak 33,896 kB against SQLite's 9,452 (3.59 times; SQLite's run then kept no IDs);
+// after, 26,548 kB against 13,416 (1.98 times; 2.53 times for the build before against the same
+// SQLite run). Phases after (before), ratio to SQLite's wall time: create 0.79 (0.72), commit 0.38
+// (0.44), reopen 0.16 (0.15), by ID 0.07 (0.08), by key 0.80 (0.74), iterating 1.07 (1.09) and
+// removing and adding again 0.92 (1.00): the two at the noise line stay there, 0.62 to 1.27 and
+// 0.76 to 1.25 from turn to turn. Three more runs of the build after: 26,524 kB against SQLite's
+// 13,208 (2.01 times), create 0.66, commit 0.60, reopen 0.13, by ID 0.06, by key 0.70, iterating
+// 0.86 and removing and adding again 0.90. The peak sits at twice SQLite's, moved more by SQLite's
+// own peak than by the store's (26.5 MB each time); what the store holds beside its budget now is,
+// reckoned from the profile before and the changes (not profiled again), some 2.4 MB of kept edges,
+// 1.1 MB of the free-block summary, 0.75 MB of pages, 0.5 MB of the laundry and 0.5 MB of the
+// table of ends.
 #include "Main/ObjectStore/CException.h"
 #include "Main/ObjectStore/CNeoApp.h"
 #include "Main/ObjectStore/CNeoClass.h"
@@ -740,6 +773,10 @@ Result RunSqlite(int count, const std::string& path)
     std::remove((path + "-wal").c_str());
     std::remove((path + "-shm").c_str());
     const std::vector<int32_t> keys = Keys(count);
+    // Each row's ID, kept as the store's run keeps the ID the store gives each record: the same 4
+    // bytes a record in either child, so that neither peak holds bookkeeping the other lacks.
+    std::vector<int32_t> ids;
+    ids.reserve(static_cast<size_t>(count));
     sqlite3* db = nullptr;
     auto open = [&] {
         if (sqlite3_open(path.c_str(), &db) != SQLITE_OK)
@@ -761,13 +798,14 @@ Result RunSqlite(int count, const std::string& path)
         if (sqlite3_step(insert) != SQLITE_DONE)
             Fail("sqlite insert");
         sqlite3_reset(insert);
+        return i + 1;
     };
 
     prepareInsert();
     Exec(db, "BEGIN");
     timer.Start();
     for (int i = 0; i < count; ++i)
-        add(i);
+        ids.push_back(add(i));
     timer.Stop(0);
     timer.Start();
     Exec(db, "COMMIT");
@@ -794,7 +832,7 @@ Result RunSqlite(int count, const std::string& path)
         timer.Stop(phase);
     };
     timeQuery(3, "SELECT blob FROM record WHERE id = ?",
-                                  [&](sqlite3_stmt* q, int i) { sqlite3_bind_int(q, 1, i + 1); });
+                                  [&](sqlite3_stmt* q, int i) { sqlite3_bind_int(q, 1, ids[static_cast<size_t>(i)]); });
     timeQuery(4, "SELECT blob FROM record WHERE key = ? LIMIT 1", [&](sqlite3_stmt* q, int i) {
         sqlite3_bind_int(q, 1, keys[static_cast<size_t>(i)]);
     });
@@ -819,14 +857,14 @@ Result RunSqlite(int count, const std::string& path)
     sqlite3_stmt* remove = nullptr;
     sqlite3_prepare_v2(db, "DELETE FROM record WHERE id = ?", -1, &remove, nullptr);
     for (int i = 0; i < count; i += 2) {
-        sqlite3_bind_int(remove, 1, i + 1);
+        sqlite3_bind_int(remove, 1, ids[static_cast<size_t>(i)]);
         sqlite3_step(remove);
         sqlite3_reset(remove);
     }
     sqlite3_finalize(remove);
     prepareInsert();
     for (int i = 0; i < count; i += 2)
-        add(i);
+        ids[static_cast<size_t>(i)] = add(i);
     sqlite3_finalize(insert);
     Exec(db, "COMMIT");
     timer.Stop(6);
@@ -848,6 +886,12 @@ Result InChild(bool store, int count, const std::string& folder)
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(pipeEnds[0]);
+        // The peak starts from the child's resident size now (writing 5 to clear_refs sets the
+        // high-water mark back to it), not from what the parent ever held before the fork.
+        if (FILE* clear = std::fopen("/proc/self/clear_refs", "w")) {
+            std::fputs("5", clear);
+            std::fclose(clear);
+        }
         const std::string path = folder + (store ? "/bench-store.rwp" : "/bench-sqlite.db");
         Result result;
         try {
@@ -905,7 +949,7 @@ Result MedianOf(const std::vector<Result>& runs)
 
 // The goal at this size: each phase's wall time within SQLite's (ratio at most kTimeGoal) and the
 // peak memory within kMemoryGoal times SQLite's; the worst phase is named either way.
-constexpr double kTimeGoal = 1.0, kMemoryGoal = 4.0;
+constexpr double kTimeGoal = 0.9, kMemoryGoal = 2.0;
 
 void PrintGoal(int count, const Result& store, const Result& sqlite)
 {

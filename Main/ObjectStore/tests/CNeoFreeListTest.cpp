@@ -12,7 +12,9 @@
 #include "NeoTestDatabase.h"
 
 #include <algorithm>
+#include <malloc.h>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <utility>
@@ -545,6 +547,39 @@ TEST(CNeoFreeBlockIndexTest, ARunOrALengthEmptiedAndUsedAgainHoldsItsBlocks)
                     fit = held;
             EXPECT_EQ(index.FindFirstFit(length, 0), fit) << length;
         }
+    }
+}
+
+// Removing half of a large store's records frees a block for each, all of one length, in the
+// file's order, and the summary holds every one of them until the records added again take them
+// back: its bytes a block are what the store holds beside its budget for them (half a million at
+// 10^6 records). Whole marks in runs that doubled as they grew took 6 to 8 bytes a block.
+TEST(CNeoFreeBlockIndexTest, HoldsALargeReleaseInAFewBytesABlock)
+{
+    struct Spacing {
+        const char* name;
+        uint32_t apart;  // bytes from one released block to the next
+    } const spacings[] = {{"EveryBlockOfTheFile", 8}, {"EveryOtherRecord", 120}, {"EveryFourthRecord", 240}};
+    constexpr uint32_t kBlocks = 200000;
+    constexpr double kMostBytesABlock = 3.5;
+    for (const Spacing& spacing : spacings) {
+        SCOPED_TRACE(spacing.name);
+        auto index = std::make_unique<NeoFreeBlockIndex>();
+        index->fComplete = true;
+        const size_t before = mallinfo2().uordblks;
+        for (uint32_t i = 0; i < kBlocks; ++i)
+            index->Add(256 + i * spacing.apart, 56);
+        const size_t held = mallinfo2().uordblks - before;
+        EXPECT_LE(double(held) / kBlocks, kMostBytesABlock) << held << " bytes";
+        // Still every block, the lowest first, as the records added again take them.
+        ASSERT_EQ(index->GetBlockCount(), kBlocks);
+        for (uint32_t i = 0; i < kBlocks; i += 997) {
+            ASSERT_EQ(index->FindExact(56, 0), 256 + i * spacing.apart) << i;
+            for (uint32_t taken = i; taken < std::min(i + 997, kBlocks); ++taken)
+                index->Remove(256 + taken * spacing.apart, 56);
+        }
+        EXPECT_EQ(index->GetBlockCount(), 0u);
+        EXPECT_TRUE(index->fComplete);
     }
 }
 
