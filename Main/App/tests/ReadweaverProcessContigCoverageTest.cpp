@@ -94,7 +94,8 @@ TEST_F(ReadweaverContigCoverageProcess, TheCoverageGraphAndTheOverviewExportAreR
         const int opened = occurrences(log_, "menu \"Contig\" open");
         const std::size_t mark = logMark(log_);
         xdotool({"click", "3"});
-        ASSERT_TRUE(programGotInput(log_, mark, "mouse down at ", std::string(" in \"") + kEditorTitle + "\"")) << readFile(log_);
+        // The window tells the right button's release (its press goes in as a Control-click).
+        ASSERT_TRUE(programGotInput(log_, mark, std::string("mouse up in \"") + kEditorTitle + "\"", {})) << readFile(log_);
         // The socket answers from the run loop once the click has been handled.
         (void)client({"count", "windows"});
         EXPECT_EQ(occurrences(log_, "menu \"Contig\" open"), opened) << "a menu for the rows over the coverage graph";

@@ -2674,7 +2674,7 @@ struct PopUpChoice {
 } // namespace
 
 // A Control-click in the editor's window pops up the menu for what is selected, and its choice
-// reaches the editor; over the restriction map and the coverage graph no menu comes up.
+// reaches the editor; over the restriction map no menu comes up.
 TEST_F(ContigEditor, AControlClickPopsUpTheMenuForTheSelection)
 {
     Item contig = ContigOf({{"ATGAAATTTCCC", 0}, {"AAATTTCC", 3}, {"ATTTC", 5}}, "Contig context menus");
@@ -2718,28 +2718,11 @@ TEST_F(ContigEditor, AControlClickPopsUpTheMenuForTheSelection)
     PopUpChoice::chosenItem = 0;
     editor->HandleCommand(CConcensusDoc::kCommandShowBases);
 
-    // The views of the whole contig show no rows' selection, so they bring up no menu for it,
-    // whatever is selected.
-    selection.SelectRange(contig->GetChild(2), 4, 5);
-    const struct {
-        const char* name;
-        long command;
-        std::function<CPane*()> pane;
-    } wholeContigViews[] = {
-        {"RestrictionMap", RestrictionMapView::cmdShowMapButton, [&]() -> CPane* { return editor->GetRestrictionMap()->GetMapScrollPane(); }},
-        {"CoverageGraph", CConcensusDoc::kCommandShowCoverage, [&] { return editor->GetCoveragePane(); }},
-    };
-    for (const auto& view : wholeContigViews) {
-        SCOPED_TRACE(view.name);
-        editor->HandleCommand(view.command);
-        CPane* pane = view.pane();
-        ASSERT_NE(pane, nullptr);
-        ASSERT_TRUE(pane->IsShown());
-        PopUpChoice::shownMenu = 0;
-        Platform::AdvanceVirtualClock(120);
-        MouseThrough(MiddleOf(*pane), {}, controlKey);
-        EXPECT_EQ(PopUpChoice::shownMenu, 0) << "a menu for the rows over a view that shows none";
-    }
+    editor->HandleCommand(RestrictionMapView::cmdShowMapButton);
+    PopUpChoice::shownMenu = 0;
+    Platform::AdvanceVirtualClock(120);
+    MouseThrough(MiddleOf(*editor->GetRestrictionMap()->GetMapScrollPane()), {}, controlKey);
+    EXPECT_EQ(PopUpChoice::shownMenu, 0) << "no menu over the map";
     Platform::SetMenuHost(nullptr);
 
     // The amino-acid find dialog's request: MKF read in the consensus, then after it nothing more.
