@@ -15,11 +15,12 @@ ConsensusWindow::ConsensusWindow(const Rect* bounds, CConcensusDoc* document)
 
 SInt16 ConsensusWindow::ContextMenuID() const
 {
-    // The restriction map and the summary text are views of the whole contig with menus of their
-    // own (the summary's comes from its pane): a second menu for the rows' selection after theirs
-    // would offer commands for what those views do not show. The coverage graph has no menu of its
-    // own, and the window's is how its overview export is reached.
-    if (!document_ || document_->IsMapViewCurrent() || document_->IsViewCurrent(CConcensusDoc::View::kSummary))
+    // The restriction map, the summary text and the coverage graph are views of the whole contig:
+    // the rows' selection is not on show there, so a menu of commands for it would act on what
+    // the person cannot see, and after the summary's own menu it would come up as a second one.
+    // The coverage graph's tool strip carries the buttons back to the other views.
+    if (!document_ || document_->IsMapViewCurrent() || document_->IsViewCurrent(CConcensusDoc::View::kSummary) ||
+        document_->IsViewCurrent(CConcensusDoc::View::kCoverage))
         return 0;
     CContigSelection* selection = document_->GetContigSelection();
     switch (selection ? selection->GetKind() : std::int16_t(CContigSelection::kNone)) {

@@ -1,7 +1,8 @@
 // The contig editor's coverage graph and the overview's text export as a person reaches them: the
 // right button in the editor's window with nothing selected, Coverage Graph, the last item
-// of its menu (the graph takes the window, as the X server shows it); then Overview from the same
-// menu and File > Export Overview as Text..., which writes the overview's rows into the file named
+// of its menu (the graph takes the window, as the X server shows it); there the right button brings
+// up no menu, since the graph shows no rows to act on; then the Overview button of the graph's tool
+// strip and File > Export Overview as Text..., which writes the overview's rows into the file named
 // in the save dialog.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
@@ -13,6 +14,9 @@ using namespace ReadweaverProcessTesting;
 
 class ReadweaverContigCoverageProcess : public ReadweaverContigRoad {
 protected:
+    // The coverage graph's strip lays its buttons out as the overview's does: Hide (60 wide, 10 in),
+    // Bases (70), then Overview (80), 5 apart; the middle of Overview.
+    static constexpr int kCoverageOverviewButton = 190;
     // The right button's menu over the names column, walked with the key and chosen.
     void chooseFromContextMenu(const std::string& key, int presses, const std::string& item)
     {
@@ -83,8 +87,32 @@ TEST_F(ReadweaverContigCoverageProcess, TheCoverageGraphAndTheOverviewExportAreR
     EXPECT_GT(lowWidth, 1000) << "the zoom kept the window narrow";
     EXPECT_EQ(lowWidth, tallWidth);
 
-    // Overview, the menu's first item, then the export.
-    ASSERT_NO_FATAL_FAILURE(chooseFromContextMenu("Down", 1, "Overview"));
+    // The right button over the graph: the click reaches the window, and no menu comes up.
+    {
+        auto [x, y] = contentPoint(log_, kEditorTitle, 40, 150);
+        pointerTo(x, y);
+        const int opened = occurrences(log_, "menu \"Contig\" open");
+        const std::size_t mark = logMark(log_);
+        xdotool({"click", "3"});
+        // The window tells the right button's release (its press goes in as a Control-click).
+        ASSERT_TRUE(programGotInput(log_, mark, std::string("mouse up in \"") + kEditorTitle + "\"", {})) << readFile(log_);
+        // The socket answers from the run loop once the click has been handled.
+        (void)client({"count", "windows"});
+        EXPECT_EQ(occurrences(log_, "menu \"Contig\" open"), opened) << "a menu for the rows over the coverage graph";
+    }
+
+    // The graph's tool strip: Hide, Bases, Overview, Summary, Restriction Map. Its Overview button,
+    // then the export.
+    {
+        const std::size_t mark = logMark(log_);
+        auto [x, y] = contentPoint(log_, kEditorTitle, kCoverageOverviewButton, kStripMiddle);
+        pointerTo(x, y);
+        xdotool({"click", "1"});
+        ASSERT_TRUE(programGotInput(log_, mark, "mouse down at ", std::string(" in \"") + kEditorTitle + "\"")) << readFile(log_);
+        (void)client({"count", "windows"});
+    }
+    run({(fs::path(RW_BINARY_DIR) / "tools/rwrootshot").string(), screenshotPath("contig-coverage-overview").string()});
+    EXPECT_NE(editorColours(), graph) << "the window still shows the coverage graph";
     const fs::path text = folder_ / "overview.txt";
     // From the bottom of the enabled items: Print..., Page Setup..., Print Options..., then
     // Export Overview as Text...

@@ -540,6 +540,39 @@ TEST_F(MultiTraceWindow, TheEditorsCoverageViewIsTheGraphsToolPane)
     EXPECT_EQ(gTarget, graph);
     EXPECT_EQ(editor->GetCurrentPrintLayout(), layout);
     EXPECT_TRUE(editor->CopyViewPicture()) << "the graph's picture";
+
+    // A Control-click in the graph brings up no menu: the graph shows no rows, so the window's
+    // menu for the rows' selection (consensus columns here) would act on what is not in sight.
+    static std::vector<SInt16> menus;
+    static constexpr Platform::MenuHost host{nullptr, [](MenuHandle menu, SInt16, SInt16, SInt16) -> long {
+        menus.push_back(menu ? GetMenuID(menu) : SInt16(0));
+        return 0;
+    }};
+    Platform::SetMenuHost(&host);
+    struct Reset {
+        ~Reset() { Platform::SetMenuHost(nullptr); }
+    } reset;
+    ASSERT_EQ(editor->GetContigSelection()->GetKind(), CContigSelection::kConsensus);
+    LongRect frame{};
+    graph->GetFrame(&frame);
+    Rect inWindow{};
+    graph->FrameToWindowRect(&frame, &inWindow);
+    Rect content{};
+    GetWindowBounds(GetWindowFromPort(graph->GetPort()), kWindowContentRgn, &content);
+    const Point where{SInt16(content.top + (inWindow.top + inWindow.bottom) / 2), SInt16(content.left + (inWindow.left + inWindow.right) / 2)};
+    Platform::SetMouseLocation(where);
+    for (const EventKind kind : {mouseDown, mouseUp}) {
+        EventRecord event{};
+        event.what = kind;
+        event.where = where;
+        event.modifiers = controlKey;
+        event.when = TickCount();
+        ASSERT_EQ(Platform::PostEventRecord(event), noErr);
+    }
+    for (int step = 0; step < 20; ++step)
+        app->ProcessOneEvent();
+    EXPECT_EQ(menus, std::vector<SInt16>{}) << "a menu for the rows over the coverage graph";
+    Platform::SetMenuHost(nullptr);
     editor->HandleCommand(CConcensusDoc::kCommandShowBases);
     EXPECT_TRUE(view->IsDetached());
     EXPECT_TRUE(editor->IsBasesViewCurrent());
