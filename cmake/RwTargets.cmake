@@ -40,6 +40,12 @@ option(RW_ALONE_PCH "Precompile each target's outside headers (the compile-alone
 # compile in half the time), so batches are large; the files of a folder then each need names of
 # their own for what they declare outside a class.
 set(RW_UNITY_BATCH 32 CACHE STRING "Source files in one unity batch, unless a folder says otherwise")
+# In a batch every file is an included one, and g++ then warns of each test fixture in an unnamed
+# namespace that a test derives from, which in a file of its own is no fault at all; the check of
+# every file on its own (RW_UNITY=OFF) still gives the warning where a header really does it.
+if(RW_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  add_compile_options(-Wno-subobject-linkage)
+endif()
 
 # rw_add_subsystem(<target> [DEPENDS <libraries>...] [TEST_DEPENDS <libraries>...]
 #                  [UNITY] [UNITY_TESTS] [UNITY_BATCH <n>] [UNITY_EXCLUDE <files>...]
