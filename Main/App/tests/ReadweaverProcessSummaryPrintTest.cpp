@@ -77,8 +77,9 @@ TEST_F(ReadweaverSummaryPrint, EveryBaseOfTheSummaryIsOnPaper)
             ++rows;
         }
         // Every page but the last is full of blocks; the last may hold only the second read's end.
-        if (pageIndex + 1 < pages.size())
+        if (pageIndex + 1 < pages.size()) {
             EXPECT_GE(rows, 4u) << "page " << pageIndex + 1 << ":\n" << pages[pageIndex];
+        }
     }
     EXPECT_EQ(expectedStart, bases.size() + 1) << "the printed rows reach on to base " << expectedStart - 1 << ":\n" << text;
 
