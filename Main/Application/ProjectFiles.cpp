@@ -111,24 +111,48 @@ void FlushItemsForSave(CPersistentAlignment& item)
     }
 }
 
+// A project window that no saved project places opens over a good part of the screen: the
+// window's resource is sized for the smallest screens, and on a large one it showed a dozen rows
+// in a corner. It only grows, and stays inside the area given. The editors it opens cascade from
+// the screen's top left corner, where a grown project window would hide them whenever it came
+// forward (a click on the project window, and the editor just opened was gone behind it): grown,
+// it stands at the area's right edge, its top where it was, and the cascade shows beside it.
+void FitUnsavedProjectWindowToScreen(CWindow& window, const Rect& area)
+{
+    Rect content{};
+    window.GetContentBounds(&content);
+    const std::int32_t areaWidth = area.right - area.left, areaHeight = area.bottom - area.top;
+    const std::int32_t width = content.right - content.left, height = content.bottom - content.top;
+    const std::int32_t wantedWidth = std::clamp<std::int32_t>(areaWidth / 2, width, std::max(width, areaWidth - 40));
+    const std::int32_t wantedHeight =
+        std::clamp<std::int32_t>(areaHeight * 65 / 100, height, std::max(height, areaHeight - 40));
+    if (wantedWidth == width && wantedHeight == height)
+        return;
+    window.ChangeSize(SInt16(std::min<std::int32_t>(wantedWidth, 32767)), SInt16(std::min<std::int32_t>(wantedHeight, 32767)));
+    // The window manager's frame takes a few pixels on the right beside the content.
+    constexpr std::int32_t kFrameBesideContent = 5;
+    window.MoveTo(SInt16(std::max<std::int32_t>(area.left, area.right - wantedWidth - kFrameBesideContent)), content.top);
+}
+
 // The project window at the rectangle its project was saved with, kept inside the screens (below
 // the menu bar, 5 pixels in) and no smaller than the window may be; a project that never had a
-// window keeps the window's own place, moved onto the screen.
+// window keeps the window's own place, sized to the screen and moved onto it.
 void PlaceProjectWindow(CGelApp& app, CWindow& window)
 {
     CDBProjectHeader* header = app.GetProject() ? app.GetProject()->GetProjectHeader() : nullptr;
     Rect saved{0, 0, 0, 0};
     if (header)
         saved = Rect{header->GetWindowTop(), header->GetWindowLeft(), header->GetWindowBottom(), header->GetWindowRight()};
+    Rect area = Platform::ScreenBounds();
+    area.top = SInt16(area.top + Platform::kMenuBarHeight);
+    InsetRect(&area, 5, 5);
     if (saved.right <= saved.left || saved.bottom <= saved.top) {
+        FitUnsavedProjectWindowToScreen(window, area);
         (void)window.MoveOntoScreen();
         return;
     }
     // The save took the content inset by one pixel.
     InsetRect(&saved, -1, -1);
-    Rect area = Platform::ScreenBounds();
-    area.top = SInt16(area.top + Platform::kMenuBarHeight);
-    InsetRect(&area, 5, 5);
     std::int32_t width = std::min<std::int32_t>(saved.right - saved.left, area.right - area.left);
     std::int32_t height = std::min<std::int32_t>(saved.bottom - saved.top, area.bottom - area.top);
     std::int32_t left = saved.left, top = saved.top;

@@ -1015,8 +1015,11 @@ void CSummaryPane::Draw(const Rect* area)
     TextFace(normal);
     ForeColor(blackColor);
     const std::int32_t height = std::max<SInt16>(cellHeight_, 1);
+    // The rows whose tops lie inside the area: the row that starts at its bottom edge belongs to
+    // what comes below (on paper, the next page, which begins with it), and drawn here it ran
+    // over the page's date line.
     const std::int32_t first = std::max(1, firstVisible_.v + area->top / height);
-    const std::int32_t last = std::min(rowCount_ - 1, firstVisible_.v + area->bottom / height);
+    const std::int32_t last = std::min(rowCount_ - 1, firstVisible_.v + (area->bottom - 1) / height);
     for (std::int32_t row = first; row <= last; ++row)
         DrawRow(row);
 }

@@ -4,6 +4,7 @@
 #include "Main/Framework/CPanorama.h"
 #include "Main/Framework/CPrinter.h"
 #include "Main/UIExtensions/CHXStaticText.h"
+#include "Main/UIExtensions/CScrollingCells.h"
 #include "Main/UIExtensions/SmarterPrinter.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Quickdraw.h"
@@ -49,7 +50,22 @@ void DrawPaneAreaOnPage(CPane* pane, std::int32_t h, std::int32_t v, const Rect&
     scratch.canvas = &discarded;
     const std::int32_t width = dest.right - dest.left, height = dest.bottom - dest.top;
     LongRect area;
-    if (auto* panorama = dynamic_cast<CPanorama*>(pane)) {
+    if (auto* cells = dynamic_cast<CScrollingCells*>(pane)) {
+        // A cell pane scrolls by whole cells and never slides its frame: the page's part starts
+        // at the cell under the offset and is drawn from the frame's top-left. Taken as a
+        // panorama, the offset in pixels was read as a count of cells, so every page after the
+        // first showed rows far below the pane's end, and came out empty.
+        SInt16 cellWidth = 1, cellHeight = 1;
+        cells->GetUnitSize(&cellWidth, &cellHeight);
+        LongRect bounds{};
+        cells->GetCellBounds(&bounds);
+        LongPoint position{bounds.top + v / std::max<SInt16>(cellHeight, 1), bounds.left + h / std::max<SInt16>(cellWidth, 1)};
+        cells->ScrollTo(&position, false);
+        SetPort(&scratch);
+        LongRect frame;
+        pane->GetFrame(&frame);
+        area = LongRect{frame.top, frame.left, frame.top + height, frame.left + width};
+    } else if (auto* panorama = dynamic_cast<CPanorama*>(pane)) {
         SInt16 hScale, vScale;
         PaneScales(pane, &hScale, &vScale);
         LongPoint position{v / vScale, h / hScale};
@@ -81,6 +97,13 @@ void PageUnits(const CPane* pane, SInt16* h, SInt16* v)
 {
     if (const auto* units = dynamic_cast<const CPageBreakUnits*>(pane)) {
         units->GetPageBreakUnits(h, v);
+        *h = std::max<SInt16>(*h, 1);
+        *v = std::max<SInt16>(*v, 1);
+        return;
+    }
+    // A grid of cells breaks between its rows and columns.
+    if (auto* cells = dynamic_cast<CScrollingCells*>(const_cast<CPane*>(pane))) {
+        cells->GetUnitSize(h, v);
         *h = std::max<SInt16>(*h, 1);
         *v = std::max<SInt16>(*v, 1);
         return;

@@ -171,6 +171,10 @@ ExternalDataBrowser::ExternalDataBrowser(QWidget* parent)
     table.setColumnWidth(0, runFont.horizontalAdvance(QStringLiteral("QQQ0000000000000000")) + 20);
     table.setColumnWidth(1, fontMetrics().horizontalAdvance(QStringLiteral("XXXXXXX000000:00:0000000")) + 20);
     table.setColumnWidth(2, fontMetrics().horizontalAdvance(QStringLiteral("ALGORITHM")) + 20);
+    // The later columns start as wide as their titles: at the table's default width the status
+    // column read "inal Run Statu".
+    for (int column = 3; column < table.model()->columnCount(); ++column)
+        table.setColumnWidth(column, std::max(table.columnWidth(column), table.horizontalHeader()->sectionSizeHint(column)));
     selectFirstRow();
     table.setSelectionMode(QAbstractItemView::ExtendedSelection);
 

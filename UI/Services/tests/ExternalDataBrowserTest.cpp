@@ -3,9 +3,12 @@
 #include "UI_Common/tests/ModalAnswer.h"
 #include "UI_Common/tests/QtTestEnvironment.h"
 
+#include <QHeaderView>
+#include <QFontMetrics>
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <cstdlib>
 #include <fstream>
 
 namespace {
@@ -242,6 +245,23 @@ TEST_F(ExternalDataBrowserTest, HideAllOfAMenuTouchesOnlyItsGroupAndIsKept)
     ExternalDataBrowser reopened;
     EXPECT_FALSE(reopened.algorithmActions()[0]->isChecked()) << "a new window shows the same choice";
     EXPECT_TRUE(reopened.algorithmActions()[1]->isChecked());
+}
+
+// Every column title is whole at the browser's first showing: the columns after the three sized
+// from sample texts kept the table's default width, and the status column read "inal Run Statu".
+TEST_F(ExternalDataBrowserTest, EveryColumnTitleIsWholeWhenTheBrowserOpens)
+{
+    browser->resize(900, 600);
+    browser->show();
+    QHeaderView* header = browser->runTable().horizontalHeader();
+    const QFontMetrics metrics(header->font());
+    for (int column = 0; column < browser->runFilter().columnCount(); ++column) {
+        const QString title = browser->runFilter().headerData(column, Qt::Horizontal).toString();
+        SCOPED_TRACE(title.toStdString());
+        EXPECT_GE(header->sectionSize(column), metrics.horizontalAdvance(title) + 8);
+    }
+    if (const char* keep = std::getenv("RW_KEEP_SCREENSHOTS"))
+        (void)browser->grab().save(QString::fromLocal8Bit(keep) + "/data-browser-columns.png");
 }
 
 } // namespace
