@@ -620,6 +620,16 @@ void DiscardImportedItems(CPersistentAlignment& fileFolder)
 } // namespace
 
 
+namespace {
+
+// A project among the documents handed in: ^0 names it; item 2 leaves it out.
+constexpr std::int16_t kAddProjectItemsAlert = 2002;
+constexpr std::int16_t kSkipProjectItem = 2;
+constexpr int kOpenDocumentsMode = 2;
+bool gProjectItemsAddingConfirmed = false;
+
+} // namespace
+
 std::int16_t OpenFileByType(CGelApp& app, int mode, const FSSpec& file, std::int32_t index, std::int32_t count,
                             HXCounted<CPersistentAlignment>& batchFolder, bool& reported, const OSType* finderType)
 {
@@ -657,6 +667,15 @@ std::int16_t OpenFileByType(CGelApp& app, int mode, const FSSpec& file, std::int
         return 0;
     }
     if (IsCurrentProjectType(type)) {
+        // Handed in with other documents, a project's items would join a project that has its own
+        // without the person having chosen it: asked once, and the yes holds until the program
+        // quits. A drop on the project window is that choice already.
+        if (mode == kOpenDocumentsMode && root && root->CountChildren() > 0 && !gProjectItemsAddingConfirmed) {
+            CloseWaitNotice();
+            if (ShowAlertWithCStringParams(kAddProjectItemsAlert, name.c_str()) == kSkipProjectItem)
+                return 0;
+            gProjectItemsAddingConfirmed = true;
+        }
         ShowProgress("Readweaver Project", name, progress, "");
         const std::int16_t code = ImportFromProject(app, file, false, false);
         CloseWaitNotice();
@@ -763,7 +782,6 @@ std::int16_t OpenFileByType(CGelApp& app, int mode, const FSSpec& file, std::int
     }
     fileFolder->ReleaseTree();
     // The progress notice stays up for the batch's next file; the batch closes it at its end.
-    (void)mode;
     return code;
 }
 

@@ -1,7 +1,10 @@
 // Files dragged from a file manager onto the project window, as a person drags them: while they
 // are held over the item list its drop highlight shows on the screen, taking them away again
 // removes it and loads nothing, and dropping them loads them into the project. A highlight that is
-// built but never shown would pass without the drag being tracked, so the screen is judged.
+// built but never shown would pass without the drag being tracked, so the screen is judged. A project
+// that is not opened as the project (an old file without the project name ending), handed in by
+// the desktop while the open project has items, asks before its items join them; Skip leaves it
+// out, and once its items were added the next such file comes in without the question.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include "Platform/Screen/tests/ScreenPixels.h"
@@ -9,6 +12,9 @@
 namespace {
 
 using namespace ReadweaverProcessTesting;
+
+// Where the second button from the right of a two-button alert lies, from the alert's right edge.
+constexpr int kSkipFromRight = 160;
 
 class ReadweaverProjectDrop : public ReadweaverProcess {
 protected:
@@ -46,6 +52,17 @@ protected:
         start(tool, words, environmentWith({}), folder_ / "drag.txt");
     }
     std::string script(const std::vector<std::string>& words) { return scriptClient(runtime_, words, false); }
+    // The fragment count once it reads `wanted` (or the last one read within `limit`).
+    std::string fragmentsBecome(const std::string& wanted, std::chrono::seconds limit = 20s)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        std::string fragments = script({"count", "fragments"});
+        while (fragments != wanted && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(100ms);
+            fragments = script({"count", "fragments"});
+        }
+        return fragments;
+    }
     fs::path runtime_;
 };
 
@@ -87,6 +104,79 @@ TEST_F(ReadweaverProjectDrop, TheListIsHighlightedWhileFilesAreHeldOverItAndTheD
     EXPECT_EQ(fragments, "3") << readFile(log_);
     EXPECT_EQ(highlightPixelsUntil([](int count) { return count == 0; }), 0) << "the highlight stayed after the drop";
     screenshot("project-drop-2.png");
+
+    EXPECT_EQ(script({"quit", "discard"}), "");
+    expectCleanExit();
+}
+
+TEST_F(ReadweaverProjectDrop, AnOldProjectHandedInAsksOnceBeforeJoining)
+{
+    // Old projects as an older system kept them: no name ending, their kind in the file's type.
+    auto oldProject = [&](const std::string& name, const std::string& read) {
+        const fs::path file = folder_ / name;
+        makeProject(file, {{read, "GGGGCCCCAAAATTTT"}});
+        FSSpec spec{};
+        EXPECT_EQ(FSSpecFromPOSIXPath(file.string(), &spec), noErr);
+        FInfo info{};
+        info.fdType = FOUR_CHAR_CODE("\xA4" "3Pr");
+        info.fdCreator = FOUR_CHAR_CODE("\xA4" "DAZ");
+        EXPECT_EQ(FSpSetFInfo(&spec, &info), noErr);
+        return file;
+    };
+    const fs::path skipped = oldProject("old notes", "skipped read"), added = oldProject("old bench", "added read"),
+                   later = oldProject("old shelf", "later read");
+    runtime_ = privateRuntime();
+    const std::string window = launchWithSocket(runtime_, "project-handed");
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+    ASSERT_EQ(fragmentsBecome("1"), "1") << readFile(log_);
+    enum class Answer { None, AddItems, Skip };
+    struct Handed {
+        const fs::path* file;
+        Answer answer;         // how the question is answered; None when none may come
+        const char* fragments; // the top-level reads afterwards (each old project brings two)
+    };
+    const Handed rows[] = {
+        {&skipped, Answer::Skip, "1"},     // nothing of it comes in
+        {&added, Answer::AddItems, "3"},   // its two reads join
+        {&later, Answer::None, "5"},       // asked no more
+    };
+    int shot = 0;
+    for (const Handed& row : rows) {
+        const std::string name = row.file->filename().string();
+        const std::string asks = "\u201C" + name + "\u201D is a Readweaver project. Add its items";
+        const int asked = occurrences(log_, asks);
+        std::future<std::string> answer = scriptClientLater(runtime_, {"open", row.file->string()});
+        if (row.answer != Answer::None) {
+            ASSERT_TRUE(waitForMore(log_, asks, asked)) << readFile(log_);
+            const std::string alert = alertActivated();
+            ASSERT_FALSE(alert.empty()) << readFile(log_);
+            screenshot("project-handed-" + std::to_string(++shot) + ".png");
+            if (row.answer == Answer::AddItems) {
+                xdotool({"key", "Return"});
+            } else {
+                // Skip, the button left of the default one (the alert lays its buttons out from
+                // its bottom right corner).
+                int width = 0, height = 0;
+                std::istringstream geometry(run({"/usr/bin/xdotool", "getwindowgeometry", "--shell", alert}));
+                for (std::string line; std::getline(geometry, line);) {
+                    if (line.rfind("WIDTH=", 0) == 0)
+                        width = std::stoi(line.substr(6));
+                    if (line.rfind("HEIGHT=", 0) == 0)
+                        height = std::stoi(line.substr(7));
+                }
+                ASSERT_GT(width, 200);
+                xdotool({"mousemove", "--window", alert, std::to_string(width - kSkipFromRight), std::to_string(height - 25)});
+                xdotool({"click", "1"});
+            }
+            ASSERT_TRUE(alertGone(alert)) << readFile(log_);
+        }
+        EXPECT_EQ(answer.get(), "") << name;
+        EXPECT_EQ(fragmentsBecome(row.fragments), row.fragments) << name << "\n" << readFile(log_);
+        EXPECT_EQ(occurrences(log_, asks), asked + (row.answer != Answer::None ? 1 : 0)) << name << "\n" << readFile(log_);
+    }
+    // The open project is still the one shown; none of the old files replaced it.
+    EXPECT_FALSE(windowNamed("sample.rwp").empty()) << readFile(log_);
+    screenshot("project-handed-3.png");
 
     EXPECT_EQ(script({"quit", "discard"}), "");
     expectCleanExit();
