@@ -148,11 +148,22 @@ TEST_F(VarianceCancel, EscapeOnTheNoticeStopsTheComparisonAndChangesNothing)
 
         selectAll();
         ASSERT_NO_FATAL_FAILURE(choose("Assemble", "Compare Translation to Consensus"));
-        // The progress notice is the program's one untitled window.
+        // The progress notice is the program's one untitled window; a comparison over before it
+        // was seen has shown its table instead.
         std::string notice;
         const auto deadline = std::chrono::steady_clock::now() + 30s;
-        while ((notice = alertOnScreen()).empty() && std::chrono::steady_clock::now() < deadline)
+        while ((notice = alertOnScreen()).empty() && std::chrono::steady_clock::now() < deadline) {
+            if (!lastTry && !firstWindowNumber(run({"/usr/bin/xdotool", "search", "--onlyvisible", "--name",
+                                                    wholeTitlePattern("Compare Translation to Consensus")}))
+                                 .empty())
+                break;
             std::this_thread::sleep_for(10ms);
+        }
+        if (notice.empty() && !lastTry && !shownWindowNamed("Compare Translation to Consensus", 2s).empty()) {
+            std::cout << "the comparison of reads of " << readLength << " bases ended before its notice was seen\n";
+            ASSERT_NO_FATAL_FAILURE(endTheTry());
+            continue;
+        }
         ASSERT_FALSE(notice.empty()) << "the progress notice\n" << readFile(log_);
         ASSERT_NO_FATAL_FAILURE(hold());
 
