@@ -46,6 +46,10 @@ void AbstractVarianceController::WarnAboutTableSize(std::int64_t rows, std::int6
 {
     if (rows <= kMaximumTableSide && columns <= kMaximumTableSide)
         return;
+    // The comparison is over when this is told: its progress notice goes first, so that the
+    // alert waiting for its OK is not shown over a notice that says the table is being built
+    // and offers a cancel that nothing takes any more.
+    CloseWaitNotice();
     const std::string message = "The data for this Variance Table contains " + WithCommas(rows) + " rows and " + WithCommas(columns)
                                 + " columns.  The window to display this data can only show 32,000 rows or columns at a time.  "
                                   "The Reports button will export all of the data, not just the data shown in the table.";

@@ -23,6 +23,7 @@
 #include "Main/UIExtensions/FilePanels.h"
 #include "Main/UIExtensions/ModelBound/NoticeWindows.h"
 #include "Main/UIExtensions/Path.h"
+#include "Platform/CFPreferences.h"
 #include "Platform/MacMemory.h"
 #include "Platform/UI/Responder.h"
 
@@ -33,10 +34,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -78,6 +81,15 @@ protected:
     void SetUp() override
     {
         StartApplication("rw-assembly-import", "always alert * -> item 1");
+        // The dialogs' first-use flags are application preferences, in a file under the home that
+        // every case of this program shares while ctest runs them side by side: another case's
+        // set-up or import changed them between this case's open and its look. Each case keeps
+        // its preferences in its own folder.
+        const char* config = std::getenv("XDG_CONFIG_HOME");
+        savedConfigHome = config ? std::optional<std::string>(config) : std::nullopt;
+        std::filesystem::create_directories(folder / "config");
+        ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+        Platform::ResetPreferencesCache();
         store = ExtendedAttributeStore::FromText("");
         ThePreferenceTable().SetUserStore(store.get());
         CreateUntitledProject(*app);
@@ -90,7 +102,13 @@ protected:
         StopApplication();
         ThePreferenceTable().SetUserStore(nullptr);
         OpenPanelPurpose = kPanelPurposeNone;
+        if (savedConfigHome)
+            ::setenv("XDG_CONFIG_HOME", savedConfigHome->c_str(), 1);
+        else
+            ::unsetenv("XDG_CONFIG_HOME");
+        Platform::ResetPreferencesCache();
     }
+    std::optional<std::string> savedConfigHome;
 
     // The command chosen from the menu bar with the dialogs answered by the script.
     void Choose(long command, const std::string& script)
