@@ -18,6 +18,25 @@ namespace {
 // so that a read-and-reset never loses a code stored between the two steps.
 std::atomic<int> vxrDllOperation { 0 };
 
+// The last clauses of every ladder, for a rethrown exception: the data home, the file system,
+// this library's own exceptions, and anything else as unknown.
+int storageAndOwnClauses()
+{
+    try {
+        throw;
+    } catch (const ExternalDataHomeDNE&) {
+        return DirectoryDNE;
+    } catch (const std::ios_base::failure&) {
+        return UnknownFilesystemError2;
+    } catch (const boost::filesystem::filesystem_error& error) {
+        return exceptionCodeFromBoostFsErr(error);
+    } catch (const VXRException& error) {
+        return error.type();
+    } catch (...) {
+        return UnknownVXRException;
+    }
+}
+
 // Clauses 1 to 11 of the basic ladder, for a rethrown exception.
 int basicClauses()
 {
@@ -33,18 +52,8 @@ int basicClauses()
         return CurrentParamsUnusable;
     } catch (const Services::ServiceInstallationError&) {
         return ServiceInstallationError;
-    } catch (const ExternalDataHomeDNE&) {
-        return DirectoryDNE;
-    } catch (const std::ios_base::failure&) {
-        return UnknownFilesystemError2;
-    } catch (const boost::filesystem::filesystem_error& error) {
-        return exceptionCodeFromBoostFsErr(error);
-    } catch (const VXRException& error) {
-        return error.type();
-    } catch (const std::exception&) {
-        return UnknownVXRException;
     } catch (...) {
-        return UnknownVXRException;
+        return storageAndOwnClauses();
     }
 }
 
@@ -57,16 +66,8 @@ int processTailClauses()
         return ProcessItemNotFound;
     } catch (const HXUtilities::ProcessFailed&) {
         return ProcessFailed;
-    } catch (const ExternalDataHomeDNE&) {
-        return DirectoryDNE;
-    } catch (const std::ios_base::failure&) {
-        return UnknownFilesystemError2;
-    } catch (const boost::filesystem::filesystem_error& error) {
-        return exceptionCodeFromBoostFsErr(error);
-    } catch (const VXRException& error) {
-        return error.type();
     } catch (...) {
-        return UnknownVXRException;
+        return storageAndOwnClauses();
     }
 }
 
