@@ -117,6 +117,13 @@ bool runs(const std::shared_ptr<Launched>& launched)
     return !launched->ended;
 }
 
+// Whether the RW Zerodivovav this program started last has ended; false when none was started.
+bool endedRecorded()
+{
+    const std::shared_ptr<Launched> launched = state().child;
+    return launched && !runs(launched);
+}
+
 void killRecorded()
 {
     const std::shared_ptr<Launched> launched = state().child;
@@ -154,14 +161,21 @@ std::string send(const char* packet, int port, std::string* answer)
 {
     ReadweaverToDeroraraduvCommClient client = clientFor(port);
     try {
-        Delivery outcome = deliver(client, packet, answer);
+        // An RW Zerodivovav this program started and has seen end (it crashed, or someone ended
+        // it) listens nowhere: the connection attempts would only spend their five and a half
+        // seconds before the restart, with nothing on the person's screen all that while.
+        const bool endedBefore = endedRecorded();
+        Delivery outcome = endedBefore ? Delivery::Failed : deliver(client, packet, answer);
         if (outcome == Delivery::Failed) {
             killRecorded();
             if (state().restartForbidden) {
                 state().running = false;
                 return "NotRunning";
             }
-            std::this_thread::sleep_for(std::chrono::seconds(2));
+            // One that had to be ended here is given time to let go of the port; one already
+            // collected has let go of it.
+            if (!endedBefore)
+                std::this_thread::sleep_for(std::chrono::seconds(2));
             start(port);
             outcome = deliver(client, packet, answer);
         }

@@ -137,6 +137,7 @@ TEST(DeroraraduvLink, WholeSessionWithAStandIn)
         "second start code 0\n"
         "lost [] code 47\n"
         "after restart ok:again code 0\n"
+        "restarted within 4 s 1\n"
         "running after quit 0 code 0\n"
         "late NotRunning code 0\n");
     // One start, one restart after RW Zerodivovav vanished; the second start launched nothing.

@@ -28,6 +28,7 @@
 #include "Main/UIExtensions/Alerts.h"
 #include "Main/UIExtensions/WindowPlacement.h"
 #include "Main/UIExtensions/DrawingHelpers.h"
+#include "Main/Variance/RangeLists/RangeList.h"
 #include "Platform/DateTimeUtils.h"
 #include "Platform/Events.h"
 #include "Platform/Files.h"
@@ -258,7 +259,8 @@ void COverviewPane::DrawFeatureRows(const Rect& area)
             if (ranges.pairs.empty())
                 continue;
             const std::uint8_t colour = std::uint8_t(feature.displayFlags & 7);
-            FeatureHelp help{feature.name, feature.rangeText, {}};
+            // The positions as the contig numbers them, worded and grouped ("1,436 to 1,459").
+            FeatureHelp help{feature.name, FormatRangeListText(feature.positions, 1, true), {}};
             if (ranges.pairs.size() > 1) {
                 ForeColor(FeatureColor(colour));
                 PenPat(&DarkGrayPattern());

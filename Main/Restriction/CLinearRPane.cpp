@@ -16,6 +16,7 @@
 #include "Main/UIExtensions/ColorIndexes.h"
 #include "Main/UIExtensions/ValueControls.h"
 #include "Main/UIExtensions/WindowPlacement.h"
+#include "Main/Variance/RangeLists/RangeList.h"
 #include "Platform/Events.h"
 #include "Platform/PascalStrings.h"
 #include "Platform/Resources.h"
@@ -714,7 +715,8 @@ void CLinearRPane::DrawFeatureTrack(const Rect* area)
             const RGBColor rgb = colour == 1 ? kBlack : ColorIndexToRGB(colour);
             RGBForeColor(&rgb);
             PenPat(colour == 1 ? &GrayPattern() : &BlackPattern());
-            FeatureHit hit{span.name, span.rangeText, {}};
+            // The positions as the item numbers them: a reverse-numbered read's count down.
+            FeatureHit hit{span.name, FormatRangeListText(span.positions, 0, false), {}};
             if (ranges.pairs.size() > 1) {
                 // Several ranges: a line joins the first range's start to the last range's end.
                 const std::int16_t middle = Clamp16(top + 3);

@@ -26,7 +26,15 @@ int main(int argc, char** argv)
     std::cout << "second start code " << dllOperationFailed() << "\n";
     const std::string lost = sendToDeroraraduvWithResponse("Vanish", port);
     std::cout << "lost [" << lost << "] code " << dllOperationFailed() << "\n";
+    // The one that vanished is known to have ended: started again at once, without first waiting
+    // out the connection attempts to a port where nothing listens.
+    // (Its end is seen by the link's own watcher a moment after the lost answer.)
+    for (int wait = 0; wait < 200 && vxr::deroraraduv::recordedProcessRuns(); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const auto restarting = std::chrono::steady_clock::now();
     std::cout << "after restart " << sendToDeroraraduvWithResponse("again", port) << " code " << dllOperationFailed() << "\n";
+    const auto restartTook = std::chrono::steady_clock::now() - restarting;
+    std::cout << "restarted within 4 s " << (restartTook < std::chrono::seconds(4)) << "\n";
     setDontRestartDeroraraduv();
     quitDeroraraduv("Quit", port);
     std::cout << "running after quit " << isDeroraraduvRunning() << " code " << dllOperationFailed() << "\n";

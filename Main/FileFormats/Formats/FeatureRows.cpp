@@ -149,10 +149,16 @@ void BuildFeatureRows(FeatureRows& rows, CPersistentAlignmentData& item)
         span.rangeText = record.locationText;
         span.keyName = record.keyName;
         span.displayFlags = record.value;
-        // The positions are the shown item's already (a contig's moved by its offset), so the
-        // displays draw them as they stand.
-        span.ranges = record.PositionRanges(item);
-        spans.push_back(std::move(span));
+        // The bars stand at the columns the feature covers, so that they line up with the bases
+        // and sites drawn by column; only the texts use the item's numbering.
+        span.offset = item.IsContig() ? record.offset : 0;
+        for (const auto& [start, end] : record.ranges.ranges)
+            if (start < end)
+                span.ranges.pairs.emplace_back(start, end - 1);
+        span.ranges.reversed = record.ranges.flag;
+        span.positions = record.PositionRanges(item);
+        if (!span.ranges.pairs.empty())
+            spans.push_back(std::move(span));
     }
     LayoutFeatureRows(rows, std::move(spans));
 }

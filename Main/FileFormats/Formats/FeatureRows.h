@@ -3,6 +3,7 @@
 // Positions are reading-order positions: a reversed span starts at its highest position.
 #pragma once
 
+#include "Main/Variance/RangeLists/RangeList.h"
 #include "Platform/MacTypes.h"
 
 #include <cstdint>
@@ -26,6 +27,9 @@ struct FeatureSpan {
     std::int32_t displayFlags = 0;
     std::int32_t offset = 0;
     PositionRanges ranges;
+    // The same stretches as the item numbers them (what the displays' help texts show); empty
+    // for spans not made from an item's features.
+    RangeList positions;
 };
 
 using FeatureRows = std::vector<std::vector<FeatureSpan>>;
@@ -49,7 +53,9 @@ bool RowEndsBefore(const std::vector<FeatureSpan>& row, const PositionRanges& ra
 void LayoutFeatureRows(FeatureRows& rows, std::vector<FeatureSpan> spans);
 std::size_t CountFeatureSpans(const FeatureRows& rows);
 // The rows of the item's shown features: one record per feature (MakeFeatureRecord), the parts of
-// one feature joined, each drawn at its record's positions in the item (PositionRanges).
+// one feature joined. A span's ranges are the item's columns the feature covers, its offset the
+// item's in its parent when the item is a contig (0 for any other item, whose own map draws it);
+// its positions are the record's PositionRanges.
 class CPersistentAlignmentData;
 void BuildFeatureRows(FeatureRows& rows, CPersistentAlignmentData& item);
 bool FeatureHotSpotContains(const std::vector<Rect>& hotSpot, Point point);

@@ -73,15 +73,15 @@ BaseRangeList FeatureRecord::ShiftedRanges(bool shift) const
     return shifted;
 }
 
-::PositionRanges FeatureRecord::PositionRanges(CPersistentAlignmentData& item) const
+RangeList FeatureRecord::PositionRanges(CPersistentAlignmentData& item) const
 {
-    ::PositionRanges positions;
-    BaseRangeList united;
-    for (const auto& range : ShiftedRanges(item.IsContig()).ranges)
-        united = UniteRangeLists(united, BaseRangeList{{range}, ranges.flag});
-    for (const auto& [start, end] : united.ranges)
-        positions.pairs.emplace_back(start, end - 1);
-    positions.reversed = ranges.flag;
+    RangeList positions;
+    for (const auto& [start, end] : ShiftedRanges(item.IsContig()).ranges)
+        if (start < end)
+            positions = MergeRangeLists(positions, MakeRangeListFromEnds(item.GetPosition(start), item.GetPosition(end - 1)));
+    // Read in the feature's direction as the item counts: a feature on the complementary strand
+    // of an item numbered backwards reads with the numbers.
+    positions.reversed = ranges.flag != item.IsEffectivelyReversed();
     return positions;
 }
 

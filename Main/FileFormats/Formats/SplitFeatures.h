@@ -8,6 +8,7 @@
 #pragma once
 
 #include "Main/FileFormats/Formats/FeatureRows.h"
+#include "Main/Variance/RangeLists/RangeList.h"
 
 #include <cstdint>
 #include <map>
@@ -41,11 +42,12 @@ struct FeatureRecord {
     BaseRangeList ranges;
 
     BaseRangeList ShiftedRanges(bool shift) const;
-    // The positions the record covers in the item the feature belongs to, as the feature rows
-    // draw them: moved by the offset when the item is a contig (a fragment's features stay in
-    // the fragment's own positions), each range's two ends closed, overlapping ones united;
-    // reversed on the complementary strand.
-    ::PositionRanges PositionRanges(CPersistentAlignmentData& item) const;
+    // The positions the record covers as the item numbers them (what its texts show): moved by
+    // the offset when the item is a contig (a fragment's features stay in the fragment's own
+    // columns), each range's first and last column turned into the item's position of it (a
+    // reverse-numbered read counts down, a reference skips its pads), the stretches united;
+    // reversed on the complementary strand. The bars are drawn at the columns, not at these.
+    RangeList PositionRanges(CPersistentAlignmentData& item) const;
 };
 
 // The record of a feature: its name, "genbankRange" text, key name and display style byte, the

@@ -393,6 +393,55 @@ TEST_F(MapPane, FeaturesAreDrawnAsBarsInRowsUnderTheMap)
     EXPECT_TRUE(EmptyRect(&none)) << "the text list has no feature track";
 }
 
+// A feature that arrived in two numbered parts, on a sequence numbered backwards (a read shown
+// reverse-complemented): one feature, its two bars at the columns its parts cover, so that they
+// stand under the sites found there, and its help text the positions as the sequence counts them.
+TEST_F(MapPane, ASplitFeatureOnASequenceNumberedBackwardsStandsAtItsColumns)
+{
+    CFeatureList* list = item->GetData()->GetFeatureList();
+    ASSERT_NE(list, nullptr);
+    // Counted down from its last base, which is 1.
+    item->GetData()->GetDBRecord()->SetNumberingReversed(true);
+    item->GetData()->SetNumberingOrigin(std::int32_t(letters.size()) - 1, 0);
+    const auto add = [&](std::int32_t start, std::int32_t end, const char* name) {
+        HXCounted<CFeature> feature = list->NewFeature();
+        feature->SetStart(start, true);
+        feature->SetEnd(end, true);
+        feature->SetName(name);
+        feature->SetKeyByName("exon");
+        feature->SetStyle(3); // green
+        feature->SetLocationText("join(a,b)");
+        feature->SetShown(true);
+    };
+    add(100, 199, "exon [1]");
+    add(400, 499, "exon [2]");
+    CLinearRPane& pane = host->dlg.pane;
+    pane.ClearFeatureCache();
+    (void)Drawn();
+    const Rect track = pane.FeatureTrack();
+    ASSERT_FALSE(EmptyRect(&track));
+    EXPECT_EQ(track.bottom - track.top, 10) << "the two parts in one row, as one feature";
+    const std::int32_t length = std::int32_t(letters.size()), width = track.right - track.left;
+    const auto x = [&](std::int32_t column) { return std::int32_t(track.left + std::int64_t(column) * width / length); };
+    const auto at = [&](std::int32_t column) { return Point{SInt16(track.top + 3), SInt16(x(column))}; };
+    // Read along the columns, so from the higher numbers down.
+    const std::string numbers = std::to_string(length - 100) + ".." + std::to_string(length - 199) + " " +
+                                std::to_string(length - 400) + ".." + std::to_string(length - 499);
+    EXPECT_EQ(pane.GetHelpText(at(150)), "exon  " + numbers);
+    EXPECT_EQ(pane.GetHelpText(at(450)), "exon  " + numbers);
+    EXPECT_EQ(pane.GetHelpText(at(300)), "") << "no bar between the parts";
+    std::vector<std::pair<std::int32_t, std::int32_t>> bars;
+    const RGBColor green = ColorIndexToRGB(3);
+    for (const auto& op : screen.ops)
+        if (op.kind == Platform::DrawKind::PaintRect && op.fore.red == green.red && op.fore.green == green.green &&
+            op.fore.blue == green.blue)
+            bars.emplace_back(op.local.left, op.local.right);
+    ASSERT_EQ(bars.size(), 2u);
+    EXPECT_NEAR(bars[0].first, x(100) - 1, 1);
+    EXPECT_NEAR(bars[1].second, x(499) + 1, 1);
+    Look(host->GetWindow(), "restriction-map-split-feature.png");
+}
+
 // The map printed as its window's main pane, through the print dialog into a PDF: the pages hold
 // the labels, the fit-width map takes the page's width for the job only, and the pane leaves its
 // printing state with its own width and an up-to-date map.

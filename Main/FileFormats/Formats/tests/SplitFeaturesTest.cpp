@@ -3,6 +3,7 @@
 
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/ContigModel/tests/ContigTestSupport.h"
+#include "Main/Variance/RangeLists/RangeList.h"
 
 #include <gtest/gtest.h>
 
@@ -71,21 +72,47 @@ TEST(SplitFeatures, EqualStartsSortTheLongerFirst)
     EXPECT_EQ(names, (std::vector<std::string>{"shifted", "long", "short", "late"}));
 }
 
-// The positions a record is drawn at: a contig's record moves by its offset, a fragment's stays in
-// the fragment's own positions; the ends close, overlapping ranges unite and the strand stays.
-TEST(SplitFeatures, PositionRangesMoveOnlyAContigsRecords)
+// The positions a record covers as its item numbers them: a contig's record moves by its offset,
+// a fragment's stays in the fragment's own columns; each end becomes the item's position of that
+// column, so a fragment numbered backwards (a reverse-complemented read) counts down and reads the
+// other way, and overlapping ranges unite.
+TEST(SplitFeatures, PositionRangesAreTheItemsNumbersOfTheColumns)
 {
     FeatureRecord record = Record("CDS", "join(11..20,19..30,41..45)", {{10, 20}, {18, 30}, {40, 45}}, 5);
     record.ranges.flag = true;
-    const auto fragment = ContigTest::Fragment(nullptr, "ACGTACGTACGTACGTACGTACGTACGTACGTACGTACGTACGTACGT");
-    const auto contig = HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(nullptr, 2, false));
-    ASSERT_TRUE(contig->IsContig());
-    const ::PositionRanges own = record.PositionRanges(*fragment);
-    EXPECT_EQ(own.pairs, (std::vector<std::pair<std::int32_t, std::int32_t>>{{10, 29}, {40, 44}}));
-    EXPECT_TRUE(own.reversed);
-    const ::PositionRanges moved = record.PositionRanges(*contig);
-    EXPECT_EQ(moved.pairs, (std::vector<std::pair<std::int32_t, std::int32_t>>{{15, 34}, {45, 49}}));
-    EXPECT_TRUE(moved.reversed);
+    const std::string letters = "ACGTACGTACGTACGTACGTACGTACGTACGTACGTACGTACGTACGT"; // 48 columns
+    struct Case {
+        const char* item;
+        int kind; // 3 fragment, 2 contig
+        bool numberedBackwards;
+        const char* text; // worded, in reading order
+        bool reversed;
+    };
+    const Case cases[] = {
+        {"forward fragment", 3, false, "45 to 41, 30 to 11", true},
+        {"fragment numbered backwards", 3, true, "4 to 8, 19 to 38", false},
+        {"contig, moved by its offset", 2, false, "50 to 46, 35 to 16", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        HXCounted<CPersistentAlignmentData> item =
+            c.kind == 3 ? ContigTest::Fragment(nullptr, letters)
+                        : HXCounted<CPersistentAlignmentData>::Adopt(CPersistentAlignmentData::NewForKind(nullptr, 2, false));
+        if (c.kind == 2) {
+            const std::vector<std::uint8_t> codes = ContigTest::Encode(letters + letters);
+            item->GetDBRecord()->SetBases(std::int32_t(codes.size()), codes.data());
+            item->GetDBRecord()->SetTrimStart(0);
+            item->GetDBRecord()->SetTrimmedLength(std::int32_t(codes.size()));
+        }
+        ASSERT_EQ(item->IsContig(), c.kind == 2);
+        if (c.numberedBackwards) { // from its last column, which is 1
+            item->GetDBRecord()->SetNumberingReversed(true);
+            item->SetNumberingOrigin(std::int32_t(letters.size()) - 1, 0);
+        }
+        const RangeList positions = record.PositionRanges(*item);
+        EXPECT_EQ(FormatRangeListText(positions, 1, false), c.text);
+        EXPECT_EQ(positions.reversed, c.reversed);
+    }
 }
 
 } // namespace
