@@ -143,6 +143,7 @@ public:
     void Deactivate() override;
     void HandleClick(Point where, EventModifiers modifiers, UInt32 when) override;
     void Draw(const Rect* area) override;
+    bool PrintsByWholeCells() const override { return true; }
     void ResizeByDelta(const Rect* delta, bool redraw) override;
     void SetCellFont(SInt16 fontNumber, SInt16 fontSize) override;
     void SetDisplayMode(std::int16_t mode) override;

@@ -50,7 +50,7 @@ void DrawPaneAreaOnPage(CPane* pane, std::int32_t h, std::int32_t v, const Rect&
     scratch.canvas = &discarded;
     const std::int32_t width = dest.right - dest.left, height = dest.bottom - dest.top;
     LongRect area;
-    if (auto* cells = dynamic_cast<CScrollingCells*>(pane)) {
+    if (auto* cells = dynamic_cast<CScrollingCells*>(pane); cells && cells->PrintsByWholeCells()) {
         // A cell pane scrolls by whole cells and never slides its frame: the page's part starts
         // at the cell under the offset and is drawn from the frame's top-left. Taken as a
         // panorama, the offset in pixels was read as a count of cells, so every page after the
@@ -101,8 +101,8 @@ void PageUnits(const CPane* pane, SInt16* h, SInt16* v)
         *v = std::max<SInt16>(*v, 1);
         return;
     }
-    // A grid of cells breaks between its rows and columns.
-    if (auto* cells = dynamic_cast<CScrollingCells*>(const_cast<CPane*>(pane))) {
+    // A grid of cells printed by whole cells breaks between its rows and columns.
+    if (auto* cells = dynamic_cast<CScrollingCells*>(const_cast<CPane*>(pane)); cells && cells->PrintsByWholeCells()) {
         cells->GetUnitSize(h, v);
         *h = std::max<SInt16>(*h, 1);
         *v = std::max<SInt16>(*v, 1);

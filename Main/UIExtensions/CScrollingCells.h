@@ -60,6 +60,10 @@ public:
     // Leaves its controls, which may outlive it (a window deletes its views in creation order).
     ~CScrollingCells() override;
 
+    // Whether a printed page shows the cells from a whole cell on, drawn from the frame's
+    // top-left (a grid whose drawing starts at its scrolled-to cell). The contig editor's base
+    // panes draw in the panorama's own coordinates and print as a panorama does.
+    virtual bool PrintsByWholeCells() const { return false; }
     virtual void GetCellOrigin(std::int32_t* column, std::int32_t* row);
     virtual void GetEndCell(std::int32_t* column, std::int32_t* row);
     virtual void ScrollHome(bool redraw);
