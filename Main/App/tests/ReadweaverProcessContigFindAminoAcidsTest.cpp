@@ -132,6 +132,8 @@ TEST_F(ReadweaverContigFindAminoAcidsProcess, LookingAtAContigLeavesItsModifiedD
     xdotool({"key", "Return"});
     (void)client({"count", "windows"});
     screenshot("contig-looked-at-2.png");
+    // From the clicked base on there is none: the program says so.
+    ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     ASSERT_NO_FATAL_FAILURE(leaveWithDone());
     expectUnchangedAfter("finding amino acids");
 
