@@ -1,8 +1,10 @@
 // A contig opened from the project list with the clicks of a quick triple click: the second click
 // opens the editor over the row, and the third, made before the window was there, must not act on
-// it. The project window opens at its saved place, the top-left, where the new editor's overview
-// comes to lie under the pointer; its rows of reads fill the overview, so a click that went
-// through would select one of them, which the overview shows by its name drawn inverted.
+// it. The project window opens at its saved place, near the top of the screen and far enough right
+// that the row lies under the editor's overview (the editors cascade from the top left) and right
+// of the frame there that marks the columns of the rows view, where a click picks a read; the
+// reads fill the overview, so a click that went through would select one of them, which the
+// overview shows by its name drawn inverted.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include "Platform/Screen/tests/ScreenPixels.h"
