@@ -36,7 +36,7 @@
 //
 // OBJECT is "<class> <index or name>", optionally followed by "of <class> <index or name>"...;
 // classes: contig, fragment, refrigerator, project, window, trim-phase. PROPERTY is name, bases, length,
-// forward, selected, version, label, comment or a four-character code. A number names by index, anything else
+// forward, selected, version, label, comment, modified or a four-character code. A number names by index, anything else
 // by name. The answer is printed on one line, and a refusal the program explains (its 'errs' text)
 // on the next; a failure prints the program's error number on the
 // standard error and ends with status 1. The socket is Readweaver's default one unless -s names
@@ -91,7 +91,7 @@ DescType propertyCode(const std::string& word)
 {
     static const std::map<std::string, std::string> kProperties = {
         {"name", "pnam"}, {"bases", "pASC"}, {"length", "pLen"}, {"forward", "pOrn"}, {"selected", "pFSl"}, {"version", "vers"},
-        {"label", "pLbl"}, {"comment", "pCmt"}};
+        {"label", "pLbl"}, {"comment", "pCmt"}, {"modified", "asmo"}};
     const auto found = kProperties.find(word);
     if (found != kProperties.end())
         return code(found->second);

@@ -387,6 +387,7 @@ public:
         case FOUR_CHAR_CODE("pOff"):
         case FOUR_CHAR_CODE("pOln"): return typeSInt32;
         case FOUR_CHAR_CODE("pAvg"): return typeIEEE64BitFloatingPoint;
+        case FOUR_CHAR_CODE("asmo"): return typeUInt32;
         case FOUR_CHAR_CODE("pLCl"): return typeEnumerated;
         case FOUR_CHAR_CODE("pOrn"):
         case FOUR_CHAR_CODE("pRef"):
@@ -463,6 +464,13 @@ protected:
                 break;
             CheckRequiredParams(event);
             PutValue<Boolean>(reply, typeBoolean, Boolean(item.GetSelectionStamp() > 0));
+            return;
+        case FOUR_CHAR_CODE("asmo"):
+            // The date the project list shows as Modified: seconds since the start of 1904.
+            if (project_ || !item.GetRecord())
+                break;
+            CheckRequiredParams(event);
+            PutValue<UInt32>(reply, typeUInt32, item.GetRecord()->GetModificationDate());
             return;
         default: break;
         }
@@ -779,6 +787,7 @@ CAE_ClassDesc* CAE_Contig::GetElement(DescType desiredClass, DescType keyForm, c
         case FOUR_CHAR_CODE("pCmt"):
         case FOUR_CHAR_CODE("pFSl"):
         case FOUR_CHAR_CODE("pLCl"):
+        case FOUR_CHAR_CODE("asmo"):
         case FOUR_CHAR_CODE("pBul"): return new CAE_Item_Property(item_.Get(), code, false);
         default: return IsSharedStatistic(code) ? new CAE_Item_Property(item_.Get(), code, false) : nullptr;
         }
@@ -836,6 +845,7 @@ CAE_ClassDesc* CAE_Fragment::MakeProperty(DescType keyForm, const AEDesc* keyDat
     case FOUR_CHAR_CODE("pFSl"):
     case FOUR_CHAR_CODE("pOff"):
     case FOUR_CHAR_CODE("pLCl"):
+    case FOUR_CHAR_CODE("asmo"):
     case FOUR_CHAR_CODE("pRef"): return new CAE_Item_Property(item_.Get(), code, false);
     default:
         return IsSharedStatistic(code) || IsFragmentStatistic(code) ? new CAE_Item_Property(item_.Get(), code, false) : nullptr;

@@ -8,6 +8,9 @@
 
 #include "Platform/Events.h"
 #include "Platform/UI/AppleEvents.h"
+#include "Platform/UI/Windows.h"
+
+#include <vector>
 
 class CSwitchboard {
 public:
@@ -60,6 +63,16 @@ public:
 
 private:
     void adjustCursor(Point globalMouse);
+    // Whether the mouse-down is the rest of a quick click whose earlier press brought a window up
+    // under the pointer (a row that opened its editor): such a press was made before the window
+    // was there, and must not act on what the new window shows.
+    bool continuesClickThatOpened(const EventRecord* event) const;
 
     RgnHandle cursorRegion_ = nullptr;
+    // The last press's time and place, and the windows shown when it came.
+    UInt32 lastPressWhen_ = 0;
+    Point lastPressWhere_{};
+    std::vector<WindowPtr> shownAtLastPress_;
+    // A mouse-down was dropped: its mouse-up goes too.
+    bool dropMouseUp_ = false;
 };

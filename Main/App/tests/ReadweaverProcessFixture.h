@@ -7,6 +7,7 @@
 #include "Main/ContigModel/CProject.h"
 #include "Main/ContigModel/tests/ContigTestSupport.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
+#include "Main/ProjectRecords/CDBProjectHeader.h"
 #include "Main/ProjectRecords/CProjectFactory.h"
 #include "Platform/Files.h"
 
@@ -121,8 +122,10 @@ inline void saveFilledProject(const fs::path& path, const std::function<void(CPr
     ASSERT_TRUE(project->GetDatabase()->Save(&spec));
 }
 
+// The project's window opens where its project says (top, left, bottom, right) when `windowPlace`
+// is not empty, at a new project's place otherwise.
 inline void saveContigProject(const fs::path& path, const std::vector<PlacedRead>& reads, std::int32_t referenceRow = 0,
-                              const std::function<void(CPersistentAlignment& contig)>& finish = {})
+                              const std::function<void(CPersistentAlignment& contig)>& finish = {}, const Rect& windowPlace = Rect{})
 {
     CProjectFactory factory;
     HXCounted<CProject> project;
@@ -147,6 +150,13 @@ inline void saveContigProject(const fs::path& path, const std::vector<PlacedRead
     (void)contig->GetChildExtent();
     if (referenceRow > 0)
         (void)contig->RecomputeAll();
+    if (windowPlace.bottom > windowPlace.top && windowPlace.right > windowPlace.left) {
+        CDBProjectHeader* header = project->GetProjectHeader();
+        header->SetWindowTop(windowPlace.top);
+        header->SetWindowLeft(windowPlace.left);
+        header->SetWindowBottom(windowPlace.bottom);
+        header->SetWindowRight(windowPlace.right);
+    }
     FSSpec location{};
     (void)FSSpecFromPOSIXPath(path.string(), &location);
     ASSERT_TRUE(project->GetDatabase()->Save(&location));
