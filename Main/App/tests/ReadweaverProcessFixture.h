@@ -79,6 +79,21 @@ inline void makeProject(const fs::path& path, const std::vector<std::pair<std::s
 }
 
 // How often the text occurs in the log's text.
+// The last place and size (left, top, width, height) the screen trace gave the content of the
+// window with that title; zeros when it gave none.
+inline std::array<int, 4> lastContentOf(const std::string& log, const std::string& title)
+{
+    const std::string marker = "content \"" + title + "\" at ";
+    const std::size_t at = log.rfind(marker);
+    if (at == std::string::npos)
+        return {0, 0, 0, 0};
+    std::istringstream line(log.substr(at + marker.size()));
+    int left = 0, top = 0, width = 0, height = 0;
+    std::string size;
+    line >> left >> top >> size >> width >> height;
+    return {left, top, width, height};
+}
+
 inline std::size_t countOf(const std::string& text, const std::string& what)
 {
     std::size_t count = 0;
@@ -1726,16 +1741,7 @@ protected:
     std::array<int, 4> windowContent(const std::string& title)
     {
         (void)contentPoint(log_, title, 0, 0); // waits until the place holds
-        const std::string marker = "content \"" + title + "\" at ";
-        const std::string text = readFile(log_);
-        const std::size_t at = text.rfind(marker);
-        if (at == std::string::npos)
-            return {0, 0, 0, 0};
-        std::istringstream line(text.substr(at + marker.size()));
-        int left = 0, top = 0, width = 0, height = 0;
-        std::string size;
-        line >> left >> top >> size >> width >> height;
-        return {left, top, width, height};
+        return lastContentOf(readFile(log_), title);
     }
     // The middle of a cell of the fragment rows.
     std::pair<int, int> cellPoint(int row, int column)

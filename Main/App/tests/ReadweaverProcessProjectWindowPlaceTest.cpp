@@ -13,15 +13,8 @@ using namespace std::chrono_literals;
 // The last size the trace gave the content of the window titled so.
 std::pair<int, int> ContentSizeIn(const std::string& log, const std::string& title)
 {
-    const std::string marker = "content \"" + title + "\" at ";
-    const std::size_t at = log.rfind(marker);
-    if (at == std::string::npos)
-        return {0, 0};
-    std::istringstream line(log.substr(at + marker.size()));
-    int x = 0, y = 0, width = 0, height = 0;
-    std::string size;
-    line >> x >> y >> size >> width >> height;
-    return {width, height};
+    const std::array<int, 4> content = lastContentOf(log, title);
+    return {content[2], content[3]};
 }
 
 TEST_F(ReadweaverProcess, TheProjectWindowReopensAtItsSavedSize)
