@@ -240,11 +240,15 @@ void CSwitchboard::RouteEvent(EventRecord* event)
     }
 }
 
+bool CSwitchboard::closeToLastPress(const EventRecord* event) const
+{
+    return UInt32(event->when - lastPressWhen_) <= GetDblTime() && std::abs(event->where.h - lastPressWhere_.h) <= 4
+           && std::abs(event->where.v - lastPressWhere_.v) <= 4;
+}
+
 bool CSwitchboard::continuesClickThatOpened(const EventRecord* event) const
 {
-    if (shownAtLastPress_.empty() || UInt32(event->when - lastPressWhen_) > GetDblTime())
-        return false;
-    if (std::abs(event->where.h - lastPressWhere_.h) > 4 || std::abs(event->where.v - lastPressWhere_.v) > 4)
+    if (shownAtLastPress_.empty() || !lastPressEndedDoubleClick_ || !closeToLastPress(event))
         return false;
     WindowPtr hit = nullptr;
     return FindWindow(event->where, &hit) == inContent && hit
@@ -262,6 +266,7 @@ void CSwitchboard::DoMouseDown(EventRecord* event)
         return;
     }
     dropMouseUp_ = false;
+    lastPressEndedDoubleClick_ = !shownAtLastPress_.empty() && closeToLastPress(event);
     // Taken before the press is handled: a window it brings up, then or by the next press, is
     // not among them.
     shownAtLastPress_.clear();
