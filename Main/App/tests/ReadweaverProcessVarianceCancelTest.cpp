@@ -227,14 +227,15 @@ TEST_F(VarianceCancel, EscapeOnTheNoticeStopsTheComparisonAndChangesNothing)
     expectCleanExit();
 }
 
-// A table of more rows than its window shows (2,000 reads of 6,000 bases on a consensus of
-// 100,000) says so in an alert once the comparison is over: the progress notice has gone by then,
-// the alert is the one untitled window on the screen, and its OK opens the table.
+// A table of more rows than its window shows (400 reads of 6,000 bases on a consensus of
+// 130,000, where most codons differ in some read) says so in an alert once the comparison is
+// over: the progress notice has gone by then, the alert is the one untitled window on the
+// screen, and its OK opens the table. Few reads keep the comparison short in a sanitizer build.
 TEST_F(VarianceCancel, ATableLargerThanItsWindowIsToldOnceItsNoticeIsGone)
 {
     std::mt19937 random(7374);
     const fs::path ace = folder_ / "large.ace";
-    std::ofstream(ace) << LargeAceContig(random, 2000, 100000, 6000);
+    std::ofstream(ace) << LargeAceContig(random, 400, 130000, 6000);
     ASSERT_NO_FATAL_FAILURE(launchForTools("variance-size"));
     ASSERT_NO_FATAL_FAILURE(choose("File", "Import ACE File"));
     ASSERT_TRUE(waitForText(log_, "menu \"File\" chose Import ACE File")) << readFile(log_);
