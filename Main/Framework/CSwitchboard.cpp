@@ -11,14 +11,11 @@
 #include "Platform/Events.h"
 #include "Platform/UI/Dialogs.h"
 #include "Platform/UI/Menus.h"
-#include "Platform/UI/TextEdit.h"
 #include "Platform/UI/Windows.h"
 #include "Platform/WheelEvents.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -240,41 +237,10 @@ void CSwitchboard::RouteEvent(EventRecord* event)
     }
 }
 
-bool CSwitchboard::closeToLastPress(const EventRecord* event) const
-{
-    return UInt32(event->when - lastPressWhen_) <= GetDblTime() && std::abs(event->where.h - lastPressWhere_.h) <= 4
-           && std::abs(event->where.v - lastPressWhere_.v) <= 4;
-}
-
-bool CSwitchboard::continuesClickThatOpened(const EventRecord* event) const
-{
-    if (shownAtLastPress_.empty() || !lastPressEndedDoubleClick_ || !closeToLastPress(event))
-        return false;
-    WindowPtr hit = nullptr;
-    return FindWindow(event->where, &hit) == inContent && hit
-           && std::find(shownAtLastPress_.begin(), shownAtLastPress_.end(), hit) == shownAtLastPress_.end();
-}
-
 void CSwitchboard::DoMouseDown(EventRecord* event)
 {
     adjustCursor(event->where);
     Platform::TakeTrackedMouseUp(nullptr);  // one left over from a tracking loop of no click
-    if (continuesClickThatOpened(event)) {
-        // Only once: the next press, however soon, is a click of its own on the new window.
-        shownAtLastPress_.clear();
-        dropMouseUp_ = true;
-        return;
-    }
-    dropMouseUp_ = false;
-    lastPressEndedDoubleClick_ = !shownAtLastPress_.empty() && closeToLastPress(event);
-    // Taken before the press is handled: a window it brings up, then or by the next press, is
-    // not among them.
-    shownAtLastPress_.clear();
-    for (WindowPtr w = FrontWindow(); w; w = GetNextWindow(w))
-        if (IsWindowVisible(w))
-            shownAtLastPress_.push_back(w);
-    lastPressWhen_ = event->when;
-    lastPressWhere_ = event->where;
     if (gDesktop)
         gDesktop->DispatchClick(event);
     gLastMouseDown = *event;
@@ -287,10 +253,6 @@ void CSwitchboard::DoMouseDown(EventRecord* event)
 
 void CSwitchboard::DoMouseUp(EventRecord* event)
 {
-    if (dropMouseUp_) {
-        dropMouseUp_ = false;
-        return;
-    }
     if (gLastViewHit)
         gLastViewHit->HandleMouseUp(event);
     gLastMouseUp = *event;

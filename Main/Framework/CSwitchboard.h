@@ -8,9 +8,6 @@
 
 #include "Platform/Events.h"
 #include "Platform/UI/AppleEvents.h"
-#include "Platform/UI/Windows.h"
-
-#include <vector>
 
 class CSwitchboard {
 public:
@@ -63,20 +60,6 @@ public:
 
 private:
     void adjustCursor(Point globalMouse);
-    // Whether the mouse-down is the rest of a quick run of clicks whose double-click brought a
-    // window up under the pointer (a row that opened its editor): such a press was made before the
-    // window was there, and must not act on what the new window shows. A single click that a new
-    // window follows (a dialog that comes where the last one was clicked) is not such a run.
-    bool continuesClickThatOpened(const EventRecord* event) const;
-    bool closeToLastPress(const EventRecord* event) const;
 
     RgnHandle cursorRegion_ = nullptr;
-    // The last press's time and place, and the windows shown when it came.
-    UInt32 lastPressWhen_ = 0;
-    Point lastPressWhere_{};
-    std::vector<WindowPtr> shownAtLastPress_;
-    // The last press was the second of a double-click (soon after and close to the one before).
-    bool lastPressEndedDoubleClick_ = false;
-    // A mouse-down was dropped: its mouse-up goes too.
-    bool dropMouseUp_ = false;
 };
