@@ -4,32 +4,10 @@
 // Before, the editor's help went its own way and said nothing.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
-#include <cstdlib>
-
 namespace {
 
 using namespace ReadweaverProcessTesting;
 using namespace std::chrono_literals;
-
-// The program finds the failing opener first on its PATH; the case's own PATH comes back after it.
-class NoBrowserOnPath {
-public:
-    explicit NoBrowserOnPath(const fs::path& folder)
-    {
-        fs::create_directories(folder);
-        std::ofstream(folder / "xdg-open") << "#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n";
-        fs::permissions(folder / "xdg-open", fs::perms::owner_all);
-        const char* path = std::getenv("PATH");
-        saved_ = path ? path : "/usr/bin:/bin";
-        ::setenv("PATH", (folder.string() + ":" + saved_).c_str(), 1);
-    }
-    ~NoBrowserOnPath() { ::setenv("PATH", saved_.c_str(), 1); }
-    NoBrowserOnPath(const NoBrowserOnPath&) = delete;
-    NoBrowserOnPath& operator=(const NoBrowserOnPath&) = delete;
-
-private:
-    std::string saved_;
-};
 
 class ReadweaverContigHelpNoBrowser : public ReadweaverContigTraceRoad {};
 

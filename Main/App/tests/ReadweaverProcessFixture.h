@@ -25,6 +25,7 @@
 #include <fstream>
 #include <future>
 #include <functional>
+#include <cstdlib>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -136,6 +137,27 @@ inline void saveFilledProject(const fs::path& path, const std::function<void(CPr
     (void)FSSpecFromPOSIXPath(path.string(), &spec);
     ASSERT_TRUE(project->GetDatabase()->Save(&spec));
 }
+
+// Puts a desktop opener that finds no program for web pages (xdg-open's status 3, "no method
+// available") first on the PATH the program inherits; the case's own PATH comes back after it.
+class NoBrowserOnPath {
+public:
+    explicit NoBrowserOnPath(const fs::path& folder)
+    {
+        fs::create_directories(folder);
+        std::ofstream(folder / "xdg-open") << "#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n";
+        fs::permissions(folder / "xdg-open", fs::perms::owner_all);
+        const char* path = std::getenv("PATH");
+        saved_ = path ? path : "/usr/bin:/bin";
+        ::setenv("PATH", (folder.string() + ":" + saved_).c_str(), 1);
+    }
+    ~NoBrowserOnPath() { ::setenv("PATH", saved_.c_str(), 1); }
+    NoBrowserOnPath(const NoBrowserOnPath&) = delete;
+    NoBrowserOnPath& operator=(const NoBrowserOnPath&) = delete;
+
+private:
+    std::string saved_;
+};
 
 // The project's window opens where its project says (top, left, bottom, right) when `windowPlace`
 // is not empty, at a new project's place otherwise.
@@ -301,6 +323,32 @@ protected:
             extraEnvironment.push_back("TMPDIR=" + (folder_ / "tmp").string());
         }
         start(program_, {programFile_.string(), project.string()}, environmentWith(extraEnvironment), log);
+    }
+
+    // Two runs, so that File > Open Recent has something to list: the first on the case's project,
+    // ended at once, the second on "other.rwp", logged to `log`. The second run's project window,
+    // active, once it is shown.
+    std::string startASecondRunOnAnotherProject(const fs::path& log, const std::string& shot)
+    {
+        launch();
+        if (projectWindow().empty()) {
+            ADD_FAILURE() << readFile(log_);
+            return {};
+        }
+        xdotool({"windowactivate", "--sync", projectWindow()});
+        xdotool({"key", "--clearmodifiers", "ctrl+q"});
+        expectCleanExit();
+
+        const fs::path other = folder_ / "other.rwp";
+        makeProject(other);
+        launchOn(other, log, {"RW_SCREENSHOT=" + screenshotPath(shot).string()});
+        if (!waitForText(log, "shown \"other.rwp\"")) {
+            ADD_FAILURE() << readFile(log);
+            return {};
+        }
+        const std::string window = windowNamed("other.rwp");
+        xdotool({"windowactivate", "--sync", window});
+        return window;
     }
 
     // The program on the case's project, its scripting socket in `runtime` and its pictures named

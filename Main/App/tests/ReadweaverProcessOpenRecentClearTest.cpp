@@ -9,19 +9,9 @@ using namespace ReadweaverProcessTesting;
 
 TEST_F(ReadweaverProcess, ClearMenuEmptiesTheOpenRecentList)
 {
-    launch();
-    ASSERT_FALSE(projectWindow().empty()) << readFile(log_);
-    xdotool({"windowactivate", "--sync", projectWindow()});
-    xdotool({"key", "--clearmodifiers", "ctrl+q"});
-    expectCleanExit();
-
-    const fs::path other = folder_ / "other.rwp";
-    makeProject(other);
     const fs::path second = folder_ / "second.log";
-    launchOn(other, second, {"RW_SCREENSHOT=" + screenshotPath("open-recent-clear").string()});
-    ASSERT_TRUE(waitForText(second, "shown \"other.rwp\"")) << readFile(second);
-    const std::string window = windowNamed("other.rwp");
-    xdotool({"windowactivate", "--sync", window});
+    const std::string window = startASecondRunOnAnotherProject(second, "open-recent-clear");
+    ASSERT_FALSE(window.empty());
 
     ASSERT_NO_FATAL_FAILURE(openMenu(second, "other.rwp", "File"));
     std::string why;

@@ -151,19 +151,8 @@ TEST_F(ReadweaverProcess, ANewProjectWithAnImportedFileIsSavedAndItsItemOpensAft
 // after the project that run opened, and choosing it from File > Open Recent opens it.
 TEST_F(ReadweaverProcess, TheOpenRecentMenuListsTheLastRunsProjectAndOpensIt)
 {
-    launch();
-    ASSERT_FALSE(projectWindow().empty()) << readFile(log_);
-    xdotool({"windowactivate", "--sync", projectWindow()});
-    xdotool({"key", "--clearmodifiers", "ctrl+q"});
-    expectCleanExit();
-
-    const fs::path other = folder_ / "other.rwp";
-    makeProject(other);
     const fs::path second = folder_ / "second.log";
-    launchOn(other, second, {"RW_SCREENSHOT=" + screenshotPath("open-recent").string()});
-    ASSERT_TRUE(waitForText(second, "shown \"other.rwp\"")) << readFile(second);
-    const std::string window = windowNamed("other.rwp");
-    xdotool({"windowactivate", "--sync", window});
+    ASSERT_FALSE(startASecondRunOnAnotherProject(second, "open-recent").empty());
     openMenu(second, "other.rwp", "File");
     // New Project, Open Project, then Open Recent, whose submenu opens on its first entry: the
     // project of this run, then the one before it.

@@ -6,7 +6,6 @@
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -18,26 +17,6 @@ using namespace ReadweaverProcessTesting;
 using namespace std::chrono_literals;
 
 RW_WITH_WINDOW_MANAGER();
-
-// The program finds the failing opener first on its PATH; the case's own PATH comes back after it.
-class WholeTextNoBrowserPath {
-public:
-    explicit WholeTextNoBrowserPath(const fs::path& folder)
-    {
-        fs::create_directories(folder);
-        std::ofstream(folder / "xdg-open") << "#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n";
-        fs::permissions(folder / "xdg-open", fs::perms::owner_all);
-        const char* path = std::getenv("PATH");
-        saved_ = path ? path : "/usr/bin:/bin";
-        ::setenv("PATH", (folder.string() + ":" + saved_).c_str(), 1);
-    }
-    ~WholeTextNoBrowserPath() { ::setenv("PATH", saved_.c_str(), 1); }
-    WholeTextNoBrowserPath(const WholeTextNoBrowserPath&) = delete;
-    WholeTextNoBrowserPath& operator=(const WholeTextNoBrowserPath&) = delete;
-
-private:
-    std::string saved_;
-};
 
 bool WholeTextPixelIsInk(unsigned long pixel)
 {
@@ -73,7 +52,7 @@ class ReadweaverTextDrawnWhole : public ReadweaverToolProcess {};
 
 TEST_F(ReadweaverTextDrawnWhole, TheHelpAlertsFileNameKeepsItsUnderscores)
 {
-    const WholeTextNoBrowserPath path(folder_ / "bin");
+    const NoBrowserOnPath path(folder_ / "bin");
     ASSERT_NO_FATAL_FAILURE(launchForTools("text-drawn-whole"));
     ASSERT_TRUE(chooseNamedInWindow("Untitled Project", "Help", "Readweaver Help")) << readFile(log_);
     ASSERT_TRUE(waitForText(log_, "The help page could not be opened", 30s)) << readFile(log_);
