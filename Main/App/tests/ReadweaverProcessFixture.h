@@ -79,7 +79,6 @@ inline void makeProject(const fs::path& path, const std::vector<std::pair<std::s
     ASSERT_TRUE(project->GetDatabase()->Save(&spec));
 }
 
-// How often the text occurs in the log's text.
 // The last place and size (left, top, width, height) the screen trace gave the content of the
 // window with that title; zeros when it gave none.
 inline std::array<int, 4> lastContentOf(const std::string& log, const std::string& title)
@@ -95,6 +94,7 @@ inline std::array<int, 4> lastContentOf(const std::string& log, const std::strin
     return {left, top, width, height};
 }
 
+// How often the text occurs in the log's text.
 inline std::size_t countOf(const std::string& text, const std::string& what)
 {
     std::size_t count = 0;

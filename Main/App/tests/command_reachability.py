@@ -205,8 +205,9 @@ def reached(sources, excluded, names):
             value = sources.value(match.group(1), name)
             if value in names:
                 roads.setdefault(value, name)
-        # A caller: whatever it hands to a command handler, a handler passing one on included.
-        for match in re.finditer(r"\b(?:Handle|Do|Post|Send|Broadcast|Dispatch)\w*Command\w*\(([^;{}]*?)\)\s*[;:)]", code):
+        # A caller: whatever it hands to a command handler, a handler passing one on included, and
+        # what the application tells every open window (TellEveryDirector).
+        for match in re.finditer(r"\b(?:(?:Handle|Do|Post|Send|Broadcast|Dispatch)\w*Command|Tell\w*Director)\w*\(([^;{}]*?)\)\s*[;:)]", code):
             for token in TOKEN.findall(match.group(1)):
                 value = sources.value(token, name)
                 if value in names:
