@@ -33,6 +33,7 @@
 
 #include <algorithm>
 
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -298,6 +299,8 @@ struct OpeningRunCase {
     SInt16 lastPressMoved;  // pixels right of the other presses
     std::size_t pressesInTheNewWindow;
 };
+
+void PrintTo(const OpeningRunCase& c, std::ostream* out) { *out << c.name; }
 
 class ClickRunThatOpened : public Application, public testing::WithParamInterface<OpeningRunCase> {};
 
