@@ -421,7 +421,8 @@ void CBaseList::StartFragmentDrag(std::int32_t row, std::int32_t column, EventMo
         return;
     }
     auto* task = dynamic_cast<CSuperFragDragTask*>(gApplication ? gApplication->GetUndoTask() : nullptr);
-    if (task && task->CanContinue(document_)) {
+    const bool continued = task && task->CanContinue(document_);
+    if (continued) {
         if (task->IsUndone())
             task->ResetTask(CSuperFragDragTask::kNameIndex);
     } else {
@@ -431,9 +432,12 @@ void CBaseList::StartFragmentDrag(std::int32_t row, std::int32_t column, EventMo
         made->PrepareRows();
         task = made.release();
     }
-    // Handed on before the tracking, so that the task is owned whatever the tracking meets.
+    // Handed on before the tracking, so that the task is owned whatever the tracking meets; a new
+    // one that moved nothing is dropped again, as a base drag that ends where it began is (its
+    // Undo would stamp the contig for nothing). A continued one keeps its earlier moves.
     SetUndoTask(task);
-    task->TrackRowsDrag(*this, column);
+    if (!task->TrackRowsDrag(*this, column) && !continued)
+        SetUndoTask(nullptr);
 }
 
 std::int32_t CBaseList::ContigRowCount()

@@ -376,7 +376,10 @@ void CNamesList::OpenEditors(CPersistentAlignment* clicked)
     }
     for (CPersistentAlignment* other : others)
         (void)other->OpenEditor(nullptr, true, nullptr);
-    (void)clicked->OpenEditor(nullptr, true, nullptr);
+    // Opened by a double-click on the name: a quick further click of the run is not the new
+    // window's.
+    if (clicked->OpenEditor(nullptr, true, nullptr))
+        NoteClickOpenedWindow();
 }
 
 void CNamesList::ScrollTo(const LongPoint* position, bool redraw)

@@ -12,6 +12,7 @@
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CControl.h"
 #include "Main/Framework/CPrinter.h"
+#include "Main/Framework/CView.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/ObjectStore/UI/SaveDialog.h"
 #include "Main/Features/CFeature.h"
@@ -562,7 +563,9 @@ void COverviewPane::SelectFragment(CPersistentAlignment* fragment, EventModifier
         return;
     if (fragment == lastClicked_ && gClickCount == 2) {
         Rect from = RowRect(selection_->RowOfItem(fragment));
-        (void)fragment->OpenEditor(&from, true, nullptr);
+        // A quick further click of the run is not the new window's.
+        if (fragment->OpenEditor(&from, true, nullptr))
+            NoteClickOpenedWindow();
     }
     if (!(modifiers & (shiftKey | cmdKey)))
         selection_->DeselectAll();

@@ -130,6 +130,7 @@ void CSuperFragDragTask::DragRowsToColumn(std::int32_t column)
     NormalizeWorkingOffsets();
     if (!ApplyWorkingOffsets())
         return;
+    rowsMoved_ = true;
     CPersistentAlignment* contig = GetItem();
     const bool refitted = NormalizeContig();
     if (!editor_ || !editor_->GetBaseList())
@@ -150,15 +151,20 @@ void CSuperFragDragTask::DragRowsToColumn(std::int32_t column)
     }
 }
 
-void CSuperFragDragTask::TrackRowsDrag(CBaseDisplayPane& rows, std::int32_t column)
+bool CSuperFragDragTask::TrackRowsDrag(CBaseDisplayPane& rows, std::int32_t column)
 {
     BeginRowsDrag(column);
     rows.TrackAlongRow(0, column, [&](std::int32_t reached) { DragRowsToColumn(reached); });
     FinishRowsDrag();
+    return rowsMoved_;
 }
 
 void CSuperFragDragTask::FinishRowsDrag()
 {
+    // Nothing moved, nothing to recompute: stamped, the contig would read as edited (and the
+    // project as changed) after a click that only selected its read.
+    if (!rowsMoved_)
+        return;
     UpdateHoleState();
     Finish(false);
 }

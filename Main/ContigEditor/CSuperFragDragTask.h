@@ -52,13 +52,18 @@ public:
     void SetGrabbedItem(CPersistentAlignment* item) { grabbed_ = HXCounted<CPersistentAlignment>::Share(item); }
 
     // The rows drag: begun at a column of the fragment rows, then each column the mouse reaches
-    // (the moving rows shift by the change), then the release.
-    void BeginRowsDrag(std::int32_t mouseColumn) { lastColumn_ = mouseColumn; }
+    // (the moving rows shift by the change), then the release. A drag in which no row moved (a
+    // Command-click that selects a read) leaves the contig as it was, its date included.
+    void BeginRowsDrag(std::int32_t mouseColumn)
+    {
+        lastColumn_ = mouseColumn;
+        rowsMoved_ = false;
+    }
     void DragRowsToColumn(std::int32_t column);
     void FinishRowsDrag();
     // The whole rows drag in the fragment rows: from the press at the column (the mouse over any
-    // row) until the button comes up.
-    void TrackRowsDrag(CBaseDisplayPane& rows, std::int32_t column);
+    // row) until the button comes up. False when no row moved.
+    bool TrackRowsDrag(CBaseDisplayPane& rows, std::int32_t column);
 
     // The overview's drop, after it converted the outline's move into a column change and a row
     // change: the moving rows go up or down by rowChange places (the rows they pass move the
@@ -119,6 +124,7 @@ private:
     HXCounted<CPersistentAlignment> grabbed_;
     bool warned_ = false;
     std::int32_t lastColumn_ = 0;
+    bool rowsMoved_ = false;  // by the rows drag under way
     // The overview while its drag runs, and where the drag began.
     COverviewPane* feedbackTarget_ = nullptr;
     Point dragStart_{};

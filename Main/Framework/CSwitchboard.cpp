@@ -4,6 +4,7 @@
 #include "Main/Framework/CApplication.h"
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CDesktop.h"
+#include "Main/Framework/CView.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/HorizontalWheel.h"
 #include "Platform/UI/EventTargets.h"
@@ -237,22 +238,51 @@ void CSwitchboard::RouteEvent(EventRecord* event)
     }
 }
 
+bool CSwitchboard::continuesRunThatOpened(const EventRecord* event) const
+{
+    // The same measure of time and place as a run of clicks on one spot of the desktop.
+    return runThatOpened_.open && UInt32(event->when - runThatOpened_.lastRelease) < GetDblTime()
+           && std::abs(event->where.h - runThatOpened_.where.h) < 5 && std::abs(event->where.v - runThatOpened_.where.v) < 5;
+}
+
 void CSwitchboard::DoMouseDown(EventRecord* event)
 {
     adjustCursor(event->where);
     Platform::TakeTrackedMouseUp(nullptr);  // one left over from a tracking loop of no click
+    // A quick third click on a row whose double-click opened its editor was made before the
+    // editor was there; handed on, it would select whatever of the editor lies under it. Each
+    // such press keeps the run going, as the click counter would count it on.
+    if (continuesRunThatOpened(event)) {
+        runThatOpened_.pressTaken = true;
+        runThatOpened_.lastRelease = event->when;
+        return;
+    }
+    runThatOpened_ = RunThatOpened{};
+    const Point globalWhere = event->where;  // the desktop hands the window a local point
+    (void)TakeClickOpenedWindow();  // said outside a press (a key, a command), it is no run's
     if (gDesktop)
         gDesktop->DispatchClick(event);
+    if (TakeClickOpenedWindow())
+        runThatOpened_ = RunThatOpened{true, globalWhere, event->when, false};
     gLastMouseDown = *event;
     // A view that tracked the mouse took the mouse-up from the queue itself; the next click is
     // timed from it, or a double-click on such a view would never count 2.
     EventRecord tracked;
-    if (Platform::TakeTrackedMouseUp(&tracked))
+    if (Platform::TakeTrackedMouseUp(&tracked)) {
         gLastMouseUp = tracked;
+        if (runThatOpened_.open)
+            runThatOpened_.lastRelease = tracked.when;
+    }
 }
 
 void CSwitchboard::DoMouseUp(EventRecord* event)
 {
+    if (runThatOpened_.open)
+        runThatOpened_.lastRelease = event->when;
+    if (runThatOpened_.pressTaken) {
+        runThatOpened_.pressTaken = false;
+        return;
+    }
     if (gLastViewHit)
         gLastViewHit->HandleMouseUp(event);
     gLastMouseUp = *event;

@@ -60,6 +60,20 @@ public:
 
 private:
     void adjustCursor(Point globalMouse);
+    // Whether the press continues the run of clicks whose double-click a view said opened a
+    // window (NoteClickOpenedWindow): soon enough after that run's last release, and where its
+    // presses were, as the click counter would count it on the view that opened.
+    bool continuesRunThatOpened(const EventRecord* event) const;
 
     RgnHandle cursorRegion_ = nullptr;
+    // The run of clicks whose double-click opened a window, while its presses may still come:
+    // where (global) and when its last button release was. Its presses, and their releases,
+    // reach no view.
+    struct RunThatOpened {
+        bool open = false;
+        Point where{};
+        UInt32 lastRelease = 0;
+        bool pressTaken = false;  // a press of the run was taken: its release goes too
+    };
+    RunThatOpened runThatOpened_;
 };

@@ -20,10 +20,20 @@ EventRecord gLastMouseUp{};
 namespace {
 
 CView* lastPrepared = nullptr;
+bool clickOpenedWindow = false;
 
 SInt16 viewLow16(std::int32_t value) { return SInt16(std::uint16_t(std::uint32_t(value) & 0xFFFF)); }
 
 }  // namespace
+
+void NoteClickOpenedWindow() { clickOpenedWindow = true; }
+
+bool TakeClickOpenedWindow()
+{
+    const bool said = clickOpenedWindow;
+    clickOpenedWindow = false;
+    return said;
+}
 
 void CView::ForgetPreparedView() { lastPrepared = nullptr; }
 CView* CView::GetLastPreparedView() { return lastPrepared; }

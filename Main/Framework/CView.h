@@ -117,5 +117,15 @@ extern short gClickCount;
 extern EventRecord gLastMouseDown;
 extern EventRecord gLastMouseUp;
 
+// Said by a view while it handles the press its click count made the double-click that opened a
+// window (a list's row bringing up its item's editor). The presses that continue that run of
+// clicks, a quick third one, were made before the window was there: the switchboard keeps them
+// from whatever now lies under the pointer (CSwitchboard::DoMouseDown). Only the view knows that
+// its double-click opened something; a window that merely comes up where the last click was (a
+// dialog after a dialog) takes its first click as usual.
+void NoteClickOpenedWindow();
+// Whether a view said so since the last call; taking it clears it.
+bool TakeClickOpenedWindow();
+
 // The remainder that keeps the dividend's sign, used for the port origin in long-coordinate mode.
 inline std::int32_t LongCoordinateRemainder(std::int32_t value) { return value % 8192; }

@@ -4,6 +4,7 @@
 #include "Main/ContigModel/CAmbiguityMgr.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/Framework/CView.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Trimming/CTrimDocument.h"
 #include "Main/Trimming/CVectorMgr.h"
@@ -491,6 +492,9 @@ void CTrimListPane::OpenRow(std::int32_t rowNumber)
     CDirector* editor = nullptr;
     if (!item.OpenEditor(nullptr, true, &editor))
         return;
+    // Opened by a double-click on the row: a quick further click of the run is not the new
+    // window's.
+    NoteClickOpenedWindow();
     const std::int32_t length = item.GetData()->GetLength(false);
     item.SetSelection(row.trimStart, std::max(row.trimStart, length - row.trimEnd));
 }

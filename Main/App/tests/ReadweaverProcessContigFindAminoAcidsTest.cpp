@@ -2,7 +2,8 @@
 // window, Find Amino Acids... from its menu, a query typed and the dialog left with Done before any
 // search; opened again the same way, the dialog brings the query back, so that leaving it at once
 // keeps it, and the program keeps it in its preferences after it quits. Looking at a contig in
-// these ways (its views, its strip, a base's menu, a search) leaves its Modified date as it was.
+// these ways (its views, its strip, a Command-click that selects a read, a base's menu, a search)
+// leaves its Modified date as it was.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include "Main/ContigModel/CPersistentAlignment.h"
@@ -115,6 +116,15 @@ TEST_F(ReadweaverContigFindAminoAcidsProcess, LookingAtAContigLeavesItsModifiedD
 
     showTheBases();
     expectUnchangedAfter("switching to the bases");
+
+    // A Command-click (Ctrl here) on a base of read 2 selects the read: the press starts a drag
+    // that would move it along the contig, and released where it was pressed it moves nothing.
+    const std::string releasedInEditor = std::string("mouse up in \"") + kEditorTitle + "\"";
+    const std::size_t releases = countOf(readFile(log_), releasedInEditor);
+    ctrlDragInRow(2, 14, 14);
+    ASSERT_TRUE(waitForMore(log_, releasedInEditor, releases)) << readFile(log_);
+    (void)client({"count", "windows"});
+    expectUnchangedAfter("a Command-click on a base");
 
     // The right button on read 1's fifth base, and the menu left with Escape.
     auto [x, y] = contentPoint(log_, kEditorTitle, kRowsLeft + 4 * kCellWidth + 2, kFirstRowTop + kCellHeight + kCellHeight / 2);

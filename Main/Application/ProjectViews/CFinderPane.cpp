@@ -630,7 +630,7 @@ void CFinderPane::HandleKeyDown(char character, std::uint8_t keyCode, EventRecor
     switch (keyCode) {
     case 36: // Return
         if (current_)
-            current_->OpenItems(nullptr);
+            (void)current_->OpenItems(nullptr);
         return;
     case 51: // Delete
     case 117: // forward delete

@@ -5,6 +5,7 @@
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CursorAnimator.h"
 #include "Main/Framework/CBartender.h"
+#include "Main/Framework/CView.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/UIExtensions/Alerts.h"
@@ -378,7 +379,7 @@ bool CFinderView::HandleCommandKey(char character)
 {
     // Command-down arrow opens the selection.
     if (character == 31) {
-        OpenItems(nullptr);
+        (void)OpenItems(nullptr);
         return true;
     }
     return false;
@@ -399,7 +400,7 @@ bool CFinderView::DoItemCommand(long command)
 {
     CPersistentAlignment* container = GetContainer();
     switch (command) {
-    case kOpen: OpenItems(nullptr); return true;
+    case kOpen: (void)OpenItems(nullptr); return true;
     case kInformation:
     case kInformationAndComments: {
         if (!container)
@@ -440,11 +441,17 @@ bool CFinderView::DoItemCommand(long command)
     return false;
 }
 
-void CFinderView::OpenItems(CPersistentAlignment* last)
+void CFinderView::OpenItemsOnDoubleClick(CPersistentAlignment* item)
+{
+    if (OpenItems(item))
+        NoteClickOpenedWindow();
+}
+
+bool CFinderView::OpenItems(CPersistentAlignment* last)
 {
     CPersistentAlignment* container = GetContainer();
     if (!container)
-        return;
+        return false;
     HXCounted<CPersistentAlignment> lastHeld = HXCounted<CPersistentAlignment>::Share(last);
     const auto open = [this](CPersistentAlignment& item) {
         Rect icon{}, name{};
@@ -463,12 +470,23 @@ void CFinderView::OpenItems(CPersistentAlignment* last)
     };
     const std::vector<HXCounted<CPersistentAlignment>> items = SelectedInOrder(*container);
     if (!MayOpenWindowsFor(items.size(), "an editor window", GetWindow()))
-        return;
-    for (auto item = items.rbegin(); item != items.rend(); ++item)
-        if (item->Get() != last && !open(**item))
-            return;
-    if (last && !open(*last))
-        ShowIndexedStringAlert(kOpenFailures, 1);
+        return false;
+    bool opened = false;
+    for (auto item = items.rbegin(); item != items.rend(); ++item) {
+        if (item->Get() == last)
+            continue;
+        if (!open(**item))
+            return opened;
+        opened = true;
+    }
+    if (last) {
+        if (!open(*last)) {
+            ShowIndexedStringAlert(kOpenFailures, 1);
+            return opened;
+        }
+        opened = true;
+    }
+    return opened;
 }
 
 bool CFinderView::DoContextMenu(Point where)

@@ -73,8 +73,12 @@ public:
     // which label every selected item; false for any other command.
     bool DoItemCommand(long command);
     // Opens the editor of every selected item, the given one last so that it ends in front. An
-    // item whose editor cannot be opened (an empty contig) stops the walk.
-    void OpenItems(CPersistentAlignment* last);
+    // item whose editor cannot be opened (an empty contig) stops the walk. True when an editor
+    // came up (or forward).
+    bool OpenItems(CPersistentAlignment* last);
+    // The same for a double-click on an item: a window that came up says so to the click
+    // counter, so that a quick further click of the same run does not act on it.
+    void OpenItemsOnDoubleClick(CPersistentAlignment* item);
     void ClearSelection();
     // Tracks a marquee from the start point (drawing coordinates) while the mouse is down, the
     // view scrolling when the mouse leaves it. Without Command or Shift the marquee selects exactly

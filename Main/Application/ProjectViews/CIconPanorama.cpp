@@ -448,7 +448,7 @@ void CIconPanorama::HandleClick(Point drawingPoint, EventModifiers modifiers, UI
             if (control)
                 (void)DoContextMenu(drawingPoint);
             else if (PointIn(drawingPoint, name) && gClickCount >= 2)
-                OpenItems(item);
+                OpenItemsOnDoubleClick(item);
             else if (PointIn(drawingPoint, name))
                 RenameUnlessDoubleClicked(item);
             if (control || PointIn(drawingPoint, name))
@@ -483,7 +483,7 @@ void CIconPanorama::HandleClick(Point drawingPoint, EventModifiers modifiers, UI
         return;
     }
     if (gClickCount >= 2)
-        OpenItems(item);
+        OpenItemsOnDoubleClick(item);
 }
 
 std::int32_t CIconPanorama::DragSelection(Point start, CPersistentAlignment& clicked)

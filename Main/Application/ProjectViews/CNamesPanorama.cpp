@@ -681,7 +681,7 @@ void CNamesPanorama::HandleClick(Point drawingPoint, EventModifiers modifiers, U
             if (control)
                 (void)DoContextMenu(drawingPoint);
             else if (gClickCount >= 2)
-                OpenItems(item);
+                OpenItemsOnDoubleClick(item);
             else if (PtInRect(drawingPoint, &name) && !IsChildRow(*item))
                 RenameUnlessDoubleClicked(item);
             return;
@@ -696,7 +696,7 @@ void CNamesPanorama::HandleClick(Point drawingPoint, EventModifiers modifiers, U
         }
     }
     if (gClickCount >= 2)
-        OpenItems(item);
+        OpenItemsOnDoubleClick(item);
 }
 
 bool CNamesPanorama::AcceptsMultiClick(Point previous, Point current)

@@ -1716,12 +1716,24 @@ TEST_F(ContigEditor, CommandDragMovesTheSelectedRowsSideways)
         app->SetUndoTask(nullptr);
         for (std::int32_t row : c.selectedBefore)
             editor->GetContigSelection()->SelectRow(contig->GetChild(row));
+        // A date long past, so that a stamp of "now" shows.
+        constexpr std::uint32_t kEarlier = 3'600'000'000u;
+        contig->GetRecord()->SetModificationDate(kEarlier);
         const ContigState before = StateOf(*contig);
         const std::size_t asked = Platform::ResponderLog().size();
         Press(*editor->GetBaseList(), LongPoint{c.row, c.grab}, LongPoint{c.row, c.release}, EventModifiers(cmdKey | c.extra));
         EXPECT_EQ(RowTexts(*contig), c.rowsAfter);
         EXPECT_EQ(contig->GetData()->GetKeptBases(), FullConsensus(*contig));
         EXPECT_TRUE(editor->GetContigSelection()->IsRowSelected(contig->GetChild(c.row))) << "the pressed row is selected";
+        if (StateOf(*contig) == before) {
+            // A Command-click that selects the row: nothing to undo, and the contig is as it
+            // was, its date included.
+            EXPECT_EQ(app->GetUndoTask(), nullptr);
+            EXPECT_EQ(contig->GetRecord()->GetModificationDate(), kEarlier);
+            static_cast<CDirectorOwner*>(app)->CDirectorOwner::RequestClose(true);
+            continue;
+        }
+        EXPECT_NE(contig->GetRecord()->GetModificationDate(), kEarlier) << "a drag that moved a row stamps the contig";
         EXPECT_EQ(contig->HasDisplayFlag(CSuperFragDragTask::kUncoveredColumnFlag), c.uncovered);
         EXPECT_EQ(!editor->GetStandingStatus().empty(), c.uncovered);
         EXPECT_EQ(LoggedSince(asked, "no longer overlap"), c.uncovered);

@@ -33,6 +33,7 @@
 
 #include <algorithm>
 
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -245,6 +246,112 @@ TEST_F(Application, DoubleClickOnATrackingViewCountsTwo)
     pump();
     EXPECT_EQ(pane->counts, (std::vector<short>{1, 1}));
 }
+
+// A pane that notes each press it gets (and its click count).
+class PressNotingPane : public CPane {
+public:
+    PressNotingPane(CView* enclosure, SInt16 width, SInt16 height)
+        : CPane(enclosure, nullptr, width, height, 0, 0, kSizeFixed, kSizeFixed)
+    {
+        SetAcceptsClicks(true);
+    }
+    void HandleClick(Point, EventModifiers, UInt32) override { counts.push_back(gClickCount); }
+    std::vector<short> counts;
+};
+
+// A row that opens a window over itself on its n-th click, as the project list opens a contig's
+// editor, saying so to the click counter when `says` (a list's double-click); a button that brings
+// up a dialog where it was clicked does not say so.
+class OpeningPane : public PressNotingPane {
+public:
+    OpeningPane(CView* enclosure, App& app, short opensOn, bool says)
+        : PressNotingPane(enclosure, 200, 150), app_(app), opensOn_(opensOn), says_(says)
+    {
+    }
+    void HandleClick(Point at, EventModifiers modifiers, UInt32 when) override
+    {
+        PressNotingPane::HandleClick(at, modifiers, when);
+        if (gClickCount != opensOn_ || opened)
+            return;
+        app_.CreateDocument();
+        opened = new PressNotingPane(app_.docs.back()->GetWindow(), 300, 200);
+        if (says_)
+            NoteClickOpenedWindow();
+    }
+    PressNotingPane* opened = nullptr;
+
+private:
+    App& app_;
+    short opensOn_;
+    bool says_;
+};
+
+// The presses of a quick run of clicks after the one that opened a window over the pointer were
+// made before that window was there: they reach no view when the view said its double-click
+// opened it (a row clicked once, then double-clicked, selected a read in the new editor). Any
+// other press takes its window as usual: a person's first click in a dialog that came up where
+// the last one was clicked, a press after the double-click time, or one elsewhere.
+struct OpeningRunCase {
+    const char* name;
+    short opensOn;
+    bool says;
+    UInt32 lastPressAfter;  // ticks after the release before it
+    SInt16 lastPressMoved;  // pixels right of the other presses
+    std::size_t pressesInTheNewWindow;
+};
+
+void PrintTo(const OpeningRunCase& c, std::ostream* out) { *out << c.name; }
+
+class ClickRunThatOpened : public Application, public testing::WithParamInterface<OpeningRunCase> {};
+
+TEST_P(ClickRunThatOpened, ReachesTheNewWindowOnlyAfterTheRun)
+{
+    const OpeningRunCase& c = GetParam();
+    Doc* doc = newDoc();
+    auto* row = new OpeningPane(doc->GetWindow(), *app, c.opensOn, c.says);
+    pump();
+    Rect content;
+    GetWindowBounds(doc->GetWindow()->GetMacWindow(), kWindowContentRgn, &content);
+    const Point at{SInt16(content.top + 30), SInt16(content.left + 40)};
+    auto post = [&](EventKind what, UInt32 when, Point where) {
+        EventRecord e{};
+        e.what = what;
+        e.where = where;
+        e.when = when;
+        ASSERT_EQ(Platform::PostEventRecord(e), noErr);
+    };
+    // The clicks up to the one that opens, 8 ticks apart, then one more.
+    UInt32 now = TickCount();
+    for (short click = 1; click <= c.opensOn; ++click) {
+        post(mouseDown, now, at);
+        post(mouseUp, now + 2, at);
+        now += 10;
+    }
+    const Point last{at.v, SInt16(at.h + c.lastPressMoved)};
+    post(mouseDown, now - 8 + c.lastPressAfter, last);
+    post(mouseUp, now - 6 + c.lastPressAfter, last);
+    pump(40);
+    ASSERT_NE(row->opened, nullptr);
+    EXPECT_EQ(row->counts.size(), std::size_t(c.opensOn)) << "the row took a press made over the new window";
+    EXPECT_EQ(row->opened->counts.size(), c.pressesInTheNewWindow);
+
+    // Whatever came before, a press once the double-click time is past is the new window's.
+    const std::size_t before = row->opened->counts.size();
+    now += c.lastPressAfter + GetDblTime() + 10;
+    post(mouseDown, now, at);
+    post(mouseUp, now + 2, at);
+    pump();
+    EXPECT_EQ(row->opened->counts.size(), before + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Application, ClickRunThatOpened,
+    testing::Values(OpeningRunCase{"ThirdClickOfTheRunThatOpened", 2, true, 8, 0, 0},
+                    OpeningRunCase{"FirstClickInADialogThatCameWhereTheLastClickWas", 1, false, 8, 0, 1},
+                    OpeningRunCase{"DoubleClickThatOpenedWithoutSayingSo", 2, false, 8, 0, 1},
+                    OpeningRunCase{"PressAfterTheDoubleClickTime", 2, true, 40, 0, 1},
+                    OpeningRunCase{"PressElsewhere", 2, true, 8, 12, 1}),
+    [](const testing::TestParamInfo<OpeningRunCase>& info) { return std::string(info.param.name); });
 
 // A check box whose command closes its window: the window, and the check box with it, is gone
 // when the command returns, and nothing of the check box may be used after (a group broadcast run
