@@ -709,11 +709,25 @@ bool CNeoDatabase::Commit(bool saveAs, int32_t option, CNeoTransaction* transact
     if (!NeoGetPurgeState().purging)
         ReleaseHeldNodeSpace();
     CNeoAppAlone* app = NeoGetAppAlone();
-    if (app != nullptr && !NeoGetPurgeState().purging) {
+    auto runFreeSpaceChores = [&] {
         const int32_t rounds = fPendingFrees;
         for (int32_t round = 0; round < rounds && fPendingFrees > 0; ++round) {
             ChoreRound inChore(fChoreDepth, transaction);
             app->RunChores(CNeoChore::kFreeSpace);
+        }
+    };
+    if (app != nullptr && !NeoGetPurgeState().purging) {
+        runFreeSpaceChores();
+        // Index nodes placed while the store grew or gave space back sit at the end of the file;
+        // moved down, they let that space go (each round may free blocks a next one can use).
+        if (!saveAs && !fSaveAsStream) {
+            const bool topTransaction = transaction == fTopTransaction;
+            for (int round = 0; round < 64 && SettlePlacedNodes(*this); ++round) {
+                ReleaseHeldNodeSpace();
+                if (topTransaction)
+                    transaction = fTopTransaction;  // a move may have begun it
+                runFreeSpaceChores();
+            }
         }
     }
 

@@ -3,13 +3,16 @@
 
 #include "Main/ObjectStore/CException.h"
 #include "Main/ObjectStore/CNeoApp.h"
+#include "Main/ObjectStore/CNeoClass.h"
 #include "Main/ObjectStore/CNeoDatabase.h"
 #include "Main/ObjectStore/CNeoFreeList.h"
 #include "Main/ObjectStore/CNeoInode.h"
 #include "Main/ObjectStore/CNeoLongSelect.h"
+#include "Main/ObjectStore/CNeoTransaction.h"
 #include "Main/ObjectStore/NeoRef.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -704,6 +707,122 @@ void FreeFileSpace(NeoMark mark, int32_t n)
     if (NeoFreeBlockIndex& blocks = database.GetFreeBlockIndex(); blocks.fComplete)
         blocks.Add(mark, length);
     HintLeaf(database, true, leaf);
+}
+
+namespace {
+
+// Whether the free list's last block ends at mark.
+bool FreeSpaceEndsAt(CNeoDatabase& database, NeoMark mark)
+{
+    auto* root = NeoAsCollection(database.GetFreeListRoot());
+    CNeoCollection* last = root != nullptr ? root->LastLeaf() : nullptr;
+    CNeoFreeList* leaf = last != nullptr ? last->AsFreeList() : nullptr;
+    if (leaf == nullptr || leaf->GetCount() == 0)
+        return false;
+    const CNeoFreeList::Entry& entry = leaf->EntryAt(static_cast<int16_t>(leaf->GetCount() - 1));
+    return uint64_t(entry.mark) + entry.length == mark;
+}
+
+} // namespace
+
+// A node made while the free list is held busy (its first release, a split of it) takes its block
+// from the end of the file, and the nodes an index splits off while a store grows come one after
+// the other from its end as well. A large release (objects added and removed again, the newest
+// part of a store removed) thus leaves such nodes past every block it freed, and the file could
+// never shrink back over those blocks. Before the commit writes them, the nodes placed since the
+// last commit that end the file, with free space just before them, move down into the lowest free
+// blocks that fit below them and give their old blocks back, which shortens the file (down to the
+// next block in use, maybe other such nodes, which the next round moves). A node moves only where
+// its parent, its class record or (for the free list's root) the header names it, and the name
+// follows it. Nothing in the file names a block placed since the last commit, so a failed commit
+// or a revert finds the file as it was; the commit writes the moved nodes through the journal as
+// it writes every other change. The blocks they take are any free ones, as any allocation takes.
+bool SettlePlacedNodes(CNeoDatabase& database)
+{
+    NeoDatabaseScope scope(&database);
+    CNeoPersist* root = database.GetFreeListRoot();
+    if (root == nullptr || gFreeSpaceBusy)
+        return false;
+    NeoNodeClassScope nodeClass(CNeoFreeList::kClassID);
+    auto movable = [](const CNeoPersist* node) {
+        return node->GetDirty() == kNeoPlaced && node->fMark != 0 && !node->IsBusy();
+    };
+    std::vector<NeoRef> placed;
+    if (movable(root))
+        placed.emplace_back(root);
+    // Every other node placed since the commit is in the laundry: those of the free list and of
+    // the indexes alike (the indexes grew at the end of the file as well). A tree's other roots
+    // are named where this cannot follow them, and stay.
+    if (CNeoTransaction* transaction = database.GetTopTransaction())
+        transaction->ForEachHeld([&](CNeoPersist* object) {
+            if (object != root && object->AsCollection() != nullptr && movable(object) && object->fParent != nullptr)
+                placed.emplace_back(object);
+        });
+    // The highest first: it holds the end of the file.
+    std::sort(placed.begin(), placed.end(), [](const NeoRef& a, const NeoRef& b) { return a->fMark > b->fMark; });
+    // Only the nodes that end the file one after the other, and only when free space lies just
+    // before them (the space they keep from the end): a node anywhere else keeps its place, as the
+    // blocks around it are reused where they are.
+    uint64_t runStart = database.GetLength();
+    size_t inRun = 0;
+    while (inRun < placed.size() &&
+           uint64_t(placed[inRun]->fMark) + NeoBlockLength(placed[inRun]->GetFileLength(database.GetFormat())) == runStart)
+        runStart = placed[inRun++]->fMark;
+    if (inRun == 0 || !FreeSpaceEndsAt(database, static_cast<NeoMark>(runStart)))
+        return false;
+    placed.resize(inRun);
+    bool moved = false;
+    for (NeoRef& node : placed) {
+        if (!movable(node.Get()))
+            continue;  // an earlier move took it out of the tree
+        const int32_t length = node->GetFileLength(database.GetFormat());
+        const NeoMark lower = FindFreeSpace(length, node->fMark, kFirstFit);
+        if (lower == 0)
+            continue;
+        // Where the file names the node: its parent's entry, the class record that holds the
+        // root of an index or a subclass list, or the header for the free list's root.
+        CNeoInode* parent = nullptr;
+        NeoMark* namedIn = nullptr;
+        CNeoPersist* namer = nullptr;
+        const bool isRoot = node.Get() == database.GetFreeListRoot();
+        if (!isRoot && node->fParent != nullptr) {
+            if ((parent = CNeoInode::AsInner(node->fParent)) != nullptr) {
+                if (node->fID < 0 || node->fID >= parent->GetCount() ||
+                    parent->GetLoadedChild(static_cast<int16_t>(node->fID)) != node.Get())
+                    parent = nullptr;
+            } else if (auto* record = dynamic_cast<CNeoClass*>(node->fParent)) {
+                for (int16_t i = 0; i < record->GetCount() && namedIn == nullptr; ++i) {
+                    CNeoClass::Entry& entry = record->EntryAt(i);
+                    if (entry.subclassList == node.Get())
+                        namedIn = &entry.subclassListMark;
+                    for (int16_t k = 0; k < entry.keyCount && namedIn == nullptr; ++k)
+                        if (entry.keys[k].root == node.Get())
+                            namedIn = &entry.keys[k].rootMark;
+                }
+                namer = record;
+            }
+        }
+        auto* asNode = NeoAsCollection(node.Get());
+        if (!movable(node.Get()) || lower >= node->fMark || (!isRoot && parent == nullptr && namedIn == nullptr) ||
+            (namedIn != nullptr && *namedIn != node->fMark) ||
+            (isRoot && (asNode == nullptr || asNode->GetCount() == 0))) {
+            FreeFileSpace(lower, length);  // taking the block changed the tree around the node
+            continue;
+        }
+        const NeoMark old = node->fMark;
+        node->fMark = lower;
+        if (isRoot) {
+            database.SetFreeListRoot(node.Get());
+        } else if (parent != nullptr) {
+            parent->SetChildMark(static_cast<int16_t>(node->fID), lower);
+        } else {
+            *namedIn = lower;
+            namer->SetDirty(kNeoChanged);
+        }
+        FreeFileSpace(old, length);
+        moved = true;
+    }
+    return moved;
 }
 
 void QueueFreeSpace(CNeoDatabase* database, NeoMark mark, int32_t n)

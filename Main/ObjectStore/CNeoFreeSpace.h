@@ -32,6 +32,10 @@ NeoMark FindFreeSpace(int32_t n, NeoMark limit, FitKind fit);
 // Gives a block back to the current database; deferred as a chore while the free list is busy.
 void FreeFileSpace(NeoMark mark, int32_t n);
 void QueueFreeSpace(CNeoDatabase* database, NeoMark mark, int32_t n);
+// Moves the index nodes placed since the last commit down into lower free blocks, so that the
+// space a large release gave back can leave the end of the file; true when one moved (the blocks
+// they left may wait as held or queued releases).
+bool SettlePlacedNodes(CNeoDatabase& database);
 // The block of an index node taken out of its tree, held back from the free list for the next
 // allocation of its length: a merge frees a node where a split soon wants one, and each release
 // and placement through the free list searched its tree (some 4,000 and 1,800 instructions). True

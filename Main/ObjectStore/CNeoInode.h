@@ -91,6 +91,12 @@ public:
     // for leaves of classID; false when none is at hand.
     bool PeekFirstEnd(int16_t index, NeoClassID classID, uint64_t& first) const;
     NeoMark GetChildMark(int16_t index) const { return fEntries[index].mark; }
+    // Records that the child at index now lives at mark (its block moved); this node is changed.
+    void SetChildMark(int16_t index, NeoMark mark)
+    {
+        fEntries[index].mark = mark;
+        SetDirty(kNeoChanged);
+    }
     // The ends the stream keeps of the child at index while it is out of memory (see
     // NeoNodeEnds), for a search with select; null when it is in memory or none are kept.
     const NeoNodeEnds* FindChildEnds(int16_t index, CNeoSelect* select) const;

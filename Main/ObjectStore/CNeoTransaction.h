@@ -48,6 +48,12 @@ public:
     }
     // True when the object's tag says the laundry holds it; false says nothing.
     bool SurelyContains(const CNeoPersist* object) const { return fLaundry.SurelyHolds(object); }
+    // Visits every object the laundry holds; the visit must change nothing of the transaction.
+    template <class Visit>
+    void ForEachHeld(Visit visit) const
+    {
+        fLaundry.ForEach([&](const auto& slot) { visit(slot.object); });
+    }
 
 private:
     bool fBusy = false;

@@ -413,6 +413,22 @@
 // reckoned from the profile before and the changes (not profiled again), some 2.4 MB of kept edges,
 // 1.1 MB of the free-block summary, 0.75 MB of pages, 0.5 MB of the laundry and 0.5 MB of the
 // table of ends.
+// Where the two phases at the noise line spend their time at 10^6 (perf, store alone, one core):
+// iterating reads back about 47,000 key index leaves, one 512-byte read each, some two thirds of
+// the phase in the system's read path; the leaves come in key order but lie all over the file
+// (of the last 40,000 reads of a run stopped after iterating, all but some ninety were more than
+// 8 KiB from the one before), so neither a longer read ahead nor joined reads would serve them,
+// and the store's own third is making, reading and letting go of each leaf. Removing and adding again spends about a
+// fifth in reads and a tenth in writes of the file, a tenth in the ordered descent of the key and
+// ID indexes (most of it waiting for memory at a probe's kept edges and at the child itself) and
+// a twentieth in the purges' walk of the inner nodes (waiting at each child's mark). Fetching the
+// next probes' kept edges and the purge's next child ahead was tried: store-alone runs of either
+// build side by side on two cores of a machine at a load of about 20 gave that phase 7.9 to 9.5 s
+// alike, and it was left. A commit now moves the nodes placed since the last one that end the
+// file down into free space below them: the file of a 10^6 run came out 116,718,648 bytes
+// against 116,909,384, and no phase moved by more than the runs do (full runs side by side on
+// cores 5 and 6, after and before: iterating 0.96 and 0.82 times SQLite's, 0.075 and 0.073 s;
+// removing and adding again 0.85 and 0.96, 6.55 and 7.03 s; peak memory 2.01 and 2.02 times).
 #include "Main/ObjectStore/CException.h"
 #include "Main/ObjectStore/CNeoApp.h"
 #include "Main/ObjectStore/CNeoClass.h"

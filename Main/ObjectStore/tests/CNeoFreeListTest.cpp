@@ -55,6 +55,27 @@ protected:
         return blocks;
     }
 
+    // The blocks the free list's own nodes (leaves and inner nodes) hold, by mark.
+    std::map<NeoMark, uint32_t> FreeListNodeBlocks()
+    {
+        NeoDatabaseScope scope(&fDatabase);
+        NeoNodeClassScope nodeClass(CNeoFreeList::kClassID);
+        struct Visit {
+            std::map<NeoMark, uint32_t> blocks;
+            CNeoFormat* format;
+            static int32_t Node(CNeoPersist* node, void* data, int16_t, int16_t)
+            {
+                auto* visit = static_cast<Visit*>(data);
+                if (node->GetMark() != 0)
+                    visit->blocks.emplace(node->GetMark(), NeoBlockLength(node->GetFileLength(visit->format)));
+                return 0;
+            }
+        } visit{{}, fDatabase.GetFormat()};
+        if (CNeoPersist* root = fDatabase.GetFreeListRoot())
+            (void)root->ForEach(&Visit::Node, &visit, true, 0);
+        return visit.blocks;
+    }
+
     enum class ReleaseOrder { kScattered, kInOrder };
 
     // A free list of several levels, its leaves out of memory between rounds, placed and taken from
@@ -88,10 +109,7 @@ protected:
             }
             lengths[previous] = fence - previous;
         }
-        auto release = [&](NeoMark mark) {
-            const uint32_t length = lengths[mark];
-            lengths.erase(mark);
-            fDatabase.Free(mark, static_cast<int32_t>(length));
+        auto freeInModel = [&](NeoMark mark, uint32_t length) {
             auto [at, added] = model.emplace(mark, length);
             ASSERT_TRUE(added);
             if (auto next = std::next(at); next != model.end() && at->first + at->second == next->first) {
@@ -105,6 +123,44 @@ protected:
                     model.erase(at);
                 }
             }
+        };
+        auto release = [&](NeoMark mark) {
+            const uint32_t length = lengths[mark];
+            lengths.erase(mark);
+            fDatabase.Free(mark, static_cast<int32_t>(length));
+            freeInModel(mark, length);
+        };
+        // The free list's nodes take blocks of their own: made while the free list is busy, they
+        // come from the end of the file, past the fence, but a commit moves the ones it finds at
+        // the end of the file down into free space, and a node let go of gives its block back.
+        // The model follows them from the tree: a node below the fence may only ever stand on
+        // space the model holds free, and leaves it free again when it goes.
+        std::map<NeoMark, uint32_t> nodesBelowFence;
+        auto followNodes = [&] {
+            std::map<NeoMark, uint32_t> now;
+            for (const auto& [mark, length] : FreeListNodeBlocks())
+                if (mark < fence)
+                    now.emplace(mark, length);
+            for (const auto& [mark, length] : nodesBelowFence)
+                if (auto still = now.find(mark); still == now.end() || still->second != length)
+                    freeInModel(mark, length);
+            for (const auto& [mark, length] : now) {
+                if (auto was = nodesBelowFence.find(mark); was != nodesBelowFence.end() && was->second == length)
+                    continue;
+                auto holder = model.upper_bound(mark);
+                ASSERT_NE(holder, model.begin()) << "a node at " << mark << " stands on space in use";
+                --holder;
+                const NeoMark start = holder->first;
+                const uint32_t held = holder->second;
+                ASSERT_LE(uint64_t(mark) + length, uint64_t(start) + held)
+                    << "a node at " << mark << " (" << length << " bytes) stands on space in use";
+                model.erase(holder);
+                if (mark > start)
+                    model.emplace(start, mark - start);
+                if (uint64_t(mark) + length < uint64_t(start) + held)
+                    model.emplace(mark + length, start + held - mark - length);
+            }
+            nodesBelowFence = std::move(now);
         };
         auto take = [&](uint32_t length) {
             auto chosen = model.end();
@@ -166,9 +222,11 @@ protected:
                 }
             }
             fApp.RunChores(CNeoChore::kFreeSpace);
-            std::vector<std::pair<NeoMark, uint32_t>> expected(model.begin(), model.end());
-            ASSERT_EQ(below(FreeBlocks()), expected);
+            ASSERT_NO_FATAL_FAILURE(followNodes());
+            ASSERT_EQ(below(FreeBlocks()), Blocks(model.begin(), model.end()));
             ASSERT_TRUE(fDatabase.Commit(false, 1, nullptr));
+            ASSERT_NO_FATAL_FAILURE(followNodes());
+            ASSERT_EQ(below(FreeBlocks()), Blocks(model.begin(), model.end())) << "after the commit";
             NeoDatabaseScope scope(&fDatabase);
             int32_t all = 64 << 20;  // every clean leaf out: the next round meets them through their ends
             (void)fDatabase.Purge(all);

@@ -46,10 +46,10 @@ protected:
     }
     void TearDown() override { NeoSetMemoryBudget(fSavedBudget); }
 
-    std::unique_ptr<CNeoDatabase> Open(bool create)
+    std::unique_ptr<CNeoDatabase> Open(bool create, const std::string& path = {})
     {
         auto database = std::make_unique<CNeoDatabase>();
-        database->SetFilePath(fPath);
+        database->SetFilePath(path.empty() ? fPath : path);
         if (create) {
             database->GetStream()->CreateFile();
             database->NewDatabaseID();
@@ -197,6 +197,86 @@ TEST_F(CNeoSpillTest, RemovingMostOfAStoreLargerThanTheBudgetAndAddingSomeBackCo
     auto database = Open(false);
     NeoDatabaseScope scope(database.get());
     EXPECT_EQ(Walk(*database), committed);
+}
+
+// Objects added and removed again before the commit (an import that was refused), all or all but
+// the oldest, give their space back: the next commit leaves the file about as long as one that
+// held only what is left, although the index nodes the store split off while it grew, and those
+// the free space made while it was given back, were placed at the end of the file.
+TEST_F(CNeoSpillTest, ACommitAfterTheNewestObjectsLeftGivesTheirSpaceBack)
+{
+    constexpr int32_t kBase = 40;
+    constexpr int32_t kAdded = 8000;
+    struct Case {
+        const char* name;
+        bool newestFirst;
+        int32_t kept;  // the first this many of the added objects stay
+    };
+    const Case cases[] = {
+        {"added and removed, oldest first", false, 0},
+        {"added and removed, newest first", true, 0},
+        {"added, then all but the first tenth removed", false, kAdded / 10},
+        {"added, then all but the first tenth removed, newest first", true, kAdded / 10},
+    };
+    NeoSetMemoryBudget(64 << 20);  // nothing written out ahead of the commit, as in a refused import
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int32_t> size(-1000000, 1000000);
+    int number = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = fFolder.File("shrink" + std::to_string(number) + ".rwp");
+        const std::string reference = fFolder.File("held" + std::to_string(number++) + ".rwp");
+        std::vector<int32_t> sizes;
+        for (int32_t i = 0; i < kBase + kAdded; ++i)
+            sizes.push_back(size(random));
+
+        // What the file holds afterwards, written without the removed objects.
+        std::map<NeoID, uint32_t> left;
+        {
+            auto database = Open(true, reference);
+            NeoDatabaseScope scope(database.get());
+            for (int32_t i = 0; i < kBase + c.kept; ++i) {
+                NeoRef item = NeoRef::Adopt(new TestItem(sizes[static_cast<size_t>(i)], static_cast<uint32_t>(i)));
+                database->AddObject(item.Get(), false, nullptr);
+            }
+            ASSERT_TRUE(database->Commit(false, 1, nullptr));
+            (void)database->Close(0);
+        }
+        {
+            auto database = Open(true, path);
+            NeoDatabaseScope scope(database.get());
+            std::vector<NeoID> added;
+            for (int32_t i = 0; i < kBase + kAdded; ++i) {
+                NeoRef item = NeoRef::Adopt(new TestItem(sizes[static_cast<size_t>(i)], static_cast<uint32_t>(i)));
+                database->AddObject(item.Get(), false, nullptr);
+                left[item->GetID()] = static_cast<uint32_t>(i);
+                if (i >= kBase + c.kept) {
+                    added.push_back(item->GetID());
+                }
+                if (i == kBase - 1) {
+                    ASSERT_TRUE(database->Commit(false, 1, nullptr));
+                }
+            }
+            if (c.newestFirst)
+                std::reverse(added.begin(), added.end());
+            for (NeoID id : added) {
+                NeoRef removed = NeoRef::Adopt(database->FindObjectByID(kItemClass, id, false));
+                ASSERT_NE(removed.Get(), nullptr) << id;
+                database->RemoveObject(removed.Get(), false);
+                left.erase(id);
+            }
+            ASSERT_TRUE(database->Commit(false, 1, nullptr));
+            (void)database->Close(0);
+        }
+        const std::uintmax_t held = std::filesystem::file_size(reference);
+        const std::uintmax_t saved = std::filesystem::file_size(path);
+        // Some room for the free space's nodes and the blocks the trees left between what stays.
+        EXPECT_LE(saved, held + held / 4 + 16 * 1024) << "a file of " << held << " bytes holds as much";
+        auto database = Open(false, path);
+        NeoDatabaseScope scope(database.get());
+        EXPECT_EQ(Walk(*database), left);
+        (void)database->Close(0);
+    }
 }
 
 // Index leaves out of memory are searched through the first and last entries the file stream keeps
