@@ -265,6 +265,37 @@ TEST_F(ReadweaverZerodivovavExchange, TheProjectMenusImageGoesWhenTheMenuClosesT
     expectCleanExit();
 }
 
+// RW Zerodivovav ended under Readweaver (killed, as a crash ends it) right after it showed a
+// session: the next Project > Send to RW Zerodivovav starts it again and its launcher comes, as
+// at the first send, with no alert from Readweaver.
+// Not run yet: on this road a packet's answer is still lost now and then (Readweaver then shows
+// "An unknown exception has been caught in Readweaver." and no launcher comes), at the first send
+// as well as after the restart; it is to be run once that loss is mended.
+TEST_F(ReadweaverZerodivovavExchange, DISABLED_AZerodivovavThatEndedComesBackAsSoonAsAtFirst)
+{
+    ASSERT_NO_FATAL_FAILURE(launchOnTemplate("restart"));
+    const std::string first = openLauncher();
+    ASSERT_FALSE(first.empty()) << readFile(log_);
+    ASSERT_FALSE(answerLauncherWithNewSession(first).empty()) << readFile(log_);
+    zerodivovav_ = childNamed("RW Zerodivovav");
+    ASSERT_NE(zerodivovav_, 0);
+    ::kill(zerodivovav_, SIGKILL);
+    ASSERT_TRUE(processGone(zerodivovav_, 30s)) << "RW Zerodivovav still runs after its kill";
+    ASSERT_TRUE(windowGoneMatching("^Readweaver Zerodivovav Individual:  sample : "));
+
+    const int alertsBefore = occurrences(log_, kAlertShown);
+    const std::string again = openLauncher();
+    zerodivovav_ = childNamed("RW Zerodivovav");
+    ASSERT_FALSE(again.empty()) << "no launcher after the restart\n" << readFile(log_);
+    EXPECT_EQ(occurrences(log_, kAlertShown), alertsBefore) << readFile(log_);
+    xdotool({"windowactivate", "--sync", again});
+    ASSERT_TRUE(windowHoldsStill(again)) << "the launcher kept changing";
+    xdotool({"key", "Escape"});
+    EXPECT_TRUE(windowGoneMatching("^Session Launcher$")) << readFile(log_);
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
 // CorvantServer ends under Readweaver (killed, as a crash ends it) while RW Zerodivovav shows a
 // session. The next tool command says Readweaver must shut down; OK, then Save in the question
 // about the project's changes (the session it now keeps): Readweaver ends, and RW Zerodivovav with
