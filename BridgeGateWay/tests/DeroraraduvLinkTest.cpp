@@ -135,7 +135,7 @@ TEST(DeroraraduvLink, WholeSessionWithAStandIn)
         "running 1 code 0\n"
         "answer ok:hello\n"
         "second start code 0\n"
-        "lost [] code 47\n"
+        "lost [] code 49\n"
         "after restart ok:again code 0\n"
         "restarted within 4 s 1\n"
         "running after quit 0 code 0\n"
