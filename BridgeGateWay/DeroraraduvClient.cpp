@@ -71,7 +71,19 @@ bool ReadweaverToDeroraraduvCommClient::connect()
         static_cast<unsigned short>(config.port & 0xffff));
     boost::system::error_code error;
     currentSocket()->connect(endpoint, error);
-    return !error && currentSocket()->is_open();
+    if (error || !currentSocket()->is_open())
+        return false;
+    // The link's ports lie inside the system's range of ports for outgoing connections. While
+    // nothing listens yet (RW Zerodivovav still starting), a connection attempt that is given the
+    // very port it calls is connected to itself: the packet would come back as its own answer, and
+    // RW Zerodivovav could not bind its port while the connection holds it.
+    boost::system::error_code localError;
+    const auto local = currentSocket()->local_endpoint(localError);
+    if (localError || local == endpoint) {
+        currentSocket()->close(localError);
+        return false;
+    }
+    return true;
 }
 
 bool ReadweaverToDeroraraduvCommClient::isConnected() const { return currentSocket() && currentSocket()->is_open(); }

@@ -181,7 +181,10 @@ std::string send(const char* packet, int port, std::string* answer)
         }
         if (outcome == Delivery::Answered)
             return answer ? *answer : std::string();
-        storeOperationCode(UnknownVXRException);
+        // Delivered but unanswered: sending again would hand the same sequences over twice to an
+        // RW Zerodivovav that may already have made a session of them, so the person is told
+        // instead, and the next send starts it again if it has ended.
+        storeOperationCode(outcome == Delivery::AnswerLost ? DeroraraduvAnswerLost : UnknownVXRException);
         return {};
     } catch (const std::bad_alloc&) {
         storeOperationCode(OutOfMemoryVXRException);

@@ -63,6 +63,10 @@ enum VxrErrorCode {
     UnsupportedExternalViewer = 46,
     UnknownVXRException = 47,
     OutOfMemoryVXRException = 48,
+    // RW Zerodivovav took the packet but its answer never came: it ended (crashed, or someone ended
+    // it) before answering, or it kept the answer longer than the link waits. The general 47 told
+    // the person nothing of what happened or what to do.
+    DeroraraduvAnswerLost = 49,
 };
 
 // Stores a code in the operation code, overwriting what it held. Safe from any thread.

@@ -1,7 +1,8 @@
 // The RW Zerodivovav link: the client's exchange against the real packet server on 127.0.0.1 (empty
-// and lost answers told apart, the answer time-out, one exchange per connection), and the link
-// exports driven as a whole by a program installed beside a stand-in RW Zerodivovav (start, answer,
-// no second instance, a vanished RW Zerodivovav restarted, quit, no restart when forbidden).
+// and lost answers told apart, the answer time-out, one exchange per connection, no connection to
+// itself), and the link exports driven as a whole by a program installed beside a stand-in RW
+// Zerodivovav (start, answer, no second instance, a vanished RW Zerodivovav restarted, quit, no
+// restart when forbidden).
 #include "BridgeGateWay/DeroraraduvClient.h"
 #include "BridgeGateWay/DeroraraduvLink.h"
 #include "BridgeGateWay/Exports.h"
@@ -90,6 +91,26 @@ TEST_F(DeroraraduvClient, NothingListeningRefusesAtOnce)
     EXPECT_LT(std::chrono::steady_clock::now() - began, 1s);
 }
 
+// A port where nothing listens, called again and again as the link does while RW Zerodivovav starts:
+// the system gives each attempt the next port of its outgoing range, and one of them is the port
+// called, which connected to itself. That is never taken for RW Zerodivovav.
+TEST(DeroraraduvClientAlone, APortWhereNothingListensIsNeverConnectedToItself)
+{
+    // An even port (those the system hands to outgoing connections here) inside its outgoing range,
+    // where nothing listens.
+    int port = 0;
+    for (int candidate = 47000; candidate < 48000 && port == 0; candidate += 2)
+        if (ReadweaverToDeroraraduvCommServer::isLocalPortAvailable(std::uint16_t(candidate)))
+            port = candidate;
+    ASSERT_NE(port, 0);
+    ReadweaverToDeroraraduvCommClient client(ReadweaverToDeroraraduvCommConfig { port });
+    // Twice the whole outgoing range, so every port of it is given once at least.
+    int connected = 0;
+    for (int attempt = 0; attempt < 2 * (60999 - 32768 + 1) && connected == 0; ++attempt)
+        connected += client.connect() ? 1 : 0;
+    EXPECT_EQ(connected, 0) << "a connection to port " << port << " with nothing listening";
+}
+
 TEST(DeroraraduvLink, MissingProgramIsCode18AndChangesNothing)
 {
     dllOperationFailed();
@@ -135,7 +156,7 @@ TEST(DeroraraduvLink, WholeSessionWithAStandIn)
         "running 1 code 0\n"
         "answer ok:hello\n"
         "second start code 0\n"
-        "lost [] code 47\n"
+        "lost [] code 49\n"
         "after restart ok:again code 0\n"
         "restarted within 4 s 1\n"
         "running after quit 0 code 0\n"

@@ -257,6 +257,11 @@ std::string OutOfMemoryVXRException::exceptionMessage() const
     return "There are not enough resources to send these sequences to Zerodivovav.  Please resend a smaller set.";
 }
 
+std::string DeroraraduvAnswerLost::exceptionMessage() const
+{
+    return "RW Zerodivovav ended or stopped answering before it replied.  What was sent to it may not have arrived; please try again.";
+}
+
 void ThrowVxrExceptionForCode(int code)
 {
     switch (code) {

@@ -2,8 +2,9 @@
 // the data-exchange folder the way RW Zerodivovav writes one (the data file, then its "DONE"
 // marker) is taken while a modal dialog of Readweaver is up; the Project menu's image leaves the
 // project window as soon as the menu closes, although Readweaver then waits for RW Zerodivovav's
-// launcher; and when CorvantServer is lost, the quit that follows ends RW Zerodivovav too, as
-// Ctrl+Q does, rather than staying with its windows on the screen.
+// launcher; an RW Zerodivovav that ended comes back at the next send, and one that ends before it
+// answers is told in plain words; and when CorvantServer is lost, the quit that follows ends RW
+// Zerodivovav too, as Ctrl+Q does, rather than staying with its windows on the screen.
 #include "Main/App/tests/CompanionTestSupport.h"
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 #include "Main/App/tests/RoadWaits.h"
@@ -14,6 +15,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -89,13 +94,18 @@ protected:
 
     // Project > Send to RW Zerodivovav with the lone sequence selected; RW Zerodivovav's launcher,
     // or "" when it did not come.
-    std::string openLauncher()
+    // `choices`: how many such choices the log then holds (the second send waits for its own).
+    std::string openLauncher(int choices = 1)
     {
         xdotool({"windowactivate", "--sync", window_});
         clickFirstRow(log_, "sample.rwp");
         choose("Project", "Send to RW Zerodivovav");
-        if (!waitForText(log_, "menu \"Project\" chose Send to RW Zerodivovav"))
-            return {};
+        for (const auto deadline = std::chrono::steady_clock::now() + 30s;
+             occurrences(log_, "menu \"Project\" chose Send to RW Zerodivovav") < choices;) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return {};
+            std::this_thread::sleep_for(kLookPeriod);
+        }
         return visibleWindowMatching("Session Launcher$", 90s);
     }
 
@@ -117,6 +127,41 @@ protected:
                 return session;
         }
         return {};
+    }
+
+    // The session files RW Zerodivovav keeps below the case's folder.
+    std::vector<fs::path> sessionFiles() const
+    {
+        std::vector<fs::path> found;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder_, fs::directory_options::skip_permission_denied))
+            if (entry.path().filename() == "session.cnxn")
+                found.push_back(entry.path());
+        return found;
+    }
+
+    // The X window's top-left corner on the screen.
+    std::pair<int, int> windowOrigin(const std::string& window)
+    {
+        std::istringstream lines(run({"/usr/bin/xdotool", "getwindowgeometry", "--shell", window}));
+        int x = 0, y = 0;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("X=", 0) == 0)
+                x = std::atoi(line.c_str() + 2);
+            else if (line.rfind("Y=", 0) == 0)
+                y = std::atoi(line.c_str() + 2);
+        }
+        return {x, y};
+    }
+
+    // Every visible X window whose name matches, one id each.
+    std::vector<std::string> visibleWindowsMatching(const std::string& pattern)
+    {
+        std::istringstream lines(run({"/usr/bin/xdotool", "search", "--all", "--onlyvisible", "--name", pattern}));
+        std::vector<std::string> found;
+        for (std::string line; std::getline(lines, line);)
+            if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos)
+                found.push_back(line);
+        return found;
     }
 
     // RW Zerodivovav's port: its first argument.
@@ -263,6 +308,130 @@ TEST_F(ReadweaverZerodivovavExchange, TheProjectMenusImageGoesWhenTheMenuClosesT
     EXPECT_TRUE(windowGoneMatching("^Session Launcher$")) << readFile(log_);
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
+}
+
+// RW Zerodivovav ended under Readweaver (killed, as a crash ends it) once it has shown a session
+// and answered: the next Project > Send to RW Zerodivovav starts it again and its launcher comes, as
+// at the first send, with no alert from Readweaver.
+TEST_F(ReadweaverZerodivovavExchange, AZerodivovavThatEndedComesBackAsSoonAsAtFirst)
+{
+    ASSERT_NO_FATAL_FAILURE(launchOnTemplate("restart"));
+    const std::string first = openLauncher();
+    ASSERT_FALSE(first.empty()) << readFile(log_);
+    ASSERT_FALSE(answerLauncherWithNewSession(first).empty()) << readFile(log_);
+    // RW Zerodivovav shows the session before it answers; Readweaver takes its scripting socket's
+    // questions again only once the answer is in, so the end below is not the lost answer's road.
+    ASSERT_EQ(eventually({"count", "fragments"}, "1", 60s), "1") << readFile(log_);
+    zerodivovav_ = childNamed("RW Zerodivovav");
+    ASSERT_NE(zerodivovav_, 0);
+    ::kill(zerodivovav_, SIGKILL);
+    ASSERT_TRUE(processGone(zerodivovav_, 30s)) << "RW Zerodivovav still runs after its kill";
+    ASSERT_TRUE(windowGoneMatching("^Readweaver Zerodivovav Individual:  sample : "));
+
+    const int alertsBefore = occurrences(log_, kAlertShown);
+    const int chosen = occurrences(log_, "menu \"Project\" chose Send to RW Zerodivovav");
+    const std::string again = openLauncher(chosen + 1);
+    zerodivovav_ = childNamed("RW Zerodivovav");
+    ASSERT_FALSE(again.empty()) << "no launcher after the restart\n" << readFile(log_);
+    EXPECT_EQ(occurrences(log_, kAlertShown), alertsBefore) << readFile(log_);
+    xdotool({"windowactivate", "--sync", again});
+    ASSERT_TRUE(windowHoldsStill(again)) << "the launcher kept changing";
+    xdotool({"key", "Escape"});
+    EXPECT_TRUE(windowGoneMatching("^Session Launcher$")) << readFile(log_);
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+// RW Zerodivovav ends (killed, as a crash ends it) while its launcher waits and Readweaver waits for
+// its answer: Readweaver says what happened and what to do, rather than "An unknown exception has
+// been caught in Readweaver.", and the next send brings the launcher back.
+TEST_F(ReadweaverZerodivovavExchange, AZerodivovavThatEndsBeforeItAnswersIsToldAndComesBack)
+{
+    ASSERT_NO_FATAL_FAILURE(launchOnTemplate("lost-answer"));
+    const std::string launcher = openLauncher();
+    ASSERT_FALSE(launcher.empty()) << readFile(log_);
+    zerodivovav_ = childNamed("RW Zerodivovav");
+    ASSERT_NE(zerodivovav_, 0);
+    ::kill(zerodivovav_, SIGKILL);
+    ASSERT_TRUE(processGone(zerodivovav_, 30s)) << "RW Zerodivovav still runs after its kill";
+
+    ASSERT_TRUE(waitForText(log_, "alert says \"OK | RW Zerodivovav ended or stopped answering before it replied.  "
+                                  "What was sent to it may not have arrived; please try again.\"", 30s))
+        << readFile(log_);
+    EXPECT_EQ(occurrences(log_, "An unknown exception"), 0) << readFile(log_);
+    const std::string alert = alertActivated();
+    ASSERT_FALSE(alert.empty());
+    ScreenPixels::XScreen screen;
+    ScreenPixels::Area area;
+    if (screen.open() && screen.place(std::stoul(alert), &area))
+        keepPixels("lost-answer-alert", area, screen.pixels(area));
+    answerAlertWithReturn();
+
+    const int chosen = occurrences(log_, "menu \"Project\" chose Send to RW Zerodivovav");
+    const std::string again = openLauncher(chosen + 1);
+    zerodivovav_ = childNamed("RW Zerodivovav");
+    ASSERT_FALSE(again.empty()) << "no launcher at the next send\n" << readFile(log_);
+    xdotool({"windowactivate", "--sync", again});
+    ASSERT_TRUE(windowHoldsStill(again)) << "the launcher kept changing";
+    xdotool({"key", "Escape"});
+    EXPECT_TRUE(windowGoneMatching("^Session Launcher$")) << readFile(log_);
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+// Window > Delete RW Zerodivovav Sessions with the project's one session open in RW Zerodivovav: a
+// click on its row enables "Delete Selected Session(s)", Return asks the question for an open
+// session, Continue closes the session's window, removes its folder, and Readweaver's project no
+// longer names it.
+TEST_F(ReadweaverZerodivovavExchange, TheWindowMenuDeletesAnOpenSessionOfTheProject)
+{
+    ASSERT_NO_FATAL_FAILURE(launchOnTemplate("delete-session"));
+    const std::string launcher = openLauncher();
+    ASSERT_FALSE(launcher.empty()) << readFile(log_);
+    ASSERT_FALSE(answerLauncherWithNewSession(launcher).empty()) << readFile(log_);
+    ASSERT_EQ(eventually({"count", "fragments"}, "1", 60s), "1") << readFile(log_);
+    zerodivovav_ = childNamed("RW Zerodivovav");
+    const std::vector<fs::path> sessions = sessionFiles();
+    ASSERT_EQ(sessions.size(), 1u) << "the new session is on disk";
+
+    xdotool({"windowactivate", "--sync", window_});
+    choose("Window", "Delete RW Zerodivovav Sessions");
+    ASSERT_TRUE(waitForText(log_, "menu \"Window\" chose Delete RW Zerodivovav Sessions")) << readFile(log_);
+    const std::string deleting = visibleWindowMatching("^Delete Session\\(s\\)$", 60s);
+    ASSERT_FALSE(deleting.empty()) << readFile(log_);
+    xdotool({"windowactivate", "--sync", deleting});
+    ASSERT_TRUE(windowHoldsStill(deleting)) << "the delete dialog kept changing";
+    // The first row, below the table's column header.
+    const auto [left, top] = windowOrigin(deleting);
+    pointerTo(left + 80, top + 40);
+    xdotool({"click", "1"});
+    xdotool({"key", "Return"});
+    std::string question;
+    for (const auto deadline = std::chrono::steady_clock::now() + 30s; question.empty() && std::chrono::steady_clock::now() < deadline;) {
+        for (const std::string& window : visibleWindowsMatching("^Delete Session\\(s\\)$"))
+            if (window != deleting)
+                question = window;
+        std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_FALSE(question.empty()) << "no question after Delete Selected Session(s)";
+    xdotool({"windowactivate", "--sync", question});
+    ASSERT_TRUE(windowHoldsStill(question));
+    ScreenPixels::XScreen screen;
+    ScreenPixels::Area area;
+    if (screen.open() && screen.place(std::stoul(deleting), &area))
+        keepPixels("delete-session-dialog", area, screen.pixels(area));
+    if (screen.open() && screen.place(std::stoul(question), &area))
+        keepPixels("delete-session-question", area, screen.pixels(area));
+    xdotool({"key", "Return"});
+
+    EXPECT_TRUE(windowGoneMatching("^Readweaver Zerodivovav Individual:  sample : ")) << "the open session's window closed";
+    EXPECT_TRUE(windowGoneMatching("^Delete Session\\(s\\)$"));
+    for (const auto deadline = std::chrono::steady_clock::now() + 30s; fs::exists(sessions.front()) && std::chrono::steady_clock::now() < deadline;)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_FALSE(fs::exists(sessions.front())) << "the session's folder is removed";
+    HXCounted<CProject> project;
+    ASSERT_NO_FATAL_FAILURE(quitSavingAndReadBack(project));
+    EXPECT_TRUE(project->GetDeroraraduvSessions().empty()) << "the project no longer names the deleted session";
 }
 
 // CorvantServer ends under Readweaver (killed, as a crash ends it) while RW Zerodivovav shows a

@@ -61,11 +61,13 @@ TEST(VXRException, EveryCodeThrowsItsClassWithItsMessage)
         {47, "VXRException", "An unknown exception has been caught in Readweaver."},
         {48, "VXRException", "There are not enough resources to send these sequences to Zerodivovav.  Please resend a "
                              "smaller set."},
+        {49, "VXRException", "RW Zerodivovav ended or stopped answering before it replied.  What was sent to it may not "
+                             "have arrived; please try again."},
     };
     for (const CodeCase& c : cases)
         ExpectThrown(c);
     // Every row has a class of its own number.
-    for (int code = 1; code <= 48; ++code) {
+    for (int code = 1; code <= 49; ++code) {
         try {
             ThrowVxrExceptionForCode(code);
             ADD_FAILURE() << code;
@@ -78,7 +80,7 @@ TEST(VXRException, EveryCodeThrowsItsClassWithItsMessage)
 
 TEST(VXRException, CodesOutsideTheTableThrowNothing)
 {
-    for (int code : {0, 49, -1, 65536})
+    for (int code : {0, 50, -1, 65536})
         EXPECT_NO_THROW(ThrowVxrExceptionForCode(code)) << code;
 }
 
