@@ -517,6 +517,17 @@ TEST_F(ReadweaverVarianceFeatures, AProfileExportedToCodisCarriesTheDialogsField
     screenshot("codis-export-2.png");
     ASSERT_NO_FATAL_FAILURE(exportRefused("Specimen ID cannot contain the following characters: "));
     ASSERT_NO_FATAL_FAILURE(fill(specimen, "CASE-12", std::string("case:12").size()));
+    {
+        // The fields inside the Optional box are framed as the others are: the NCIC field's left
+        // frame line, 2 pixels out from the field, is dark over the field's height.
+        const auto [x, y] = contentPoint(log_, dialog, 210 - 4, 287);
+        ScreenPixels::XScreen screen;
+        ASSERT_TRUE(screen.open());
+        int dark = 0;
+        for (unsigned long pixel : screen.pixels(ScreenPixels::Area{x, y, 4, 16}))
+            dark += int((pixel >> 16) & 0xFF) + int((pixel >> 8) & 0xFF) + int(pixel & 0xFF) < 3 * 100;
+        EXPECT_GE(dark, 12) << "the NCIC field in the Optional box has no frame";
+    }
     const fs::path first = folder_ / "case-12.xml";
     const std::string written = exportTo(first);
     ASSERT_NE(written.find("</CODISmpImportFile>"), std::string::npos) << "no file was written\n" << readFile(log_);
