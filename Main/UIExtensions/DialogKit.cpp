@@ -148,19 +148,17 @@ void CGroupBox::Deactivate()
 void CGroupBox::Draw(const Rect* area)
 {
     CControl::Draw(area);
-    // The platform draws the box only; the panes inside it follow.
-    ForEachSubpane(subviews_, [area](CPane* pane) {
-        // The area is in window coordinates, and so is the pane's rectangle; the pane draws
-        // with its own origin, so a box that does not sit at its window's corner (a preference
-        // page's) still draws its panes in place.
+    // The platform draws the box only; the panes inside it follow, each with its border: an edit
+    // field's frame lies outside the field, and a box that drew its fields alone showed them
+    // without frames. The area is in window coordinates, as the panes' rectangles are.
+    Rect whole;
+    if (!area) {
         LongRect frame;
-        pane->GetFrame(&frame);
-        Rect r;
-        pane->FrameToWindowRect(&frame, &r);
-        Rect overlap = r;
-        if (!area || SectRect(&r, area, &overlap))
-            pane->DrawWithin(&overlap);
-    });
+        GetFrame(&frame);
+        FrameToWindowRect(&frame, &whole);
+        area = &whole;
+    }
+    DrawSubviewsWithin(subviews_, area, printing_);
 }
 
 EllidedText::EllidedText(CView* enclosure, CBureaucrat* supervisor, SInt16 width, SInt16 height, std::int32_t h,

@@ -96,9 +96,9 @@ protected:
     // and HV1 (16000-16400), analyst B only HV2; both saw a change at 73 and 16,223. The program
     // started on them, both selected, Assemble > Validate mtDNA Profiles…, the rCRS file chosen in
     // the file dialog; the validation window's title once it is shown.
-    void openTwoAnalystsValidation(const std::string& shot, std::string* title)
+    // A text shaped as the rCRS: 16,569 letters with its own first and last bases.
+    static std::string rcrsShapedReference()
     {
-        // A text shaped as the rCRS: 16,569 letters with its own first and last bases.
         std::string rcrs(16569, 'A');
         std::mt19937 random(16569);
         for (char& base : rcrs)
@@ -106,6 +106,14 @@ protected:
         rcrs.replace(0, 20, "GATCACAGGTCTATCACCCT");
         rcrs.replace(rcrs.size() - 20, 20, "TTAAATAAGACATCACGATG");
         rcrs[3106] = 'N'; // the rCRS's one placeholder position
+        return rcrs;
+    }
+    // The base an analyst's read carries at a base number where the analyst saw a change.
+    static char changedBaseAt(std::size_t position) { return rcrsShapedReference()[position - 1] == 'A' ? 'G' : 'A'; }
+
+    void openTwoAnalystsValidation(const std::string& shot, std::string* title)
+    {
+        const std::string rcrs = rcrsShapedReference();
         const fs::path rcrsFile = folder_ / "rCRS.fasta";
         std::ofstream(rcrsFile) << ">rCRS\n" << rcrs << "\n";
 
@@ -415,6 +423,163 @@ TEST_F(ReadweaverVarianceFeatures, TheValidationsButtonsAskFirstOnceAComparedBas
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     ASSERT_TRUE(waitForText(log_, "shown \"Analyst Report\"")) << readFile(log_);
     EXPECT_EQ(countOf(readFile(log_), exportShown), exportsBefore) << readFile(log_);
+
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+// A profile exported for the national index as a person does it: "Export to CODIS…" in the
+// validation window, the metadata typed into the dialog's fields, Export, a file named in the
+// save dialog. The dialog refuses an export with required fields empty and a specimen id with a
+// character the index forbids, each with its message and no file; the written file carries the
+// typed texts (escaped), the fragment owner's time as the dialog proposed it, and each stretch
+// of the reference the profile covers with the sites the analyst saw inside it. Opened again,
+// the dialog keeps the typed metadata and proposes the profile's own specimen id.
+TEST_F(ReadweaverVarianceFeatures, AProfileExportedToCodisCarriesTheDialogsFieldsAndItsSites)
+{
+    std::string title;
+    ASSERT_NO_FATAL_FAILURE(openTwoAnalystsValidation("codis-export", &title));
+    const std::string validation = windowNamed(title);
+    ASSERT_FALSE(validation.empty()) << readFile(log_);
+    constexpr int kButtonsMiddle = 466, kExportButton = 219;
+    const std::string dialog = "CMF 4.1 Export";
+    const std::string exportShown = "shown \"" + dialog + "\"";
+    // The export's button and the text fields, by their items' rectangles (left, top, right).
+    constexpr int kExportH = 480, kExportV = 410;
+    struct Field {
+        const char* name;
+        int left, top, right;
+    };
+    const Field destination{"destination lab", 210, 12, 330}, source{"source lab", 210, 37, 330}, sentBy{"sent by", 210, 62, 420},
+        analyst{"analyst", 210, 87, 420}, specimenLab{"specimen lab", 210, 162, 330}, specimen{"specimen id", 210, 187, 450},
+        comment{"comment", 210, 337, 520};
+
+    const auto openExport = [&] {
+        ASSERT_TRUE(activate(validation, title));
+        const std::size_t shown = countOf(readFile(log_), exportShown);
+        const std::size_t asked = countOf(readFile(log_), "alert says");
+        clickAt(title, kExportButton, kButtonsMiddle);
+        // This reference has no circular genome size: the export asks whether to go on first.
+        ASSERT_TRUE(waitForMore(log_, "alert says", asked)) << readFile(log_);
+        ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
+        ASSERT_TRUE(waitForMore(log_, exportShown, shown)) << readFile(log_);
+        ASSERT_TRUE(programIdleAfter(log_, exportShown));
+        ASSERT_TRUE(activate(windowNamed(dialog), dialog));
+    };
+    // A field's text replaced by `text`: a click past its end, its `shown` letters taken back.
+    const auto fill = [&](const Field& field, const std::string& text, std::size_t shown = 0) {
+        ASSERT_TRUE(clickAndWait(dialog, field.right - 4, field.top + 8)) << field.name << "\n" << readFile(log_);
+        for (std::size_t letter = 0; letter < shown; ++letter)
+            ASSERT_TRUE(keyAndWait(dialog, "BackSpace")) << field.name;
+        ASSERT_TRUE(typeAndWait(dialog, text)) << field.name << "\n" << readFile(log_);
+    };
+    // Export pressed while a field is wrong: the dialog's message, then the dialog again, no file.
+    const auto exportRefused = [&](const std::string& message) {
+        const std::size_t said = countOf(readFile(log_), message);
+        ASSERT_TRUE(clickAndWait(dialog, kExportH, kExportV));
+        ASSERT_TRUE(waitForMore(log_, message, said)) << readFile(log_);
+        ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
+        ASSERT_FALSE(windowNamed(dialog).empty()) << "the dialog closed on a refused export\n" << readFile(log_);
+        ASSERT_TRUE(activate(windowNamed(dialog), dialog));
+    };
+    const auto exportTo = [&](const fs::path& file) -> std::string {
+        EXPECT_TRUE(clickAndWait(dialog, kExportH, kExportV));
+        answerFileDialog(log_, "save", file);
+        std::string written;
+        for (int tries = 0; tries < 100 && written.find("</CODISmpImportFile>") == std::string::npos; ++tries) {
+            std::this_thread::sleep_for(100ms);
+            written = readFile(file);
+        }
+        EXPECT_TRUE(windowGone(dialog)) << readFile(log_);
+        return written;
+    };
+    const auto elementOf = [](const std::string& text, const std::string& name, std::size_t from = 0) {
+        const std::string open = "<" + name + ">", close = "</" + name + ">";
+        const std::size_t at = text.find(open, from);
+        if (at == std::string::npos)
+            return std::string("(none)");
+        const std::size_t start = at + open.size();
+        return text.substr(start, text.find(close, start) - start);
+    };
+
+    ASSERT_NO_FATAL_FAILURE(openExport());
+    screenshot("codis-export-1.png");
+    // A fresh preference file holds no metadata: the required fields are empty.
+    ASSERT_NO_FATAL_FAILURE(exportRefused("Values have not been provided for all required fields."));
+    ASSERT_NO_FATAL_FAILURE(fill(destination, "VA0000001"));
+    ASSERT_NO_FATAL_FAILURE(fill(source, "LAB-A"));
+    ASSERT_NO_FATAL_FAILURE(fill(sentBy, "jdoe"));
+    ASSERT_NO_FATAL_FAILURE(fill(analyst, "asmith"));
+    ASSERT_NO_FATAL_FAILURE(fill(specimenLab, "VA0000002"));
+    ASSERT_NO_FATAL_FAILURE(fill(comment, "A & B <x>"));
+    // The dialog proposes the profile's name as the specimen id.
+    ASSERT_NO_FATAL_FAILURE(fill(specimen, "case:12", std::string("Analyst A").size()));
+    screenshot("codis-export-2.png");
+    ASSERT_NO_FATAL_FAILURE(exportRefused("Specimen ID cannot contain the following characters: "));
+    ASSERT_NO_FATAL_FAILURE(fill(specimen, "CASE-12", std::string("case:12").size()));
+    {
+        // The fields inside the Optional box are framed as the others are: the NCIC field's left
+        // frame line, 2 pixels out from the field, is dark over the field's height.
+        const auto [x, y] = contentPoint(log_, dialog, 210 - 4, 287);
+        ScreenPixels::XScreen screen;
+        ASSERT_TRUE(screen.open());
+        int dark = 0;
+        for (unsigned long pixel : screen.pixels(ScreenPixels::Area{x, y, 4, 16}))
+            dark += int((pixel >> 16) & 0xFF) + int((pixel >> 8) & 0xFF) + int(pixel & 0xFF) < 3 * 100;
+        EXPECT_GE(dark, 12) << "the NCIC field in the Optional box has no frame";
+    }
+    const fs::path first = folder_ / "case-12.xml";
+    const std::string written = exportTo(first);
+    ASSERT_NE(written.find("</CODISmpImportFile>"), std::string::npos) << "no file was written\n" << readFile(log_);
+
+    EXPECT_EQ(elementOf(written, "DestinationLabORI"), "VA0000001") << written.substr(0, 400);
+    EXPECT_EQ(elementOf(written, "SourceLabID"), "LAB-A");
+    EXPECT_EQ(elementOf(written, "SentByUserID"), "jdoe");
+    EXPECT_EQ(elementOf(written, "SpecimenLabORI"), "VA0000002");
+    EXPECT_EQ(elementOf(written, "SpecimenID"), "CASE-12");
+    EXPECT_NE(elementOf(written, "SpecimenCategory"), "") << "the category menu's choice is missing";
+    EXPECT_EQ(elementOf(written, "ProfileComment").rfind("A &amp; B &lt;x&gt;  Exported by ", 0), 0u)
+        << elementOf(written, "ProfileComment");
+    {
+        // The file's text as the validation keeps it: its placeholder N stands as a gap.
+        std::string expected = rcrsShapedReference();
+        std::replace(expected.begin(), expected.end(), 'N', '-');
+        const std::string reference = elementOf(written, "ReferenceSequence");
+        const auto [differs, _] = std::mismatch(reference.begin(), reference.end(), expected.begin(), expected.end());
+        EXPECT_EQ(reference, expected) << "length " << reference.size() << ", first difference at index "
+                                       << (differs - reference.begin());
+    }
+    // The owner's date and time fields came proposed from the validation's time stamp, which the
+    // header gives as the time the file was sent.
+    EXPECT_EQ(elementOf(written, "FragmentOwnerDateTime"), elementOf(written, "SentByDateTime"));
+    EXPECT_EQ(elementOf(written, "FragmentOwnerUserID"), "asmith");
+    // Analyst A read 30-400 and 16,000-16,400 and saw a change at 73 and at 16,223: one fragment
+    // a stretch, each with its own site and the read's base there.
+    EXPECT_EQ(countOf(written, "<Fragment>"), 2u) << written.substr(written.find("<Fragment>"));
+    struct Stretch {
+        const char *start, *end, *site;
+        std::size_t position;
+    };
+    for (const Stretch& stretch : {Stretch{"30", "400", "73", 73}, Stretch{"16000", "16400", "16223", 16223}}) {
+        const std::size_t at = written.find("<FragmentStart>" + std::string(stretch.start) + "</FragmentStart>");
+        ASSERT_NE(at, std::string::npos) << stretch.start << "\n" << written.substr(written.find("<MitoSpecimenProfile>"));
+        const std::string fragment = written.substr(at, written.find("</Fragment>", at) - at);
+        EXPECT_EQ(elementOf(fragment, "FragmentEnd"), stretch.end) << fragment;
+        EXPECT_EQ(countOf(fragment, "<Sequence>"), 1u) << fragment;
+        EXPECT_EQ(elementOf(fragment, "Position"), stretch.site) << fragment;
+        EXPECT_EQ(elementOf(fragment, "Base"), std::string(1, changedBaseAt(stretch.position))) << fragment;
+        EXPECT_EQ(fragment.find("<Offset>"), std::string::npos) << fragment;
+    }
+
+    // Opened again: the typed metadata is kept, the specimen id is the profile's own again.
+    ASSERT_NO_FATAL_FAILURE(openExport());
+    screenshot("codis-export-3.png");
+    const std::string again = exportTo(folder_ / "again.xml");
+    ASSERT_NE(again.find("</CODISmpImportFile>"), std::string::npos) << "no file was written\n" << readFile(log_);
+    EXPECT_EQ(elementOf(again, "DestinationLabORI"), "VA0000001");
+    EXPECT_EQ(elementOf(again, "FragmentOwnerUserID"), "asmith");
+    EXPECT_EQ(elementOf(again, "SpecimenID"), "Analyst A");
+    EXPECT_EQ(readFile(first), written) << "the second export touched the first file";
 
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
