@@ -16,6 +16,7 @@
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Dialogs.h"
 #include "Platform/UI/EventTargets.h"
+#include "Platform/UI/Help.h"
 #include "Platform/UI/MenuColors.h"
 #include "Platform/UI/Menus.h"
 #include "Platform/UI/Quickdraw.h"
@@ -38,6 +39,7 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QIcon>
+#include <QHelpEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPointer>
@@ -50,6 +52,7 @@
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
@@ -251,9 +254,11 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     bool focusNextPrevChild(bool) override { return false; }  // Tab is the program's key
+    bool event(QEvent* e) override;
 
 private:
     Point classicPoint(const QPoint& local) const;
+    void showHelpTag(const QHelpEvent* e);
     ClassicWindow* owner_;
 };
 
@@ -722,6 +727,55 @@ void ContentWidget::keyReleaseEvent(QKeyEvent* e)
     if (e->isAutoRepeat() || !classicKey(e, &code, &ch))
         return;
     postAt(keyUp, MouseLocation(), (code << 8) | ch);
+}
+
+bool ContentWidget::event(QEvent* e)
+{
+    if (e->type() == QEvent::ToolTip) {
+        showHelpTag(static_cast<const QHelpEvent*>(e));
+        return true;
+    }
+    return QWidget::event(e);
+}
+
+// The mouse has rested (Qt's own delay, and again soon after each move while a tag shows): the
+// window's help tag at that point shows beside the mouse, or none where it has none. The tag
+// comes from the program's own window callback, so it is asked only while the program sleeps
+// between events: inside one of its handlers (a pump while it works) its ports and views are in
+// use, and the tag waits for the next rest. A held button is a tracking loop's sleep, whose pane
+// is prepared for drawing: no tag then either.
+void ContentWidget::showHelpTag(const QHelpEvent* e)
+{
+    if (!owner_->window() || mouseHeldFrom(owner_->window()) || !screenState().sleeping || Button()) {
+        QToolTip::hideText();
+        return;
+    }
+    std::string text;
+    GrafPtr port = nullptr;
+    GetPort(&port);
+    try {
+        text = HelpTagAt(classicPoint(e->pos()));
+    } catch (const std::exception& failure) {
+        trace(std::string("help tag failed: ") + failure.what());
+        text.clear();
+    } catch (...) {
+        trace("help tag failed");
+        text.clear();
+    }
+    SetPort(port);
+    if (text.empty()) {
+        if (QToolTip::isVisible())
+            trace("help tag hidden in \"" + owner_->windowTitle().toStdString() + "\"");
+        QToolTip::hideText();
+        return;
+    }
+    const QString shown = QString::fromStdString(text);
+    if (QToolTip::isVisible() && QToolTip::text() == shown)
+        return;
+    QToolTip::showText(e->globalPos(), shown, this);
+    // For the process tests: what the person now reads, and where the mouse rests.
+    trace("help tag \"" + text + "\" at " + std::to_string(e->globalPos().x()) + " " + std::to_string(e->globalPos().y()) + " in \"" +
+          owner_->windowTitle().toStdString() + "\"");
 }
 
 ClassicWindow* shownWindowOf(WindowPtr window)
@@ -1245,7 +1299,10 @@ void hostWait(UInt32 ticks)
     deadline.start(int(std::min<UInt32>(ticks, 600u * 60u) * 1000 / 60));
     // Sleeps in the window system's loop until something arrives (input, a wake from another
     // thread, the deadline); whatever arrived has been handled when it returns.
+    const bool wasSleeping = screenState().sleeping;
+    screenState().sleeping = true;
     screenState().app->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    screenState().sleeping = wasSleeping;
     followFrameSizes();
 }
 
