@@ -83,7 +83,6 @@ struct ScreenState {
     FileDropHandler dropHandler = nullptr;
     DragTrackingHandler dragTracker = nullptr;
     bool reconciling = false;
-    bool sleeping = false;  // the program waits for its next event inside the window system's loop
     unsigned long waits = 0, pumps = 0;  // for the trace: how often the program looked
     bool postedSinceIdle = false;        // for the trace: an event came since the program last slept
     int beepsSounded = 0;                 // of the system beeps the program made (SysBeep)
