@@ -164,7 +164,7 @@ TEST_F(ReadweaverContigOverviewProcess, TheBandOfReadingFramesComesWithAKeyAndIs
 
 // A feature of the contig as the overview draws it: the mouse resting on its bar shows the
 // feature's name and its positions in a help tag, the tag goes when the mouse rests beside the
-// bar, and the X server shows the tag over the overview.
+// bar, and the X server shows the tag over the overview; a strip button shows its own tag.
 TEST_F(ReadweaverContigOverviewProcess, TheMouseRestingOnAFeatureBarShowsItsNameAndPositions)
 {
     const auto letters = [](std::int32_t offset, std::int32_t length) {
@@ -242,6 +242,13 @@ TEST_F(ReadweaverContigOverviewProcess, TheMouseRestingOnAFeatureBarShowsItsName
     pointerTo(columnX, barY + 12);
     ASSERT_TRUE(waitForMore(log_, "help tag hidden", seen, 100)) << readFile(log_);
     EXPECT_TRUE(settles(false)) << "the tag stayed on the screen";
+
+    // A strip button carries its own tag, which comes before the window's.
+    seen = countOf(readFile(log_), "help tag \"Shows the bases.\"");
+    const auto [basesX, basesY] = contentPoint(log_, kEditorTitle, 110, kStripMiddle);
+    pointerTo(basesX, basesY);
+    EXPECT_TRUE(waitForMore(log_, "help tag \"Shows the bases.\"", seen, 100)) << readFile(log_);
+    screenshot("contig-overview-tag-3.png");
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
 }
