@@ -401,6 +401,21 @@ Boolean waitNextEventUntimed(EventMask eventMask, EventRecord* theEvent, UInt32 
 
 }  // namespace
 
+namespace {
+
+thread_local int waitNextEventDepth = 0;
+
+struct WaitingForNextEventScope {
+    WaitingForNextEventScope() { ++waitNextEventDepth; }
+    ~WaitingForNextEventScope() { --waitNextEventDepth; }
+    WaitingForNextEventScope(const WaitingForNextEventScope&) = delete;
+    WaitingForNextEventScope& operator=(const WaitingForNextEventScope&) = delete;
+};
+
+}  // namespace
+
+bool Platform::WaitingForNextEvent() { return waitNextEventDepth > 0; }
+
 // The event-loop timers fire here, on the thread that waits for events, before it looks for an
 // event and whenever one falls due during the sleep: the sleep is cut into pieces that end at the
 // timers' firings.
@@ -409,14 +424,20 @@ Boolean WaitNextEvent(EventMask eventMask, EventRecord* theEvent, UInt32 sleep, 
     // The sleep counts from the call: time spent in the timers' callbacks is part of it.
     const UInt32 start = TickCount();
     Platform::FireDueEventLoopTimers();
+    // Only the waits count as between events: the timers' callbacks are the program's own work.
     while (true) {
         const UInt32 elapsed = TickCount() - start;
         const UInt32 left = elapsed >= sleep ? 0 : sleep - elapsed;
         const UInt32 untilTimer = Platform::TicksUntilNextEventLoopTimer();
-        if (untilTimer >= left || untilTimer == UINT32_MAX)
+        if (untilTimer >= left || untilTimer == UINT32_MAX) {
+            const WaitingForNextEventScope waiting;
             return waitNextEventUntimed(eventMask, theEvent, left, mouseRgn);
-        if (waitNextEventUntimed(eventMask, theEvent, untilTimer, mouseRgn))
-            return true;
+        }
+        {
+            const WaitingForNextEventScope waiting;
+            if (waitNextEventUntimed(eventMask, theEvent, untilTimer, mouseRgn))
+                return true;
+        }
         Platform::FireDueEventLoopTimers();
     }
 }

@@ -176,4 +176,8 @@ struct EventHost {
 // Null removes the host. The reset keeps it, as it keeps the event sources.
 void SetEventHost(const EventHost* host);
 
+// Whether the calling thread is inside WaitNextEvent: the program is between two events, so the
+// host may ask its window callbacks (help tags) without breaking into a handler's work.
+bool WaitingForNextEvent();
+
 }  // namespace Platform

@@ -326,12 +326,12 @@ SInt16 COverviewPane::FeatureColor(std::uint8_t index)
     return kColors[index & 7];
 }
 
-std::string COverviewPane::FeatureHelpAt(Point point) const
+std::string COverviewPane::GetHelpText(Point drawingPoint)
 {
     for (const FeatureHelp& help : featureHelp_)
         for (const Rect& rect : help.rects)
-            if (PtInRect(point, &rect))
-                return help.name + ": " + help.rangeText;
+            if (PtInRect(drawingPoint, &rect))
+                return help.name + "  " + help.rangeText;
     return {};
 }
 

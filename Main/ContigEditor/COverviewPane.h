@@ -216,8 +216,9 @@ public:
         std::vector<Rect> rects;
     };
     const std::vector<FeatureHelp>& GetFeatureHelp() const { return featureHelp_; }
-    // The feature under a point of the band, as "name: ranges"; empty elsewhere.
-    std::string FeatureHelpAt(Point point) const;
+    // The help tag over a feature of the band, "name  ranges" (the first feature drawn there);
+    // empty elsewhere, which shows no tag.
+    std::string GetHelpText(Point drawingPoint) override;
     // The colour of a feature's colour index (1: black through the grey pattern).
     static SInt16 FeatureColor(std::uint8_t index);
 

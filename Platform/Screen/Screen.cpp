@@ -16,6 +16,7 @@
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Dialogs.h"
 #include "Platform/UI/EventTargets.h"
+#include "Platform/UI/Help.h"
 #include "Platform/UI/MenuColors.h"
 #include "Platform/UI/Menus.h"
 #include "Platform/UI/Quickdraw.h"
@@ -27,6 +28,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QClipboard>
+#include <QCursor>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -38,6 +40,7 @@
 #include <QMimeData>
 #include <QUrl>
 #include <QIcon>
+#include <QHelpEvent>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPointer>
@@ -50,6 +53,7 @@
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
@@ -251,6 +255,10 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     bool focusNextPrevChild(bool) override { return false; }  // Tab is the program's key
+    bool event(QEvent* e) override;
+
+public:
+    void showHelpTag(const QPoint& local, const QPoint& global);
 
 private:
     Point classicPoint(const QPoint& local) const;
@@ -722,6 +730,83 @@ void ContentWidget::keyReleaseEvent(QKeyEvent* e)
     if (e->isAutoRepeat() || !classicKey(e, &code, &ch))
         return;
     postAt(keyUp, MouseLocation(), (code << 8) | ch);
+}
+
+// A rest of the mouse that came while the program was busy: asked once it waits for its next
+// event again, if the mouse is still there.
+struct PendingHelpTag {
+    QPointer<ContentWidget> widget;
+    QPoint local, global;
+};
+
+PendingHelpTag& pendingHelpTag()
+{
+    static PendingHelpTag pending;
+    return pending;
+}
+
+bool ContentWidget::event(QEvent* e)
+{
+    if (e->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<const QHelpEvent*>(e);
+        showHelpTag(help->pos(), help->globalPos());
+        return true;
+    }
+    return QWidget::event(e);
+}
+
+// The mouse has rested (Qt's own delay, and again soon after each move while a tag shows): the
+// window's help tag at that point shows beside the mouse, or none where it has none. The tag
+// comes from the program's own window callback, so it is asked only while the program waits for
+// its next event: inside one of its handlers (a pump while it works) its ports and views are in
+// use, and the rest is kept until it waits again. A held button is a tracking loop, whose pane is
+// prepared for drawing: no tag then.
+void ContentWidget::showHelpTag(const QPoint& local, const QPoint& global)
+{
+    if (!owner_->window() || mouseHeldFrom(owner_->window()) || Button()) {
+        QToolTip::hideText();
+        return;
+    }
+    if (!WaitingForNextEvent()) {
+        pendingHelpTag() = PendingHelpTag{this, local, global};
+        trace("help tag waits for the program");
+        return;
+    }
+    std::string text;
+    GrafPtr port = nullptr;
+    GetPort(&port);
+    try {
+        text = HelpTagAt(classicPoint(local));
+    } catch (const std::exception& failure) {
+        trace(std::string("help tag failed: ") + failure.what());
+        text.clear();
+    } catch (...) {
+        trace("help tag failed");
+        text.clear();
+    }
+    SetPort(port);
+    if (text.empty()) {
+        if (QToolTip::isVisible())
+            trace("help tag hidden in \"" + owner_->windowTitle().toStdString() + "\"");
+        QToolTip::hideText();
+        return;
+    }
+    const QString shown = QString::fromStdString(text);
+    if (QToolTip::isVisible() && QToolTip::text() == shown)
+        return;
+    QToolTip::showText(global, shown, this);
+    // For the process tests: what the person now reads, and where the mouse rests.
+    trace("help tag \"" + text + "\" at " + std::to_string(global.x()) + " " + std::to_string(global.y()) + " in \"" +
+          owner_->windowTitle().toStdString() + "\"");
+}
+
+// The rest kept while the program was busy, now that it waits for its next event.
+void askPendingHelpTag()
+{
+    PendingHelpTag pending = pendingHelpTag();
+    pendingHelpTag() = PendingHelpTag{};
+    if (pending.widget && QCursor::pos() == pending.global)
+        pending.widget->showHelpTag(pending.local, pending.global);
 }
 
 ClassicWindow* shownWindowOf(WindowPtr window)
@@ -1224,6 +1309,8 @@ void hostPump()
 {
     ++screenState().pumps;
     reconcile();
+    if (WaitingForNextEvent() && !Button())
+        askPendingHelpTag();
     screenState().app->processEvents(QEventLoop::AllEvents);
     followFrameSizes();
 }
@@ -1245,6 +1332,8 @@ void hostWait(UInt32 ticks)
     deadline.start(int(std::min<UInt32>(ticks, 600u * 60u) * 1000 / 60));
     // Sleeps in the window system's loop until something arrives (input, a wake from another
     // thread, the deadline); whatever arrived has been handled when it returns.
+    if (WaitingForNextEvent() && !Button())
+        askPendingHelpTag();
     screenState().app->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     followFrameSizes();
 }

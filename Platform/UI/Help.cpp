@@ -116,8 +116,11 @@ std::string HelpTagAt(Point globalMouse)
     WindowPtr window = nullptr;
     if (FindWindow(globalMouse, &window) != inContent || !window)
         return {};
-    // A control's own tag comes first.
-    Point local{SInt16(globalMouse.v + window->port.portBounds.top), SInt16(globalMouse.h + window->port.portBounds.left)};
+    // A control's own tag comes first. Controls lie in the window's coordinates from its content's
+    // corner, whatever origin the pane drawn last left the port at.
+    Rect contentBounds{0, 0, 0, 0};
+    GetWindowBounds(window, kWindowContentRgn, &contentBounds);
+    Point local{SInt16(globalMouse.v - contentBounds.top), SInt16(globalMouse.h - contentBounds.left)};
     ControlHandle control = nullptr;
     if (FindControl(local, window, &control) != kControlNoPart && control) {
         auto it = tables().controls.find(control);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -70,6 +71,41 @@ TEST_F(EventLoopTimers, AnEventEndsTheWaitAndTheTimerKeepsItsTimes)
     EXPECT_EQ(Platform::TicksUntilNextEventLoopTimer(), 60u);
     waitTicks(61);
     EXPECT_EQ(firings.ticks, (std::vector<UInt32>{1060}));
+}
+
+// The host's pumps made by the wait count as between events (it may ask window callbacks then);
+// a timer's callback, fired from the same wait, is the program's own work, and so is a pump of a
+// GetNextEvent the program calls itself.
+struct BetweenEvents {
+    static std::vector<bool>& pumps()
+    {
+        static std::vector<bool> seen;
+        return seen;
+    }
+    static void pump() { pumps().push_back(Platform::WaitingForNextEvent()); }
+    static void timer(EventLoopTimerRef, void* data) { static_cast<std::vector<bool>*>(data)->push_back(Platform::WaitingForNextEvent()); }
+};
+
+TEST_F(EventLoopTimers, OnlyTheWaitItselfCountsAsBetweenEvents)
+{
+    BetweenEvents::pumps().clear();
+    const Platform::EventHost host{&BetweenEvents::pump, nullptr, nullptr};
+    Platform::SetEventHost(&host);
+    std::vector<bool> inTimer;
+    install(0, 1.0, &BetweenEvents::timer, &inTimer);
+    EXPECT_FALSE(Platform::WaitingForNextEvent());
+    waitTicks(130);
+    const std::vector<bool> inWait = BetweenEvents::pumps();
+    BetweenEvents::pumps().clear();
+    EventRecord event;
+    (void)GetNextEvent(everyEvent, &event);
+    const std::vector<bool> inOwnCall = BetweenEvents::pumps();
+    Platform::SetEventHost(nullptr);
+    EXPECT_FALSE(Platform::WaitingForNextEvent());
+    ASSERT_FALSE(inWait.empty());
+    EXPECT_EQ(std::count(inWait.begin(), inWait.end(), false), 0) << "a pump of the wait";
+    EXPECT_EQ(inTimer, (std::vector<bool>{false, false, false})) << "fired at the start and twice in the wait";
+    EXPECT_EQ(inOwnCall, (std::vector<bool>{false}));
 }
 
 TEST_F(EventLoopTimers, ARemovedTimerNeverFiresAgainAndOneShotTimersFireOnce)

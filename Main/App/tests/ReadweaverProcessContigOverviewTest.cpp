@@ -5,7 +5,11 @@
 // the saved project holds the moved read's place and column.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/Features/CFeature.h"
+#include "Main/Features/CFeatureList.h"
+#include "Platform/Screen/tests/ScreenPixels.h"
 
 #include <cstdlib>
 
@@ -156,6 +160,97 @@ TEST_F(ReadweaverContigOverviewProcess, TheBandOfReadingFramesComesWithAKeyAndIs
     EXPECT_NE(word & 0x80000000u, 0u) << std::hex << word;
     EXPECT_NE(word & (1u << 27), 0u) << "the legend " << std::hex << word;
     EXPECT_NE(word & (1u << 26), 0u) << "the reading-frame band " << std::hex << word;
+}
+
+// A feature of the contig as the overview draws it: the mouse resting on its bar shows the
+// feature's name and its positions in a help tag, the tag goes when the mouse rests beside the
+// bar, and the X server shows the tag over the overview; a strip button shows its own tag.
+TEST_F(ReadweaverContigOverviewProcess, TheMouseRestingOnAFeatureBarShowsItsNameAndPositions)
+{
+    const auto letters = [](std::int32_t offset, std::int32_t length) {
+        std::string bases;
+        for (std::int32_t k = 0; k < length; ++k)
+            bases.push_back("ACGT"[(offset + k) % 4]);
+        return bases;
+    };
+    saveContigProject(project_, {{"read-1", letters(0, 400), 0}, {"read-2", letters(200, 150), 200}}, 0,
+                      [](CPersistentAlignment& contig) {
+                          HXCounted<CFeature> feature = contig.GetData()->GetFeatureList()->NewFeature();
+                          feature->SetName("gene A");
+                          feature->SetStart(100, false);
+                          feature->SetEnd(300, false);
+                          feature->SetColor(2);
+                          feature->SetShown(true);
+                      });
+    runtime_ = privateRuntime();
+    launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "RW_SCREENSHOT=" + screenshotPath("contig-overview-tag").string()});
+    window_ = projectWindow();
+    ASSERT_FALSE(window_.empty()) << readFile(log_);
+    ASSERT_EQ(eventually({"get", "length", "contig", "1"}, "400"), "400") << readFile(log_);
+    const std::string editor = openFirstContig();
+    ASSERT_FALSE(editor.empty()) << readFile(log_);
+    ASSERT_NO_FATAL_FAILURE(clickStrip(115));
+    screenshot("contig-overview-tag-1.png");
+
+    // The feature's bar, in red, is the first red below the rows in the column of base 200.
+    const auto [columnX, rowsTop] = overviewPoint(0, 200);
+    const auto [left, top] = contentPoint(log_, kEditorTitle, 0, 0);
+    ScreenPixels::XScreen screen;
+    ASSERT_TRUE(screen.open());
+    const ScreenPixels::Area column{columnX, rowsTop, 1, 400};
+    const std::vector<unsigned long> down = screen.pixels(column);
+    ASSERT_EQ(down.size(), 400u);
+    int barY = -1;
+    for (int row = 0; row < 400 && barY < 0; ++row) {
+        const unsigned long pixel = down[std::size_t(row)];
+        if ((pixel >> 16 & 255) > 150 && (pixel >> 8 & 255) < 100 && (pixel & 255) < 100)
+            barY = rowsTop + row;
+    }
+    ASSERT_GE(barY, 0) << "no red feature bar under the rows";
+    const ScreenPixels::Area tagPlace{columnX - 4, barY + 5, 170, 40};
+    pointerTo(left + 5, top - 30);
+    const std::vector<unsigned long> bare = screen.pixels(tagPlace);
+    ASSERT_FALSE(bare.empty());
+    const auto changed = [&] {
+        const std::vector<unsigned long> now = screen.pixels(tagPlace);
+        std::size_t count = 0;
+        for (std::size_t at = 0; at < now.size() && at < bare.size(); ++at)
+            count += now[at] != bare[at];
+        return count;
+    };
+    const auto settles = [&](bool shown) {
+        for (int tries = 0; tries < 50; ++tries) {
+            const std::size_t count = changed();
+            if (shown ? count > 800 : count < 300)
+                return true;
+            std::this_thread::sleep_for(100ms);
+        }
+        return false;
+    };
+
+    std::size_t seen = countOf(readFile(log_), "help tag \"gene A  ");
+    pointerTo(columnX, barY + 3);
+    ASSERT_TRUE(waitForMore(log_, "help tag \"gene A  ", seen, 100)) << readFile(log_);
+    const std::string text = readFile(log_);
+    const std::size_t at = text.rfind("help tag \"gene A  ");
+    EXPECT_EQ(text.substr(at, text.find('"', at + 10) - at + 1), "help tag \"gene A  101 to 301\"");
+    EXPECT_TRUE(settles(true)) << "no tag on the screen";
+    screenshot("contig-overview-tag-2.png");
+
+    // Beside the bar, below it, no tag.
+    seen = countOf(readFile(log_), "help tag hidden");
+    pointerTo(columnX, barY + 12);
+    ASSERT_TRUE(waitForMore(log_, "help tag hidden", seen, 100)) << readFile(log_);
+    EXPECT_TRUE(settles(false)) << "the tag stayed on the screen";
+
+    // A strip button carries its own tag, which comes before the window's.
+    seen = countOf(readFile(log_), "help tag \"Shows the bases.\"");
+    const auto [basesX, basesY] = contentPoint(log_, kEditorTitle, 110, kStripMiddle);
+    pointerTo(basesX, basesY);
+    EXPECT_TRUE(waitForMore(log_, "help tag \"Shows the bases.\"", seen, 100)) << readFile(log_);
+    screenshot("contig-overview-tag-3.png");
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
 }
 
 } // namespace

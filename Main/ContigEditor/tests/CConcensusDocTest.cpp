@@ -7,6 +7,9 @@
 #include "Main/ContigEditor/CBaseDragTask.h"
 #include "Main/ContigEditor/BaseRunAttributes.h"
 #include "Main/ContigEditor/CBaseMapPane.h"
+#include "Main/Features/CFeature.h"
+#include "Platform/UI/Help.h"
+#include "Main/Features/CFeatureList.h"
 #include "Main/Features/Dialogs/HighlighterSettingsDialog.h"
 #include "Main/Features/Highlighter.h"
 #include "Main/ContigModel/ProjectApplicationServices.h"
@@ -2392,6 +2395,34 @@ TEST_F(ContigEditor, TheOverviewButtonShowsTheWholeContigInPlaceOfTheRows)
     EXPECT_TRUE(editor->GetBaseList()->IsShown());
     EXPECT_FALSE(overview->IsShown());
     EXPECT_FALSE(editor->GetRestrictionMap()->GetMapScrollPane()->IsShown());
+}
+
+// The window asks the view tree for the help tag at a resting mouse: over a feature's bar in the
+// overview it is the feature's name and positions, beside the bar none.
+TEST_F(ContigEditor, TheOverviewAnswersTheWindowsHelpTagOverAFeature)
+{
+    Item contig = OverviewContig("Contig overview tags");
+    HXCounted<CFeature> feature = contig->GetData()->GetFeatureList()->NewFeature();
+    feature->SetName("gene A");
+    feature->SetStart(100, false);
+    feature->SetEnd(200, false);
+    feature->SetColor(2);
+    feature->SetShown(true);
+    CConcensusDoc* editor = Open(*contig);
+    ASSERT_NE(editor, nullptr);
+    editor->HandleCommand(CConcensusDoc::kCommandShowOverview);
+    Pump();
+    COverviewPane& overview = *editor->GetOverviewPane();
+    ASSERT_EQ(overview.GetFeatureHelp().size(), 1u) << "the feature was not drawn";
+    const Rect bar = overview.GetFeatureHelp().front().rects.at(0);
+    const auto global = [&](SInt16 h, SInt16 v) {
+        overview.Prepare();
+        Point point{v, h};
+        LocalToGlobal(&point);
+        return point;
+    };
+    EXPECT_EQ(Platform::HelpTagAt(global(SInt16((bar.left + bar.right) / 2), SInt16(bar.top + 3))), "gene A  101 to 201");
+    EXPECT_EQ(Platform::HelpTagAt(global(SInt16((bar.left + bar.right) / 2), SInt16(bar.bottom + 4))), "");
 }
 
 // Clicks on the fragments' arrows in the overview select as the names column does: a plain click

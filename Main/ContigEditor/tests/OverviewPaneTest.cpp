@@ -194,8 +194,8 @@ TEST_F(OverviewRuler, FeaturesLieInRowsUnderTheStripAndOnTheirReads)
     EXPECT_EQ(a.left, overview.ColumnToPixel(50) - 1);
     EXPECT_EQ(a.bottom - a.top, 6);
     const Point inside{SInt16(a.top + 3), SInt16((a.left + a.right) / 2)};
-    EXPECT_EQ(overview.FeatureHelpAt(inside).rfind("gene A: ", 0), 0u) << overview.FeatureHelpAt(inside);
-    EXPECT_EQ(overview.FeatureHelpAt(Point{SInt16(band.bottom + 20), inside.h}), "");
+    EXPECT_EQ(overview.GetHelpText(inside).rfind("gene A  ", 0), 0u) << overview.GetHelpText(inside);
+    EXPECT_EQ(overview.GetHelpText(Point{SInt16(band.bottom + 20), inside.h}), "");
 
     // The read's feature on its arrow, framed in blue.
     const Rect row = overview.RowRect(1);

@@ -105,6 +105,11 @@ TEST_F(ControlManager, ControlsCarryTheirHelpTags)
     Point beside{50, 150};
     LocalToGlobal(&beside);
     EXPECT_EQ(Platform::HelpTagAt(beside), "") << "no window callback and no control there";
+    // A pane drawn last may leave the port's origin moved (a scrolled panorama): the control is
+    // still found where the window shows it.
+    SetOrigin(200, 300);
+    EXPECT_EQ(Platform::HelpTagAt(global), "Accepts the changes") << "with the port's origin moved";
+    SetOrigin(0, 0);
     DisposeControl(ok);
     EXPECT_EQ(Platform::HelpTagAt(global), "") << "the tag went with its control";
 }
