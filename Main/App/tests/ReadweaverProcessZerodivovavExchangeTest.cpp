@@ -129,6 +129,26 @@ protected:
         return {};
     }
 
+    // Ends RW Zerodivovav as a crash ends it and waits until it is gone.
+    void killZerodivovav()
+    {
+        zerodivovav_ = childNamed("RW Zerodivovav");
+        ASSERT_NE(zerodivovav_, 0);
+        ::kill(zerodivovav_, SIGKILL);
+        ASSERT_TRUE(processGone(zerodivovav_, 30s)) << "RW Zerodivovav still runs after its kill";
+    }
+
+    // Escape on the launcher once it holds still, then the quit; both programs end cleanly.
+    void closeLauncherAndQuit(const std::string& launcher)
+    {
+        xdotool({"windowactivate", "--sync", launcher});
+        ASSERT_TRUE(windowHoldsStill(launcher)) << "the launcher kept changing";
+        xdotool({"key", "Escape"});
+        EXPECT_TRUE(windowGoneMatching("^Session Launcher$")) << readFile(log_);
+        EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+        expectCleanExit();
+    }
+
     // The session files RW Zerodivovav keeps below the case's folder.
     std::vector<fs::path> sessionFiles() const
     {
@@ -302,12 +322,7 @@ TEST_F(ReadweaverZerodivovavExchange, TheProjectMenusImageGoesWhenTheMenuClosesT
     EXPECT_LT(stale, menuPixels.size() / 10) << stale << " of the menu's " << menuPixels.size()
                                              << " pixels still show it while the launcher waits";
 
-    xdotool({"windowactivate", "--sync", launcher});
-    ASSERT_TRUE(windowHoldsStill(launcher)) << "the launcher kept changing";
-    xdotool({"key", "Escape"});
-    EXPECT_TRUE(windowGoneMatching("^Session Launcher$")) << readFile(log_);
-    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
-    expectCleanExit();
+    closeLauncherAndQuit(launcher);
 }
 
 // RW Zerodivovav ended under Readweaver (killed, as a crash ends it) once it has shown a session
@@ -322,10 +337,7 @@ TEST_F(ReadweaverZerodivovavExchange, AZerodivovavThatEndedComesBackAsSoonAsAtFi
     // RW Zerodivovav shows the session before it answers; Readweaver takes its scripting socket's
     // questions again only once the answer is in, so the end below is not the lost answer's road.
     ASSERT_EQ(eventually({"count", "fragments"}, "1", 60s), "1") << readFile(log_);
-    zerodivovav_ = childNamed("RW Zerodivovav");
-    ASSERT_NE(zerodivovav_, 0);
-    ::kill(zerodivovav_, SIGKILL);
-    ASSERT_TRUE(processGone(zerodivovav_, 30s)) << "RW Zerodivovav still runs after its kill";
+    ASSERT_NO_FATAL_FAILURE(killZerodivovav());
     ASSERT_TRUE(windowGoneMatching("^Readweaver Zerodivovav Individual:  sample : "));
 
     const int alertsBefore = occurrences(log_, kAlertShown);
@@ -334,12 +346,7 @@ TEST_F(ReadweaverZerodivovavExchange, AZerodivovavThatEndedComesBackAsSoonAsAtFi
     zerodivovav_ = childNamed("RW Zerodivovav");
     ASSERT_FALSE(again.empty()) << "no launcher after the restart\n" << readFile(log_);
     EXPECT_EQ(occurrences(log_, kAlertShown), alertsBefore) << readFile(log_);
-    xdotool({"windowactivate", "--sync", again});
-    ASSERT_TRUE(windowHoldsStill(again)) << "the launcher kept changing";
-    xdotool({"key", "Escape"});
-    EXPECT_TRUE(windowGoneMatching("^Session Launcher$")) << readFile(log_);
-    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
-    expectCleanExit();
+    closeLauncherAndQuit(again);
 }
 
 // RW Zerodivovav ends (killed, as a crash ends it) while its launcher waits and Readweaver waits for
@@ -350,10 +357,7 @@ TEST_F(ReadweaverZerodivovavExchange, AZerodivovavThatEndsBeforeItAnswersIsToldA
     ASSERT_NO_FATAL_FAILURE(launchOnTemplate("lost-answer"));
     const std::string launcher = openLauncher();
     ASSERT_FALSE(launcher.empty()) << readFile(log_);
-    zerodivovav_ = childNamed("RW Zerodivovav");
-    ASSERT_NE(zerodivovav_, 0);
-    ::kill(zerodivovav_, SIGKILL);
-    ASSERT_TRUE(processGone(zerodivovav_, 30s)) << "RW Zerodivovav still runs after its kill";
+    ASSERT_NO_FATAL_FAILURE(killZerodivovav());
 
     ASSERT_TRUE(waitForText(log_, "alert says \"OK | RW Zerodivovav ended or stopped answering before it replied.  "
                                   "What was sent to it may not have arrived; please try again.\"", 30s))
@@ -371,12 +375,7 @@ TEST_F(ReadweaverZerodivovavExchange, AZerodivovavThatEndsBeforeItAnswersIsToldA
     const std::string again = openLauncher(chosen + 1);
     zerodivovav_ = childNamed("RW Zerodivovav");
     ASSERT_FALSE(again.empty()) << "no launcher at the next send\n" << readFile(log_);
-    xdotool({"windowactivate", "--sync", again});
-    ASSERT_TRUE(windowHoldsStill(again)) << "the launcher kept changing";
-    xdotool({"key", "Escape"});
-    EXPECT_TRUE(windowGoneMatching("^Session Launcher$")) << readFile(log_);
-    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
-    expectCleanExit();
+    closeLauncherAndQuit(again);
 }
 
 // Window > Delete RW Zerodivovav Sessions with the project's one session open in RW Zerodivovav: a
