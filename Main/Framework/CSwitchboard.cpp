@@ -241,8 +241,15 @@ void CSwitchboard::RouteEvent(EventRecord* event)
 bool CSwitchboard::continuesRunThatOpened(const EventRecord* event) const
 {
     // The same measure of time and place as a run of clicks on one spot of the desktop.
-    return runThatOpened_.open && UInt32(event->when - runThatOpened_.lastRelease) < GetDblTime()
-           && std::abs(event->where.h - runThatOpened_.where.h) < 5 && std::abs(event->where.v - runThatOpened_.where.v) < 5;
+    if (!runThatOpened_.open || UInt32(event->when - runThatOpened_.lastRelease) >= GetDblTime()
+        || std::abs(event->where.h - runThatOpened_.where.h) >= 5 || std::abs(event->where.v - runThatOpened_.where.v) >= 5)
+        return false;
+    // Only a press that lands on another window than the run's own was aimed at what the new
+    // window now covers; one in the run's own window (the new one already closed again) is
+    // that window's, as a quick double-click to open it once more is.
+    WindowPtr under = nullptr;
+    (void)FindWindow(event->where, &under);
+    return under != runThatOpened_.window;
 }
 
 void CSwitchboard::DoMouseDown(EventRecord* event)
@@ -259,11 +266,13 @@ void CSwitchboard::DoMouseDown(EventRecord* event)
     }
     runThatOpened_ = RunThatOpened{};
     const Point globalWhere = event->where;  // the desktop hands the window a local point
+    WindowPtr pressedIn = nullptr;  // before the press: what it opens may come up under it
+    (void)FindWindow(globalWhere, &pressedIn);
     (void)TakeClickOpenedWindow();  // said outside a press (a key, a command), it is no run's
     if (gDesktop)
         gDesktop->DispatchClick(event);
     if (TakeClickOpenedWindow())
-        runThatOpened_ = RunThatOpened{true, globalWhere, event->when, false};
+        runThatOpened_ = RunThatOpened{true, globalWhere, event->when, false, pressedIn};
     gLastMouseDown = *event;
     // A view that tracked the mouse took the mouse-up from the queue itself; the next click is
     // timed from it, or a double-click on such a view would never count 2.
@@ -290,6 +299,9 @@ void CSwitchboard::DoMouseUp(EventRecord* event)
 
 void CSwitchboard::OnKey(EventRecord* event)
 {
+    // A key is a new act of the person's: the clicks before it are no run any more.
+    if (event->what == keyDown)
+        runThatOpened_.open = false;
     if (!gTarget)
         return;
     char c = char(event->message & charCodeMask);

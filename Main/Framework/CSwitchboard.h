@@ -8,6 +8,7 @@
 
 #include "Platform/Events.h"
 #include "Platform/UI/AppleEvents.h"
+#include "Platform/UI/Windows.h"
 
 class CSwitchboard {
 public:
@@ -74,6 +75,7 @@ private:
         Point where{};
         UInt32 lastRelease = 0;
         bool pressTaken = false;  // a press of the run was taken: its release goes too
+        WindowPtr window = nullptr;  // the window its presses were made in
     };
     RunThatOpened runThatOpened_;
 };
