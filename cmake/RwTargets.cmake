@@ -143,8 +143,10 @@ const char* rw_test_paths::testDataDir() { return @data_dir@; }
     # A window-driving test waits on its windows, the X server and the outside tools for most of
     # its run. Each takes one of the "displays" that scripts/test.sh offers ctest beside its
     # processors, so that these run side by side with as many tests that compute all the way.
-    # The longest of the suite: started first, they do not leave a core idle at the end.
-    set(gui_properties LABELS gui COST 200 RESOURCE_GROUPS displays:1)
+    # No COST of their own: ctest would prefer it to the times it measures. scripts/test.sh gives a
+    # fresh build the last known times of every test (scripts/test-costs.py), so that the longest
+    # start first and none is left running alone at the end.
+    set(gui_properties LABELS gui RESOURCE_GROUPS displays:1)
     # One X server for each process of the executable: starting one per test case costs more
     # than the tests.
     if(ARG_GUI_SHARDS GREATER 1)
@@ -294,10 +296,45 @@ function(rw_instrument_libraries_for_fuzzing)
 endfunction()
 
 # rw_precompile_outside_headers()
-#   With RW_ALONE_PCH, called once every target is defined: gives each target of six or more
-#   source files a precompiled header of the outside headers its sources reach
-#   (scripts/outside-headers.py), followed by the target's forced include if it has one. For fewer
-#   files the header costs more to write (and a few hundred megabytes of disk) than it saves.
+#   With RW_ALONE_PCH, called once every target is defined. scripts/compile-alone.sh configures
+#   twice. First without RW_ALONE_PCH_GROUPS: no target precompiles anything, and
+#   scripts/alone-pch-groups.py then groups the targets by the flags their files are checked with.
+#   Then with the groups it wrote: each group of six or more source files precompiles the outside
+#   headers its sources reach (scripts/outside-headers.py) once, followed by the forced include its
+#   targets share if they have one; the first target of the group makes the header and the others
+#   read it (REUSE_FROM). One header a set of flags rather than one a target: writing each cost a
+#   third of the check, and a hundred targets share a dozen sets. For fewer files the header costs
+#   more to write (and a few hundred megabytes of disk) than it saves.
+set(RW_ALONE_PCH_GROUPS "" CACHE FILEPATH
+  "Groups of targets checked with the same flags (scripts/alone-pch-groups.py), for RW_ALONE_PCH")
+
+# rw_alone_pch_files(<out-var> <target>): the C++ sources of <target> that may read a precompiled
+# header. A file compiled with options of its own (the assembly's optimised loops) cannot read a
+# header precompiled without them: it is checked from its text, with the target's forced include.
+function(rw_alone_pch_files out target)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  get_target_property(forced ${target} RW_FORCED_INCLUDE)
+  set(files)
+  foreach(source IN LISTS sources)
+    if(source MATCHES "\\.(cpp|cc|cxx)$" AND NOT source MATCHES "\\$<")
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir} OUTPUT_VARIABLE file)
+      get_source_file_property(own_options ${file} TARGET_DIRECTORY ${target} COMPILE_OPTIONS)
+      if(own_options)
+        set_source_files_properties(${file} TARGET_DIRECTORY ${target}
+          PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+        if(forced)
+          set_property(SOURCE ${file} TARGET_DIRECTORY ${target} APPEND
+            PROPERTY COMPILE_OPTIONS -include ${forced})
+        endif()
+      elseif(EXISTS ${file})
+        list(APPEND files ${file})
+      endif()
+    endif()
+  endforeach()
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
 function(rw_precompile_outside_headers)
   if(NOT RW_ALONE_PCH)
     return()
@@ -312,54 +349,78 @@ function(rw_precompile_outside_headers)
     get_property(defined DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
     list(APPEND targets ${defined})
   endwhile()
+  set(compiled)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
-    if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
-      continue()
+    if(type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+      list(APPEND compiled ${target})
     endif()
-    get_target_property(sources ${target} SOURCES)
-    get_target_property(source_dir ${target} SOURCE_DIR)
-    get_target_property(forced ${target} RW_FORCED_INCLUDE)
-    set(files)
-    foreach(source IN LISTS sources)
-      if(source MATCHES "\\.(cpp|cc|cxx)$" AND NOT source MATCHES "\\$<")
-        cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir} OUTPUT_VARIABLE file)
-        # A file compiled with options of its own (the assembly's optimised loops) cannot read a
-        # header precompiled without them: it is checked from its text, as before.
-        get_source_file_property(own_options ${file} TARGET_DIRECTORY ${target} COMPILE_OPTIONS)
-        if(own_options)
-          set_source_files_properties(${file} TARGET_DIRECTORY ${target}
-            PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-          if(forced)
-            set_property(SOURCE ${file} TARGET_DIRECTORY ${target} APPEND
-              PROPERTY COMPILE_OPTIONS -include ${forced})
-          endif()
-        elseif(EXISTS ${file})
-          list(APPEND files ${file})
-        endif()
+  endforeach()
+
+  set(groups)
+  if(RW_ALONE_PCH_GROUPS)
+    include(${RW_ALONE_PCH_GROUPS})
+    set(groups ${RW_ALONE_PCH_GROUP_NAMES})
+  endif()
+  set(grouped)
+  foreach(group IN LISTS groups)
+    set(members)
+    set(all_files)
+    set(forced)
+    foreach(target IN LISTS ${group})
+      if(NOT target IN_LIST compiled)
+        continue()
+      endif()
+      list(APPEND grouped ${target})
+      rw_alone_pch_files(files ${target})
+      get_target_property(forced ${target} RW_FORCED_INCLUDE)
+      if(files)
+        list(APPEND members ${target})
+        list(APPEND all_files ${files})
+      elseif(forced)
+        target_compile_options(${target} PRIVATE -include ${forced})
       endif()
     endforeach()
-    list(LENGTH files count)
-    if(count LESS 6)
+    list(LENGTH all_files count)
+    set(headers)
+    if(count GREATER_EQUAL 6)
+      execute_process(
+        COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/outside-headers.py
+          ${PROJECT_SOURCE_DIR} ${all_files}
+        OUTPUT_VARIABLE listed RESULT_VARIABLE status)
+      if(NOT status EQUAL 0)
+        message(FATAL_ERROR "scripts/outside-headers.py failed for ${${group}}")
+      endif()
+      string(STRIP "${listed}" listed)
+      string(REPLACE "\n" ";" headers "${listed}")
+      # The targets of a group share their forced include: it is one of the flags they are
+      # grouped by.
+      if(forced)
+        list(APPEND headers ${forced})
+      endif()
+    endif()
+    if(NOT headers)
+      foreach(target IN LISTS members)
+        if(forced)
+          target_compile_options(${target} PRIVATE -include ${forced})
+        endif()
+      endforeach()
+      continue()
+    endif()
+    list(POP_FRONT members leader)
+    target_precompile_headers(${leader} PRIVATE ${headers})
+    foreach(target IN LISTS members)
+      target_precompile_headers(${target} REUSE_FROM ${leader})
+    endforeach()
+  endforeach()
+
+  # Targets of no group (the first configure, or C alone): their forced include on the command line.
+  foreach(target IN LISTS compiled)
+    if(NOT target IN_LIST grouped)
+      get_target_property(forced ${target} RW_FORCED_INCLUDE)
       if(forced)
         target_compile_options(${target} PRIVATE -include ${forced})
       endif()
-      continue()
-    endif()
-    execute_process(
-      COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/outside-headers.py
-        ${PROJECT_SOURCE_DIR} ${files}
-      OUTPUT_VARIABLE listed RESULT_VARIABLE status)
-    if(NOT status EQUAL 0)
-      message(FATAL_ERROR "scripts/outside-headers.py failed for ${target}")
-    endif()
-    string(STRIP "${listed}" listed)
-    string(REPLACE "\n" ";" headers "${listed}")
-    if(forced)
-      list(APPEND headers ${forced})
-    endif()
-    if(headers)
-      target_precompile_headers(${target} PRIVATE ${headers})
     endif()
   endforeach()
 endfunction()
