@@ -5,7 +5,7 @@
 # One clang build serves the tests, the fuzz targets and the demo's road; unity batches and a
 # compiler cache shared between checkouts keep it short. Since a unity batch hides what a file
 # forgets to include, a second pass (scripts/compile-alone.sh) compiles every file on its own with
-# g++, as users build, beside the fuzzing and the tests.
+# g++, as users build, beside the build, the fuzzing and the tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
