@@ -273,14 +273,17 @@ function(rw_c_string out text)
   set(${out} "\"${text}\"" PARENT_SCOPE)
 endfunction()
 
-# rw_instrument_libraries_for_fuzzing(): with RW_FUZZ, every static and object library of the
-# project carries the coverage that guides libFuzzer, however its folder made it; the test
-# executables do not pay for it (a third more compile time).
+# rw_instrument_libraries_for_fuzzing(): with RW_FUZZ, every static and object library that a
+# fuzz target links (an executable built with -fsanitize=fuzzer) carries the coverage that guides
+# libFuzzer, however its folder made it. The libraries no fuzz target links, and the test
+# executables, do not pay for it: it costs a third more compile time, and the tests that run their
+# code run slower for it.
 function(rw_instrument_libraries_for_fuzzing)
   if(NOT RW_FUZZ)
     return()
   endif()
   set(folders ${PROJECT_SOURCE_DIR})
+  set(fuzzed)
   while(folders)
     list(POP_FRONT folders folder)
     get_property(children DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
@@ -288,11 +291,20 @@ function(rw_instrument_libraries_for_fuzzing)
     get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
     foreach(target IN LISTS targets)
       get_target_property(type ${target} TYPE)
-      if(type STREQUAL "STATIC_LIBRARY" OR type STREQUAL "OBJECT_LIBRARY")
-        target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+      get_target_property(options ${target} LINK_OPTIONS)
+      if(type STREQUAL "EXECUTABLE" AND "-fsanitize=fuzzer" IN_LIST options)
+        rw_target_closure(linked ${target})
+        list(APPEND fuzzed ${linked})
       endif()
     endforeach()
   endwhile()
+  list(REMOVE_DUPLICATES fuzzed)
+  foreach(target IN LISTS fuzzed)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "STATIC_LIBRARY" OR type STREQUAL "OBJECT_LIBRARY")
+      target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+    endif()
+  endforeach()
 endfunction()
 
 # rw_precompile_outside_headers()
@@ -335,9 +347,9 @@ function(rw_alone_pch_files out target)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
-# rw_alone_depends(<out-var> <target>): every target of the project <target> waits for, through
+# rw_target_closure(<out-var> <target>): every target of the project <target> waits for, through
 # what it links and what it depends on by hand.
-function(rw_alone_depends out target)
+function(rw_target_closure out target)
   set(found)
   set(pending ${target})
   while(pending)
@@ -443,7 +455,7 @@ function(rw_precompile_outside_headers)
     # would wait for each other.
     set(leader)
     foreach(target IN LISTS members)
-      rw_alone_depends(depends ${target})
+      rw_target_closure(depends ${target})
       set(waits OFF)
       foreach(other IN LISTS members)
         if(NOT other STREQUAL target AND other IN_LIST depends)
