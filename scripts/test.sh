@@ -43,9 +43,14 @@ export RW_CMAKE_ARGS="-DRW_FUZZ=ON -DRW_UNITY=ON -DRW_PCH=OFF -DRW_TEST_SHARDS=4
 mkdir -p "$RW_BUILD_DIR"
 alone_log="$RW_BUILD_DIR/compile-alone.out"
 alone_start=$(date +%s)
-# A session of its own, so that a run that stops early (a failed build) stops the pass with it.
-setsid nice -n 19 scripts/compile-alone.sh "${RW_ALONE_BUILD_DIR:-build-alone}" >"$alone_log" 2>&1 &
+# A process group of its own (job control, for this one job), so that a run that stops early (a
+# failed build) stops the pass with it. Not a session of its own: the scheduler shares the
+# processors out between sessions first, and the pass would then take a whole core from the build
+# and the tests whatever its priority.
+set -m
+nice -n 19 scripts/compile-alone.sh "${RW_ALONE_BUILD_DIR:-build-alone}" >"$alone_log" 2>&1 &
 alone=$!
+set +m
 trap 'kill -- -"$alone" 2>/dev/null || true' EXIT
 
 scripts/build.sh
