@@ -143,8 +143,10 @@ const char* rw_test_paths::testDataDir() { return @data_dir@; }
     # A window-driving test waits on its windows, the X server and the outside tools for most of
     # its run. Each takes one of the "displays" that scripts/test.sh offers ctest beside its
     # processors, so that these run side by side with as many tests that compute all the way.
-    # The longest of the suite: started first, they do not leave a core idle at the end.
-    set(gui_properties LABELS gui COST 200 RESOURCE_GROUPS displays:1)
+    # No COST of their own: ctest would prefer it to the times it measures. scripts/test.sh gives a
+    # fresh build the last known times of every test (scripts/test-costs.py), so that the longest
+    # start first and none is left running alone at the end.
+    set(gui_properties LABELS gui RESOURCE_GROUPS displays:1)
     # One X server for each process of the executable: starting one per test case costs more
     # than the tests.
     if(ARG_GUI_SHARDS GREATER 1)
@@ -271,14 +273,17 @@ function(rw_c_string out text)
   set(${out} "\"${text}\"" PARENT_SCOPE)
 endfunction()
 
-# rw_instrument_libraries_for_fuzzing(): with RW_FUZZ, every static and object library of the
-# project carries the coverage that guides libFuzzer, however its folder made it; the test
-# executables do not pay for it (a third more compile time).
+# rw_instrument_libraries_for_fuzzing(): with RW_FUZZ, every static and object library that a
+# fuzz target links (an executable built with -fsanitize=fuzzer) carries the coverage that guides
+# libFuzzer, however its folder made it. The libraries no fuzz target links, and the test
+# executables, do not pay for it: it costs a third more compile time, and the tests that run their
+# code run slower for it.
 function(rw_instrument_libraries_for_fuzzing)
   if(NOT RW_FUZZ)
     return()
   endif()
   set(folders ${PROJECT_SOURCE_DIR})
+  set(fuzzed)
   while(folders)
     list(POP_FRONT folders folder)
     get_property(children DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
@@ -286,18 +291,93 @@ function(rw_instrument_libraries_for_fuzzing)
     get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
     foreach(target IN LISTS targets)
       get_target_property(type ${target} TYPE)
-      if(type STREQUAL "STATIC_LIBRARY" OR type STREQUAL "OBJECT_LIBRARY")
-        target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+      get_target_property(options ${target} LINK_OPTIONS)
+      if(type STREQUAL "EXECUTABLE" AND "-fsanitize=fuzzer" IN_LIST options)
+        rw_target_closure(linked ${target})
+        list(APPEND fuzzed ${linked})
       endif()
     endforeach()
   endwhile()
+  list(REMOVE_DUPLICATES fuzzed)
+  foreach(target IN LISTS fuzzed)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "STATIC_LIBRARY" OR type STREQUAL "OBJECT_LIBRARY")
+      target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+    endif()
+  endforeach()
 endfunction()
 
 # rw_precompile_outside_headers()
-#   With RW_ALONE_PCH, called once every target is defined: gives each target of six or more
-#   source files a precompiled header of the outside headers its sources reach
-#   (scripts/outside-headers.py), followed by the target's forced include if it has one. For fewer
-#   files the header costs more to write (and a few hundred megabytes of disk) than it saves.
+#   With RW_ALONE_PCH, called once every target is defined. scripts/compile-alone.sh configures
+#   twice. First without RW_ALONE_PCH_GROUPS: no target precompiles anything, and
+#   scripts/alone-pch-groups.py then groups the targets by the flags their files are checked with.
+#   Then with the groups it wrote: each group of six or more source files precompiles the outside
+#   headers its sources reach (scripts/outside-headers.py) once, followed by the forced include its
+#   targets share if they have one; the first target of the group makes the header and the others
+#   read it (REUSE_FROM). One header a set of flags rather than one a target: writing each cost a
+#   third of the check, and a hundred targets share a dozen sets. For fewer files the header costs
+#   more to write (and a few hundred megabytes of disk) than it saves.
+set(RW_ALONE_PCH_GROUPS "" CACHE FILEPATH
+  "Groups of targets checked with the same flags (scripts/alone-pch-groups.py), for RW_ALONE_PCH")
+
+# rw_alone_pch_files(<out-var> <target>): the C++ sources of <target> that may read a precompiled
+# header. A file compiled with options of its own (the assembly's optimised loops) cannot read a
+# header precompiled without them: it is checked from its text, with the target's forced include.
+function(rw_alone_pch_files out target)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  get_target_property(forced ${target} RW_FORCED_INCLUDE)
+  set(files)
+  foreach(source IN LISTS sources)
+    if(source MATCHES "\\.(cpp|cc|cxx)$" AND NOT source MATCHES "\\$<")
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir} OUTPUT_VARIABLE file)
+      get_source_file_property(own_options ${file} TARGET_DIRECTORY ${target} COMPILE_OPTIONS)
+      if(own_options)
+        set_source_files_properties(${file} TARGET_DIRECTORY ${target}
+          PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+        if(forced)
+          set_property(SOURCE ${file} TARGET_DIRECTORY ${target} APPEND
+            PROPERTY COMPILE_OPTIONS -include ${forced})
+        endif()
+      elseif(EXISTS ${file})
+        list(APPEND files ${file})
+      endif()
+    endif()
+  endforeach()
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+# rw_target_closure(<out-var> <target>): every target of the project <target> waits for, through
+# what it links and what it depends on by hand.
+function(rw_target_closure out target)
+  set(found)
+  set(pending ${target})
+  while(pending)
+    list(POP_FRONT pending current)
+    set(next)
+    foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES MANUALLY_ADDED_DEPENDENCIES)
+      get_target_property(listed ${current} ${property})
+      if(listed)
+        list(APPEND next ${listed})
+      endif()
+    endforeach()
+    foreach(name IN LISTS next)
+      if(TARGET ${name} AND NOT name IN_LIST found)
+        get_target_property(imported ${name} IMPORTED)
+        get_target_property(aliased ${name} ALIASED_TARGET)
+        if(aliased)
+          set(name ${aliased})
+        endif()
+        if(NOT imported AND NOT name IN_LIST found)
+          list(APPEND found ${name})
+          list(APPEND pending ${name})
+        endif()
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
 function(rw_precompile_outside_headers)
   if(NOT RW_ALONE_PCH)
     return()
@@ -312,54 +392,98 @@ function(rw_precompile_outside_headers)
     get_property(defined DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
     list(APPEND targets ${defined})
   endwhile()
+  set(compiled)
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)
-    if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
-      continue()
+    if(type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
+      list(APPEND compiled ${target})
     endif()
-    get_target_property(sources ${target} SOURCES)
-    get_target_property(source_dir ${target} SOURCE_DIR)
-    get_target_property(forced ${target} RW_FORCED_INCLUDE)
-    set(files)
-    foreach(source IN LISTS sources)
-      if(source MATCHES "\\.(cpp|cc|cxx)$" AND NOT source MATCHES "\\$<")
-        cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${source_dir} OUTPUT_VARIABLE file)
-        # A file compiled with options of its own (the assembly's optimised loops) cannot read a
-        # header precompiled without them: it is checked from its text, as before.
-        get_source_file_property(own_options ${file} TARGET_DIRECTORY ${target} COMPILE_OPTIONS)
-        if(own_options)
-          set_source_files_properties(${file} TARGET_DIRECTORY ${target}
-            PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-          if(forced)
-            set_property(SOURCE ${file} TARGET_DIRECTORY ${target} APPEND
-              PROPERTY COMPILE_OPTIONS -include ${forced})
-          endif()
-        elseif(EXISTS ${file})
-          list(APPEND files ${file})
-        endif()
+  endforeach()
+
+  set(groups)
+  if(RW_ALONE_PCH_GROUPS)
+    include(${RW_ALONE_PCH_GROUPS})
+    set(groups ${RW_ALONE_PCH_GROUP_NAMES})
+  endif()
+  set(grouped)
+  foreach(group IN LISTS groups)
+    set(members)
+    set(all_files)
+    set(forced)
+    foreach(target IN LISTS ${group})
+      if(NOT target IN_LIST compiled)
+        continue()
+      endif()
+      list(APPEND grouped ${target})
+      rw_alone_pch_files(files ${target})
+      get_target_property(forced ${target} RW_FORCED_INCLUDE)
+      if(files)
+        list(APPEND members ${target})
+        list(APPEND all_files ${files})
+      elseif(forced)
+        target_compile_options(${target} PRIVATE -include ${forced})
       endif()
     endforeach()
-    list(LENGTH files count)
-    if(count LESS 6)
+    list(LENGTH all_files count)
+    set(headers)
+    if(count GREATER_EQUAL 6)
+      execute_process(
+        COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/outside-headers.py
+          ${PROJECT_SOURCE_DIR} ${all_files}
+        OUTPUT_VARIABLE listed RESULT_VARIABLE status)
+      if(NOT status EQUAL 0)
+        message(FATAL_ERROR "scripts/outside-headers.py failed for ${${group}}")
+      endif()
+      string(STRIP "${listed}" listed)
+      string(REPLACE "\n" ";" headers "${listed}")
+      # The targets of a group share their forced include: it is one of the flags they are
+      # grouped by.
+      if(forced)
+        list(APPEND headers ${forced})
+      endif()
+    endif()
+    if(NOT headers)
+      foreach(target IN LISTS members)
+        if(forced)
+          target_compile_options(${target} PRIVATE -include ${forced})
+        endif()
+      endforeach()
+      continue()
+    endif()
+    # The others wait for the target that makes the header (REUSE_FROM): it must be one that waits
+    # for none of them (a library of the group that a program of it links), else the targets
+    # would wait for each other.
+    set(leader)
+    foreach(target IN LISTS members)
+      rw_target_closure(depends ${target})
+      set(waits OFF)
+      foreach(other IN LISTS members)
+        if(NOT other STREQUAL target AND other IN_LIST depends)
+          set(waits ON)
+        endif()
+      endforeach()
+      if(NOT waits)
+        set(leader ${target})
+        break()
+      endif()
+    endforeach()
+    if(NOT leader)
+      message(FATAL_ERROR "No target of ${members} can make their precompiled header for the others")
+    endif()
+    list(REMOVE_ITEM members ${leader})
+    target_precompile_headers(${leader} PRIVATE ${headers})
+    foreach(target IN LISTS members)
+      target_precompile_headers(${target} REUSE_FROM ${leader})
+    endforeach()
+  endforeach()
+
+  # Targets of no group (the first configure, or C alone): their forced include on the command line.
+  foreach(target IN LISTS compiled)
+    if(NOT target IN_LIST grouped)
+      get_target_property(forced ${target} RW_FORCED_INCLUDE)
       if(forced)
         target_compile_options(${target} PRIVATE -include ${forced})
       endif()
-      continue()
-    endif()
-    execute_process(
-      COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/scripts/outside-headers.py
-        ${PROJECT_SOURCE_DIR} ${files}
-      OUTPUT_VARIABLE listed RESULT_VARIABLE status)
-    if(NOT status EQUAL 0)
-      message(FATAL_ERROR "scripts/outside-headers.py failed for ${target}")
-    endif()
-    string(STRIP "${listed}" listed)
-    string(REPLACE "\n" ";" headers "${listed}")
-    if(forced)
-      list(APPEND headers ${forced})
-    endif()
-    if(headers)
-      target_precompile_headers(${target} PRIVATE ${headers})
     endif()
   endforeach()
 endfunction()

@@ -15,11 +15,12 @@
 # scripts/syntax-only.sh, which checks each file with -fsyntax-only and writes nothing: no code is
 # generated and nothing is linked, so it costs the compiler's front end alone. Three quarters of
 # that was reading the same outside headers (the standard library's, Qt's, Boost's, GoogleTest's)
-# for every file, so each target precompiles the outside headers its files reach
-# (RW_ALONE_PCH, scripts/outside-headers.py) and every check starts from them. What the check is
-# for stays whole: a file that forgets one of the project's own headers, or borrows a helper of
-# another file, still fails. What it no longer sees is a file that forgets an outside header which
-# another file of its target includes; the strict mode does. Generated sources (Qt's moc output,
+# for every file, so the outside headers the files reach are precompiled (RW_ALONE_PCH,
+# scripts/outside-headers.py), once for each set of compile flags the targets share
+# (scripts/alone-pch-groups.py), and every check starts from them. What the check is for stays
+# whole: a file that forgets one of the project's own headers, or borrows a helper of another file,
+# still fails. What it no longer sees is a file that forgets an outside header which another file
+# checked with the same flags includes; the strict mode does. Generated sources (Qt's moc output,
 # the resources) are made first as the real build makes them. Every file that fails is listed, and
 # the check fails. The answers go through ccache (see syntax-only.sh).
 set -euo pipefail
@@ -33,11 +34,21 @@ export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1 CCACHE_DEPEND=${CCACHE_DEPEND:-1}
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 export CCACHE_PCH_EXTERNAL_CHECKSUM=true
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
-  -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG= -DRW_SANITIZE=OFF -DRW_FUZZ=OFF -DRW_BENCH=ON -DRW_UNITY=OFF -DRW_PCH=OFF \
-  -DRW_ALONE_PCH="$([[ ${RW_COMPILE_ALONE_STRICT:-0} == 1 ]] && echo OFF || echo ON)" \
-  -DCMAKE_AUTOGEN_ORIGIN_DEPENDS=OFF -DCMAKE_CXX_COMPILER_LAUNCHER="$PWD/scripts/syntax-only.sh" \
-  -DCMAKE_C_COMPILER_LAUNCHER="$PWD/scripts/syntax-only.sh" >/dev/null
+alone_pch=$([[ ${RW_COMPILE_ALONE_STRICT:-0} == 1 ]] && echo OFF || echo ON)
+configure() {
+  cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
+    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG= -DRW_SANITIZE=OFF -DRW_FUZZ=OFF -DRW_BENCH=ON -DRW_UNITY=OFF -DRW_PCH=OFF \
+    -DRW_ALONE_PCH="$alone_pch" -DRW_ALONE_PCH_GROUPS="$1" \
+    -DCMAKE_AUTOGEN_ORIGIN_DEPENDS=OFF -DCMAKE_CXX_COMPILER_LAUNCHER="$PWD/scripts/syntax-only.sh" \
+    -DCMAKE_C_COMPILER_LAUNCHER="$PWD/scripts/syntax-only.sh" >/dev/null
+}
+# Twice: the first configure shows the flags each target's files are checked with, and targets
+# with the same flags then share one precompiled header (scripts/alone-pch-groups.py).
+configure ""
+if [[ $alone_pch == ON ]]; then
+  /usr/bin/python3 scripts/alone-pch-groups.py "$build"
+  configure "$PWD/$build/alone-pch-groups.cmake"
+fi
 
 # Moc runs without waiting for the libraries its target links (CMAKE_AUTOGEN_ORIGIN_DEPENDS), and
 # the objects' and precompiled headers' order-only dependencies are dropped: they wait for every library a target links

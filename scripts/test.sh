@@ -5,7 +5,7 @@
 # One clang build serves the tests, the fuzz targets and the demo's road; unity batches and a
 # compiler cache shared between checkouts keep it short. Since a unity batch hides what a file
 # forgets to include, a second pass (scripts/compile-alone.sh) compiles every file on its own with
-# g++, as users build, beside the fuzzing and the tests.
+# g++, as users build, beside the build, the fuzzing and the tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -35,16 +35,26 @@ export RW_COMPILER=${RW_COMPILER:-clang}
 # No precompiled headers here: a clang .pch holds its build folder's path, so the objects built on
 # it would not be found again by the next clone's build, and the model's saves less than that.
 export RW_CMAKE_ARGS="-DRW_FUZZ=ON -DRW_UNITY=ON -DRW_PCH=OFF -DRW_TEST_SHARDS=4 ${RW_CMAKE_ARGS:-}"
-scripts/build.sh
-step "the build"
 
-# The g++ pass costs the compiler's front end on every file, about twice the unity build's
-# compiling. It runs at the lowest priority beside the fuzzing and the tests, which leave a
-# processor idle while windows draw and outside tools start, and is waited for at the end.
+# The g++ pass costs the compiler's front end on every file, more than the unity build's
+# compiling. It runs at the lowest priority from the start, beside the build (whose configure and
+# links leave a processor idle), the fuzzing and the tests (which leave one idle while windows draw
+# and outside tools start), and is waited for at the end.
+mkdir -p "$RW_BUILD_DIR"
 alone_log="$RW_BUILD_DIR/compile-alone.out"
 alone_start=$(date +%s)
+# A process group of its own (job control, for this one job), so that a run that stops early (a
+# failed build) stops the pass with it. Not a session of its own: the scheduler shares the
+# processors out between sessions first, and the pass would then take a whole core from the build
+# and the tests whatever its priority.
+set -m
 nice -n 19 scripts/compile-alone.sh "${RW_ALONE_BUILD_DIR:-build-alone}" >"$alone_log" 2>&1 &
 alone=$!
+set +m
+trap 'kill -- -"$alone" 2>/dev/null || true' EXIT
+
+scripts/build.sh
+step "the build"
 
 # Fuzz targets, where a folder has them, run from their seed corpora within a fixed time budget.
 RW_FUZZ_BUILD_DIR=$RW_BUILD_DIR scripts/fuzz.sh
@@ -65,6 +75,9 @@ printf '{"version": {"major": 1, "minor": 0}, "local": [{"displays": [{"id": "0"
 # late now and then loses a click or a key. A fault of the program fails both times. A pass on the
 # second try is no pass to overlook: the run ends by naming every test that needed one, with the
 # cases that failed first (the output keeps their failure).
+# ctest starts the tests it knows to be longest first, but a fresh build knows none: the times of
+# CI's last runs (scripts/test-costs.txt) stand in for them.
+/usr/bin/python3 scripts/test-costs.py seed "$RW_BUILD_DIR"
 tests_log="$RW_BUILD_DIR/ctest.out"
 tests=0
 (cd "$RW_BUILD_DIR" && ctest --output-on-failure -j "$(( 2 * (cores + 1) ))" --resource-spec-file test-resources.json \
