@@ -3,29 +3,10 @@
 // is a stand-in that notes the pages it was given.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
-#include <cstdlib>
-
 namespace {
 
 using namespace ReadweaverProcessTesting;
 using namespace std::chrono_literals;
-
-// The program finds the stand-in first on its PATH; the case's own PATH comes back after it.
-class PathInFront {
-public:
-    explicit PathInFront(const fs::path& folder)
-    {
-        const char* path = std::getenv("PATH");
-        saved_ = path ? path : "/usr/bin:/bin";
-        ::setenv("PATH", (folder.string() + ":" + saved_).c_str(), 1);
-    }
-    ~PathInFront() { ::setenv("PATH", saved_.c_str(), 1); }
-    PathInFront(const PathInFront&) = delete;
-    PathInFront& operator=(const PathInFront&) = delete;
-
-private:
-    std::string saved_;
-};
 
 class ReadweaverContigHelp : public ReadweaverContigTraceRoad {
 protected:

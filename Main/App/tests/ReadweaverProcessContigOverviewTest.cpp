@@ -52,23 +52,34 @@ protected:
     {
         return contentPoint(log_, "Contig[0001]", kLeft + column * rowsWidth() / kColumns, kStrip + 10 + kRowHeight * row - 3 - 4);
     }
+
+    // The program on the case's 400-base contig, its pictures named after `shot`: the contig's
+    // editor, its strip's second button (75 to 155, 6 to 26; the first hides the strip) pressed,
+    // so that the overview stands in place of the rows; "" when the editor did not come.
+    std::string openOverview(const std::string& shot)
+    {
+        runtime_ = privateRuntime();
+        launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "RW_SCREENSHOT=" + screenshotPath(shot).string()});
+        window_ = projectWindow();
+        if (window_.empty() || eventually({"get", "length", "contig", "1"}, "400") != "400") {
+            ADD_FAILURE() << "no project of a 400-base contig\n" << readFile(log_);
+            return {};
+        }
+        const std::string editor = openFirstContig();
+        if (editor.empty()) {
+            ADD_FAILURE() << readFile(log_);
+            return {};
+        }
+        clickStrip(115);
+        return HasFatalFailure() ? std::string() : editor;
+    }
 };
 
 TEST_F(ReadweaverContigOverviewProcess, ACtrlDragInTheOverviewMovesAReadUpAndAlongTheContig)
 {
     makeLongContigProject(project_);
-    runtime_ = privateRuntime();
-    launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "RW_SCREENSHOT=" + screenshotPath("contig-overview").string()});
-    window_ = projectWindow();
-    ASSERT_FALSE(window_.empty()) << readFile(log_);
-    ASSERT_EQ(eventually({"get", "length", "contig", "1"}, "400"), "400") << readFile(log_);
-
-    const std::string editor = openFirstContig();
-    ASSERT_FALSE(editor.empty()) << readFile(log_);
-
-    // The strip's second button (75 to 155, 6 to 26; the first hides the strip): the overview in
-    // place of the rows.
-    ASSERT_NO_FATAL_FAILURE(clickStrip(115));
+    const std::string editor = openOverview("contig-overview");
+    ASSERT_FALSE(editor.empty());
     screenshot("contig-overview-1.png");
 
     // Read 3 pressed with Ctrl at its column 320 (right of the frame that marks the columns the
@@ -135,14 +146,8 @@ TEST_F(ReadweaverContigOverviewProcess, TheBandOfReadingFramesComesWithAKeyAndIs
     sequence.resize(400);
     saveContigProject(project_, {{"read-1", sequence, 0}, {"read-2", sequence.substr(200, 150), 200},
                                  {"read-3", sequence.substr(250, 150), 250}});
-    runtime_ = privateRuntime();
-    launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "RW_SCREENSHOT=" + screenshotPath("contig-overview-band").string()});
-    window_ = projectWindow();
-    ASSERT_FALSE(window_.empty()) << readFile(log_);
-    ASSERT_EQ(eventually({"get", "length", "contig", "1"}, "400"), "400") << readFile(log_);
-    const std::string editor = openFirstContig();
-    ASSERT_FALSE(editor.empty()) << readFile(log_);
-    ASSERT_NO_FATAL_FAILURE(clickStrip(115));
+    const std::string editor = openOverview("contig-overview-band");
+    ASSERT_FALSE(editor.empty());
     screenshot("contig-overview-band-1.png");
 
     ASSERT_TRUE(activate(editor, kEditorTitle));
@@ -182,14 +187,8 @@ TEST_F(ReadweaverContigOverviewProcess, TheMouseRestingOnAFeatureBarShowsItsName
                           feature->SetColor(2);
                           feature->SetShown(true);
                       });
-    runtime_ = privateRuntime();
-    launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "RW_SCREENSHOT=" + screenshotPath("contig-overview-tag").string()});
-    window_ = projectWindow();
-    ASSERT_FALSE(window_.empty()) << readFile(log_);
-    ASSERT_EQ(eventually({"get", "length", "contig", "1"}, "400"), "400") << readFile(log_);
-    const std::string editor = openFirstContig();
-    ASSERT_FALSE(editor.empty()) << readFile(log_);
-    ASSERT_NO_FATAL_FAILURE(clickStrip(115));
+    const std::string editor = openOverview("contig-overview-tag");
+    ASSERT_FALSE(editor.empty());
     screenshot("contig-overview-tag-1.png");
 
     // The feature's bar, in red, is the first red below the rows in the column of base 200.

@@ -138,25 +138,39 @@ inline void saveFilledProject(const fs::path& path, const std::function<void(CPr
     ASSERT_TRUE(project->GetDatabase()->Save(&spec));
 }
 
-// Puts a desktop opener that finds no program for web pages (xdg-open's status 3, "no method
-// available") first on the PATH the program inherits; the case's own PATH comes back after it.
-class NoBrowserOnPath {
+// Puts `folder` first on the PATH the program inherits; the case's own PATH comes back after it.
+class PathInFront {
 public:
-    explicit NoBrowserOnPath(const fs::path& folder)
+    explicit PathInFront(const fs::path& folder)
     {
-        fs::create_directories(folder);
-        std::ofstream(folder / "xdg-open") << "#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n";
-        fs::permissions(folder / "xdg-open", fs::perms::owner_all);
         const char* path = std::getenv("PATH");
         saved_ = path ? path : "/usr/bin:/bin";
         ::setenv("PATH", (folder.string() + ":" + saved_).c_str(), 1);
     }
-    ~NoBrowserOnPath() { ::setenv("PATH", saved_.c_str(), 1); }
-    NoBrowserOnPath(const NoBrowserOnPath&) = delete;
-    NoBrowserOnPath& operator=(const NoBrowserOnPath&) = delete;
+    ~PathInFront() { ::setenv("PATH", saved_.c_str(), 1); }
+    PathInFront(const PathInFront&) = delete;
+    PathInFront& operator=(const PathInFront&) = delete;
 
 private:
     std::string saved_;
+};
+
+// A desktop opener that finds no program for web pages (xdg-open's status 3, "no method
+// available"), first on the PATH the program inherits while this lives.
+class NoBrowserOnPath {
+public:
+    explicit NoBrowserOnPath(const fs::path& folder) : path_(withFailingOpener(folder)) {}
+
+private:
+    static const fs::path& withFailingOpener(const fs::path& folder)
+    {
+        fs::create_directories(folder);
+        std::ofstream(folder / "xdg-open") << "#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n";
+        fs::permissions(folder / "xdg-open", fs::perms::owner_all);
+        return folder;
+    }
+
+    PathInFront path_;
 };
 
 // The project's window opens where its project says (top, left, bottom, right) when `windowPlace`
