@@ -1315,6 +1315,17 @@ void hostPump()
     followFrameSizes();
 }
 
+// A release over a window that a modal window holds reaches no widget: Qt keeps every mouse
+// event from such a window, though it counts the button as up. A press whose handler brought up
+// an alert before its release came then stayed down to the program, and the click it began,
+// taken up again once the alert was answered, followed the pointer as a drag that never ended.
+void releaseButtonHeldUnderAModalWindow()
+{
+    if (Button() && QGuiApplication::modalWindow()
+        && !(QGuiApplication::mouseButtons() & (Qt::LeftButton | Qt::RightButton)))
+        SetMouseButtonDown(false);
+}
+
 void hostWait(UInt32 ticks)
 {
     ++screenState().waits;
@@ -1336,6 +1347,7 @@ void hostWait(UInt32 ticks)
         askPendingHelpTag();
     screenState().app->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     followFrameSizes();
+    releaseButtonHeldUnderAModalWindow();
 }
 
 void hostWake()

@@ -221,13 +221,21 @@ TEST_F(ReadweaverVarianceGrid, AFragmentRemovedFromItsContigIsSaidSoUnderReview)
     xdotool({"key", "Return"});
     EXPECT_TRUE(eventually({"get", "name", "fragment", "3", "of", "contig", "1"}, "") != "read-3") << readFile(log_);
 
-    // read-3's cell at 11.
+    // read-3's cell at 11, pressed: the message comes while the button is still down, and the
+    // release, made over the table the message holds, is the window system's to drop. The press
+    // must still end there: the table went on following the pointer after the message, as though
+    // the button were held, and the program answered nothing more.
     ASSERT_TRUE(activate(windowNamed(kTable), kTable));
     const int alerts = occurrences(log_, "shown \"\"");
-    clickCell(kTable, kBasesGrid, 1, 2);
+    const auto [cellX, cellY] = contentPoint(log_, kTable, kBasesGrid.left + 2 * kBasesGrid.columnWidth + kBasesGrid.columnWidth / 2,
+                                             kBasesGrid.top + kBasesGrid.rowHeight + kBasesGrid.rowHeight / 2);
+    pointerTo(cellX, cellY);
+    xdotool({"mousedown", "1"});
     ASSERT_TRUE(waitForMore(log_, "shown \"\"", alerts)) << "no message came\n" << readFile(log_);
+    xdotool({"mouseup", "1"});
     screenshot("variance-removed-1.png");
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
+    EXPECT_EQ(eventually({"count", "contigs"}, "1", 20s), "1") << "the press on the cell never ended\n" << readFile(log_);
     EXPECT_TRUE(windowGone(kEditorTitle)) << readFile(log_);
     screenshot("variance-removed-2.png");
     quit();
