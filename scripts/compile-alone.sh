@@ -47,7 +47,7 @@ configure() {
 configure ""
 if [[ $alone_pch == ON ]]; then
   /usr/bin/python3 scripts/alone-pch-groups.py "$build"
-  configure "$PWD/$build/alone-pch-groups.cmake"
+  configure "$(realpath "$build")/alone-pch-groups.cmake"
 fi
 
 # Moc runs without waiting for the libraries its target links (CMAKE_AUTOGEN_ORIGIN_DEPENDS), and
