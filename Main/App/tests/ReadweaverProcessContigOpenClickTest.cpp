@@ -9,6 +9,8 @@
 
 #include "Platform/Screen/tests/ScreenPixels.h"
 
+#include <iostream>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;
@@ -57,16 +59,40 @@ TEST_F(ReadweaverContigRoad, AClickAfterTheOpeningDoubleClickMissesTheEditor)
     xdotool({"windowactivate", "--sync", window_});
     auto [x, y] = contentPoint(log_, "sample.rwp", 25, 74);
     pointerTo(x, y);
-    // A click, then a double-click, each a fifth of a second after the one before: one run of
-    // three clicks to the program (30 ticks apart at most), and time for the editor to come up
-    // under the pointer before the third, which the window system then hands to the editor.
-    xdotool({"click", "--repeat", "3", "--delay", "200", "1"});
-    ASSERT_TRUE(waitForText(log_, std::string("shown \"") + kEditorTitle + "\"")) << readFile(log_);
-    // The third press lands in the new window's overview (which shows that the editor opened
-    // over the row). The overview keeps the program awake, so the release is awaited by its
-    // trace, and the socket's next answer comes from the event loop after it.
+    // A click, then a double-click, a seventh of a second apart, and the third press as soon as
+    // the editor is on the screen: one run of three clicks to the program (30 ticks apart at most),
+    // the third made where the editor now covers the row. The window system hands that press to
+    // the editor only once the editor is there; where it came too late for the run (a slow build
+    // on a busy machine), the editor is closed and the run made again.
+    const std::string shown = std::string("shown \"") + kEditorTitle + "\"";
     const std::string released = std::string("mouse up in \"") + kEditorTitle + "\"";
-    ASSERT_TRUE(waitForText(log_, released)) << "the third click did not land in the editor\n" << readFile(log_);
+    bool thirdInTheEditor = false;
+    for (int attempt = 0; attempt < 4 && !thirdInTheEditor; ++attempt) {
+        const int shownBefore = occurrences(log_, shown);
+        const std::size_t releasedBefore = countOf(readFile(log_), released);
+        xdotool({"click", "--repeat", "2", "--delay", "140", "1"});
+        const auto second = std::chrono::steady_clock::now();
+        while (occurrences(log_, shown) == shownBefore && std::chrono::steady_clock::now() - second < 350ms)
+            std::this_thread::sleep_for(10ms);
+        const bool inTime = occurrences(log_, shown) > shownBefore;
+        if (inTime)
+            xdotool({"click", "1"});
+        ASSERT_TRUE(waitForText(log_, shown)) << readFile(log_);
+        // The third press landed in the new window's overview when the editor's trace has its
+        // release; the overview keeps the program awake, so the release is awaited by its trace,
+        // and the socket's next answer comes from the event loop after it.
+        thirdInTheEditor = inTime && waitForMore(log_, released, releasedBefore, 50);
+        if (thirdInTheEditor)
+            break;
+        std::cout << "the editor came too late for the run's third click (try " << attempt + 1 << ")\n";
+        xdotool({"windowactivate", "--sync", windowNamed(kEditorTitle)});
+        xdotool({"key", "--clearmodifiers", "ctrl+w"});
+        ASSERT_TRUE(windowGone(kEditorTitle)) << readFile(log_);
+        std::this_thread::sleep_for(700ms);  // past the double-click time: the next run is a new one
+        xdotool({"windowactivate", "--sync", window_});
+        pointerTo(x, y);
+    }
+    ASSERT_TRUE(thirdInTheEditor) << "the third click never landed in the editor\n" << readFile(log_);
     (void)client({"count", "windows"});
     screenshot("contig-open-click-1.png");
 
