@@ -5,6 +5,7 @@
 
 #include "Main/Application/CGelApp.h"
 #include "Main/Application/ProjectImports.h"
+#include "Main/Framework/CChore.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/Preferences/PreferencesDialog.h"
 #include "Main/ToolFrontEnds/Bridge/BridgeCalls.h"
@@ -28,6 +29,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <limits.h>
@@ -121,10 +123,10 @@ void startScripting()
 
 // Files dropped on a window from the desktop; failures are shown as the run loop shows them, never
 // passed into the window system's loop.
-void receiveDroppedFiles(WindowRecord* window, const std::vector<std::string>& paths)
+void takeDroppedFiles(WindowRecord* window, const std::vector<std::string>& paths)
 {
     try {
-        if (HasTheGelApp())
+        if (HasTheGelApp() && Platform::IsLiveWindow(window))
             (void)TheGelApp()->ReceiveFilesDropped(window, paths);
     } catch (const CException& e) {
         if (e.code != 1 && e.code != -128)
@@ -132,6 +134,29 @@ void receiveDroppedFiles(WindowRecord* window, const std::vector<std::string>& p
     } catch (const std::exception&) {
         TheGelApp()->ReportError(-50, 8);
     }
+}
+
+// A drop is taken in by the run loop, after the event it is in: the window system hands it over
+// from inside its own loop, where nothing the import shows (its progress notice, an alert that
+// the project is full) can ever be answered, so such an alert stayed unshown and the program
+// hung in it.
+class DroppedFilesChore final : public CChore {
+public:
+    DroppedFilesChore(WindowRecord* window, std::vector<std::string> paths) : window_(window), paths_(std::move(paths)) {}
+    void Perform(long*) override { takeDroppedFiles(window_, paths_); }
+
+private:
+    WindowRecord* window_;
+    std::vector<std::string> paths_;
+};
+
+void receiveDroppedFiles(WindowRecord* window, const std::vector<std::string>& paths)
+{
+    if (!HasTheGelApp())
+        return;
+    TheGelApp()->AddUrgentChore(new DroppedFilesChore(window, paths));
+    // The run loop may be asleep until its next idle time: a null event wakes it to the chore.
+    (void)PostEvent(nullEvent, 0);
 }
 
 void hideDialogWindows()

@@ -763,7 +763,15 @@ std::int16_t OpenFileByType(CGelApp& app, int mode, const FSSpec& file, std::int
     const std::int32_t fileCounted = CountedItems(*fileFolder, true);
     const std::int32_t wanted = batchCounted + fileCounted;
     if (fileFolder->CountChildren() > 0) {
-        if (project->RemainingItemCapacity() >= wanted) {
+        // A file that does not fit is refused, and the person is told why with the project's
+        // limit (the room check's own alert) before the notice line names the file: a line in
+        // the Notices window alone, shown only once the batch is over, left a long import
+        // looking as if it had simply lost the file. The progress notice goes first, so that the
+        // alert is not shown behind it.
+        const bool fits = project->RemainingItemCapacity() >= wanted;
+        if (!fits)
+            CloseWaitNotice();
+        if (fits || project->CheckCapacity(wanted)) {
             // A file of thousands of reads: the scripts and the windows are answered between its
             // reading and its storing, each a few tenths of a second.
             (void)LongPassWait::Look();

@@ -6,7 +6,8 @@
 //
 // Per-file failures never stop a batch: each one writes a line to the user notice window, which
 // is shown at the end. A file is never added in part beyond the project limit (32,700 items): a
-// file whose items do not fit is refused whole with the "too many fragments" line.
+// file whose items do not fit is refused whole, told at once by the limit's alert (2225) and
+// named in the notice window with the "too many fragments" line; the files before it stay.
 //
 // The folder, assembly-file and UW project imports (CProjectGelsDoc::ImportFolder,
 // ImportAssemblyProjectFile, ImportUWProjectFiles) are defined here too. A folder's unreadable

@@ -4,9 +4,12 @@
 // built but never shown would pass without the drag being tracked, so the screen is judged. A project
 // that is not opened as the project (an old file without the project name ending), handed in by
 // the desktop while the open project has items, asks before its items join them; Skip leaves it
-// out, and once its items were added the next such file comes in without the question.
+// out, and once its items were added the next such file comes in without the question. A drop
+// whose second file would take the project past its limit of items is told by the limit's alert
+// as the file is refused; the first file stays, and the Notices window names the refused one.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include "Main/ProjectRecords/ItemLimit.h"
 #include "Platform/Screen/tests/ScreenPixels.h"
 
 namespace {
@@ -177,6 +180,51 @@ TEST_F(ReadweaverProjectDrop, AnOldProjectHandedInAsksOnceBeforeJoining)
     // The open project is still the one shown; none of the old files replaced it.
     EXPECT_FALSE(windowNamed("sample.rwp").empty()) << readFile(log_);
     screenshot("project-handed-3.png");
+
+    EXPECT_EQ(script({"quit", "discard"}), "");
+    expectCleanExit();
+}
+
+TEST_F(ReadweaverProjectDrop, ADropThatOverfillsTheProjectIsToldByTheLimit)
+{
+    // The project holds three items; the two reads of the first file fit, the second file's reads
+    // would take it one past the limit.
+    const fs::path few = folder_ / "a-few.fasta", many = folder_ / "b-many.fasta";
+    std::ofstream(few) << ">few one\nACGTACGTAACCGGTT\n>few two\nTTGGCCAATTGGCCAA\n";
+    {
+        std::mt19937 random(1011);
+        std::ofstream fasta(many);
+        for (std::int32_t read = 0; read < kProjectItemLimit - 4; ++read)
+            fasta << ">m" << read << "\n" << RandomBases(random, 100) << "\n";
+    }
+    runtime_ = privateRuntime();
+    const std::string window = launchWithSocket(runtime_, "project-overfill");
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+    xdotool({"windowactivate", "--sync", window});
+    const auto over = contentPoint(log_, "sample.rwp", 300, 200);
+
+    Child dropped;
+    ASSERT_NO_FATAL_FAILURE(dragFiles(dropped, over, 500, "drop", {few, many}));
+    ASSERT_TRUE(waitForText(log_, "dropped 2 files on \"sample.rwp\"")) << readFile(log_) << readFile(folder_ / "drag.txt");
+    // A sanitizer build reads the 32,000 reads for a minute or more.
+    ASSERT_TRUE(waitForText(log_, "alert says \"OK | A project holds at most 32700 items.", 300s))
+        << "the refused file was not told by the limit's alert\n" << readFile(log_);
+    const std::string alert = alertActivated();
+    ASSERT_FALSE(alert.empty()) << readFile(log_);
+    screenshot("project-overfill-1.png");
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(alertGone(alert)) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "shown \"Notices\"", 60s)) << readFile(log_);
+    EXPECT_TRUE(dropped.wait(30s));
+    EXPECT_EQ(fragmentsBecome("3"), "3") << "the first file's two reads beside the project's one\n" << readFile(log_);
+    const std::string notices = windowNamed("Notices");
+    ASSERT_FALSE(notices.empty());
+    screenshot("project-overfill-2.png");
+    const std::string printed = printFrontWindow(notices, folder_ / "documents" / "Notices.pdf");
+    EXPECT_NE(printed.find("\"b-many.fasta\" did not load, too many fragments in project."), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("a-few.fasta"), std::string::npos) << printed;
+    // Told once, for the one file refused.
+    EXPECT_EQ(occurrences(log_, "alert says \"OK | A project holds at most 32700 items."), 1) << readFile(log_);
 
     EXPECT_EQ(script({"quit", "discard"}), "");
     expectCleanExit();

@@ -1,4 +1,5 @@
-// Display > Reference Fills Gaps in Consensus on a running program, chosen by a script: a contig
+// Display > Reference Fills Gaps in Consensus on a running program, chosen in the project window's
+// menu as a person chooses it: a contig
 // whose reference sequence runs past its one read; switched on, the reference fills the columns
 // the read leaves, off the stored consensus keeps only the read's, and the saved project holds
 // the consensus a full recomputation gives and the switch in its header.
@@ -28,13 +29,17 @@ TEST_F(ReadweaverReferenceFillProcess, TheSwitchRecomputesTheConsensusThatIsSave
     // The switch starts off (the preferences' default): on, the reference fills the columns the
     // read leaves; off, the consensus is the read's alone; on again for the save.
     const std::string menu = "Reference Fills Gaps in Consensus";
-    EXPECT_EQ(client({"menu", menu}), "");
-    // A scripted menu choice is carried out once the script has its answer, before the next one.
-    EXPECT_EQ(client({"get", "bases", "contig", "1"}), whole);
-    EXPECT_EQ(client({"menu", menu}), "");
-    EXPECT_EQ(client({"get", "bases", "contig", "1"}), "ATGCA::::::::");
-    EXPECT_EQ(client({"menu", menu}), "");
-    EXPECT_EQ(client({"get", "bases", "contig", "1"}), whole);
+    const std::string chose = "menu \"Display\" chose " + menu;
+    const struct {
+        const char* state;
+        std::string bases;
+    } choices[] = {{"on", whole}, {"off", "ATGCA::::::::"}, {"on again", whole}};
+    for (const auto& choice : choices) {
+        ASSERT_TRUE(chooseNamedInWindow("sample.rwp", "Display", menu)) << choice.state << "\n" << readFile(log_);
+        // The choice is carried out after the menu has gone; the next question waits for it.
+        EXPECT_TRUE(programIdleAfter(log_, chose)) << choice.state;
+        EXPECT_EQ(eventually({"get", "bases", "contig", "1"}, choice.bases), choice.bases) << choice.state;
+    }
 
     HXCounted<CProject> project;
     ASSERT_NO_FATAL_FAILURE(quitSavingAndReadBack(project));

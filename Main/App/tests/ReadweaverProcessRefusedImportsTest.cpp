@@ -82,8 +82,12 @@ TEST_F(ReadweaverProcess, ARefusedImportLeavesNothingInTheNextSave)
     [[maybe_unused]] const long residentBefore = refusedImportsResidentKb(program_.pid);
 
     // A sanitizer build reads the 32,000 reads for longer than a short request's twenty seconds.
-    EXPECT_EQ(scriptClient(runtime, {"open", reads.string()}, true, std::chrono::seconds(300)), "");
-    ASSERT_TRUE(waitForText(log_, "shown \"Notices\"", 300s)) << readFile(log_);
+    // The request is answered once the limit's alert is.
+    std::future<std::string> opened = scriptClientLater(runtime, {"open", reads.string()}, std::chrono::seconds(330));
+    ASSERT_TRUE(waitForText(log_, "alert says \"OK | A project holds at most 32700 items.", 300s)) << readFile(log_);
+    ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
+    EXPECT_EQ(opened.get(), "");
+    ASSERT_TRUE(waitForText(log_, "shown \"Notices\"", 60s)) << readFile(log_);
     EXPECT_EQ(scriptClient(runtime, {"count", "fragments"}), "1") << "only the lone read of the project";
     [[maybe_unused]] const long residentAfter = refusedImportsResidentKb(program_.pid);
     screenshot("refused-import-1.png");
