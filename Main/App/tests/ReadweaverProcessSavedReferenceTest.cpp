@@ -111,10 +111,11 @@ TEST_P(ReadweaverSavedReference, IsBuiltThenRefusedAgainAndAlignsTheReads)
         std::this_thread::sleep_for(500ms); // the look period of this wait for the index builder
     ASSERT_TRUE(fs::exists(database / "SUCCESS")) << readFile(buildLogFile) << readFile(log_);
 
-    // The reference lies in the database folder: the chosen file under its own name, or the
-    // selected sequence written out in one CR LF line under the sequence's name; the notes and the
-    // log say which; the tool's own files are in the folder of the database's name.
-    const std::string copied = saved.fromSelection ? "genome.fasta" : "chosen genome.fasta";
+    // The reference lies in the database folder: the chosen file under a name gmap_build's shell
+    // takes whole (its space made "_"), or the selected sequence written out in one CR LF line
+    // under the sequence's name; the notes and the log say which; the tool's own files are in the
+    // folder of the database's name.
+    const std::string copied = saved.fromSelection ? "genome.fasta" : "chosen_genome.fasta";
     const std::string buildLog = readFile(buildLogFile);
     ASSERT_TRUE(fs::exists(database / copied)) << buildLog;
     if (saved.fromSelection) {
@@ -125,7 +126,7 @@ TEST_P(ReadweaverSavedReference, IsBuiltThenRefusedAgainAndAlignsTheReads)
     } else {
         EXPECT_EQ(readFile(database / copied), readFile(genomeFile));
         EXPECT_EQ(readFile(database / "Notes.txt"),
-                  std::string("chosen genome.fasta is the reference sequence used to create this ") + saved.noteEnd);
+                  copied + " is the reference sequence used to create this " + saved.noteEnd);
         EXPECT_NE(buildLog.find("***** COPYING REFERENCE FILE *****"), std::string::npos) << buildLog;
     }
     EXPECT_TRUE(std::regex_search(buildLog, std::regex(saved.versionPattern))) << buildLog;
