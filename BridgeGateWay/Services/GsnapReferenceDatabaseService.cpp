@@ -22,14 +22,19 @@ fs::path GsnapReferenceDatabaseService::createResultDirectories(const fs::path& 
 GsnapReferenceDatabaseService::GsnapReferenceDatabaseService(const std::string& name, const fs::path& fastaFile,
     const fs::path& dataHome, const std::string& folderName, const std::string& description)
     : name(name)
-    , referenceFile((checkedToolName(fastaFile.filename().string(), "reference file name"), fastaFile))
+    , referenceFile(fastaFile)
     , dataHome(dataHome)
     , databaseFolder(createResultDirectories(dataHome, folderName, name))
     , folderName(folderName)
     , log(databaseFolder / "GSNAP_Databases.log")
 {
     fs::create_directories(databaseFolder);
-    copyFile(fastaFile, resultReferencePath());
+    // The copy is what gmap_build reads and what the notes and the identity file name, so it takes
+    // a name the builder's shell passes whole ("my genome.fa" becomes "my_genome.fa"): refusing
+    // the user's own file name instead left the build with no way forward.
+    const fs::path copy = databaseFolder / Services::toolSafeFileName(fastaFile.filename().string());
+    copyFile(fastaFile, copy);
+    referenceFile = copy;
     versionLines(description);
 }
 

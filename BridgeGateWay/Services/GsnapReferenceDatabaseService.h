@@ -3,8 +3,9 @@
 // the build log "GSNAP_Databases.log" with its SUCCESS or FAILED marker.
 //
 // gmap_build hands the database name and the reference file's name to a shell of its own
-// unquoted, so the name, the folder name and the reference file's name must all pass
-// checkedToolName; anything else is refused with InvalidToolName before a folder is made.
+// unquoted, so the name and the folder name must pass checkedToolName (anything else is refused
+// with InvalidToolName before a folder is made), and a FASTA file the user chose is copied under
+// its toolSafeFileName.
 #pragma once
 
 #include "BridgeGateWay/Services/RunnerFiles.h"

@@ -118,4 +118,20 @@ const std::string& checkedToolName(const std::string& name, const char* what)
     return name;
 }
 
+std::string toolSafeFileName(const std::string& name)
+{
+    if (name.empty())
+        return "reference.fasta";
+    std::string safe = name.substr(0, 200);
+    for (char& c : safe) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.'
+            || c == '_' || c == '-';
+        if (!plain)
+            c = '_';
+    }
+    if (safe.front() == '.' || safe.front() == '-')
+        safe.front() = '_';
+    return safe;
+}
+
 } // namespace Services

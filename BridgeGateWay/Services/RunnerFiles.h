@@ -57,6 +57,12 @@ void writeNotesFile(const boost::filesystem::path& file, const std::string& text
 // what is wrong.
 const std::string& checkedToolName(const std::string& name, const char* what);
 
+// The name under which a file the user chose is copied where a tool takes it as such a name: each
+// character that checkedToolName refuses becomes "_", as does a leading "." or "-", and the name
+// is cut to 200 characters; an empty name becomes "reference.fasta". The result always passes
+// checkedToolName, so any file the user picks can be copied and used.
+std::string toolSafeFileName(const std::string& name);
+
 class InvalidToolName : public std::invalid_argument {
 public:
     using std::invalid_argument::invalid_argument;

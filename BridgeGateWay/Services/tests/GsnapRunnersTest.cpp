@@ -184,14 +184,65 @@ TEST(GsnapReferenceDatabase, CancelEndsTheBuildAndLeavesNoDatabase)
 TEST(GsnapReferenceDatabase, NamesGivenToTheBuildersShellAreRefused)
 {
     Scratch scratch;
-    std::ofstream(scratch / "my genome.fa") << ">a\nACGT\n";
     std::ofstream(scratch / "ok.fa") << ">a\nACGT\n";
-    EXPECT_THROW(GsnapReferenceDatabaseService("db", scratch / "my genome.fa", scratch.path(), "GSNAP_Databases", ""),
-        Services::InvalidToolName);
     EXPECT_THROW(GsnapReferenceDatabaseService("db;rm", scratch / "ok.fa", scratch.path(), "GSNAP_Databases", ""),
         Services::InvalidToolName);
     EXPECT_THROW(GsnapReferenceDatabaseService("db", scratch / "ok.fa", scratch.path(), "..", ""), Services::InvalidToolName);
     EXPECT_FALSE(fs::exists(scratch / "GSNAP_Databases"));
+}
+
+// Any FASTA file a person chooses can be built from: it is copied under a name the builder's
+// shell passes whole, and the notes and the identity file name that copy. (Refusing the chosen
+// file's own name, "my genome.fa", ended the build before its folder was made, with nothing in the
+// program but a message about an unknown exception.)
+TEST(GsnapReferenceDatabase, AChosenFileIsCopiedUnderANameTheBuilderTakes)
+{
+    Scratch scratch;
+    std::ofstream(scratch / "my genome (v2).fa") << ">a\nACGT\n";
+    const fs::path folder = scratch / "GSNAP_Databases" / "db";
+    {
+        GsnapReferenceDatabaseService service("db", scratch / "my genome (v2).fa", scratch.path(), "GSNAP_Databases", "");
+        EXPECT_EQ(service.referenceFilename(), "my_genome__v2_.fa");
+        EXPECT_EQ(service.resultReferencePath(), folder / "my_genome__v2_.fa");
+        EXPECT_EQ(readFile(folder / "my_genome__v2_.fa"), ">a\nACGT\n");
+        service.writeNotes();
+        EXPECT_EQ(readFile(folder / "Notes.txt"), "my_genome__v2_.fa is the reference sequence used to create this GSNAP Database.");
+    }
+    // The log, complete once the service is gone, shows the file copied from and to.
+    const std::string log = readFile(folder / "GSNAP_Databases.log");
+    EXPECT_NE(log.find("Copying file \"" + (scratch / "my genome (v2).fa").string() + "\" to \"" + (folder / "my_genome__v2_.fa").string()
+                  + "\"."),
+        std::string::npos)
+        << log;
+}
+
+struct SafeNameCase {
+    const char* name;
+    const char* given;
+    const char* safe;
+};
+
+class ToolSafeFileName : public testing::TestWithParam<SafeNameCase> { };
+
+TEST_P(ToolSafeFileName, PassesTheNameCheck)
+{
+    const std::string safe = Services::toolSafeFileName(GetParam().given);
+    EXPECT_EQ(safe, GetParam().safe);
+    EXPECT_NO_THROW(Services::checkedToolName(safe, "name"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, ToolSafeFileName,
+    testing::Values(SafeNameCase { "Plain", "chr7.fa", "chr7.fa" }, SafeNameCase { "Spaces", "my genome.fa", "my_genome.fa" },
+        SafeNameCase { "ShellCharacters", "a;b$(c)`d'.fa", "a_b__c__d_.fa" }, SafeNameCase { "Hidden", ".genome.fa", "_genome.fa" },
+        SafeNameCase { "LikeAnOption", "-genome.fa", "_genome.fa" }, SafeNameCase { "Empty", "", "reference.fasta" },
+        SafeNameCase { "NotAscii", "g\xC3\xA9nome.fa", "g__nome.fa" }),
+    [](const testing::TestParamInfo<SafeNameCase>& info) { return std::string(info.param.name); });
+
+TEST(ToolSafeFileNameLength, ALongNameIsCutToTheLongestTheCheckTakes)
+{
+    const std::string safe = Services::toolSafeFileName(std::string(250, 'a') + ".fa");
+    EXPECT_EQ(safe, std::string(200, 'a'));
+    EXPECT_NO_THROW(Services::checkedToolName(safe, "name"));
 }
 
 TEST(GsnapReferenceDatabase, MissingFastaIsACopyFailure)
