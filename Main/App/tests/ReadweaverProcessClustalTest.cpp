@@ -146,12 +146,14 @@ TEST_F(ReadweaverClustalProcess, ClustalByNameAlignsEachCloneIntoItsOwnContig)
 
 // The parameters dialog as a person edits it. The dialog's items (content points, from its item
 // list): the accurate group's radio button, the "Arguments" preview, the multiple alignment's gap
-// extension field, and the Defaults, Cancel and OK buttons.
+// extension field, the pairwise matrix and end gaps pop-ups, and the Defaults, Cancel and OK
+// buttons.
 class ReadweaverClustalParameters : public ReadweaverClustalProcess {
 protected:
     static constexpr const char* kDialog = "ClustalW Parameters";
     static constexpr std::pair<int, int> kAccurateRadio{275 + 20, 32 + 8};
     static constexpr std::pair<int, int> kGapExtensionField{155 + 25, 240 + 8};
+    static constexpr std::pair<int, int> kPairwiseMatrixPopUp{415 + 50, 57 + 10}, kEndGapsPopUp{415 + 50, 213 + 10};
     static constexpr std::pair<int, int> kDefaultsButton{15 + 40, 325 + 10};
     static constexpr std::pair<int, int> kCancelButton{385 + 35, 325 + 10};
     static constexpr std::pair<int, int> kOkButton{475 + 35, 325 + 10};
@@ -173,6 +175,19 @@ protected:
         ASSERT_TRUE(activate(shownWindowNamed(kDialog), kDialog));
         ASSERT_TRUE(programIdleAfter(log_, "active \"" + std::string(kDialog) + "\""));
     }
+    // The pop-up opened with a click and `item` chosen with the arrow keys and Return, once the
+    // program has taken the choice.
+    void choosePopUpItem(std::pair<int, int> popUp, const std::string& menu, const std::string& item)
+    {
+        const int opened = occurrences(log_, "menu \"" + menu + "\" open");
+        clickAt(kDialog, popUp.first, popUp.second);
+        ASSERT_TRUE(waitForMore(log_, "menu \"" + menu + "\" open", opened)) << readFile(log_);
+        ASSERT_TRUE(walkMenuTo(log_, menu, item)) << readFile(log_);
+        const int chosen = occurrences(log_, "menu \"" + menu + "\" chose " + item);
+        xdotool({"key", "Return"});
+        ASSERT_TRUE(waitForMore(log_, "menu \"" + menu + "\" chose " + item, chosen)) << readFile(log_);
+        ASSERT_TRUE(programIdleAfter(log_, "menu \"" + menu + "\" chose " + item));
+    }
     // The field's text replaced by `text`: a click into it, the caret to its end, the old text
     // rubbed out, the new typed.
     void typeIntoGapExtension(const std::string& text)
@@ -193,7 +208,7 @@ protected:
 };
 
 // Cancel runs nothing and keeps nothing, Defaults puts back the fast group, the accurate radio's
-// click shows in the preview at once, a gap extension out of its range is refused with the range
+// click shows in the preview at once, the pop-ups' choices reach the run, a gap extension out of its range is refused with the range
 // and the dialog stays, and the corrected dialog's text is what the real clustalw is run with and
 // what the next run starts from.
 TEST_F(ReadweaverClustalParameters, TheParametersSetOnScreenAreTheOnesClustalRunsWith)
@@ -226,6 +241,8 @@ TEST_F(ReadweaverClustalParameters, TheParametersSetOnScreenAreTheOnesClustalRun
     ASSERT_NO_FATAL_FAILURE(openDialog());
     EXPECT_EQ(previewPixels(), fast) << "the cancelled choice was not kept";
     ASSERT_TRUE(click(kAccurateRadio));
+    ASSERT_NO_FATAL_FAILURE(choosePopUpItem(kPairwiseMatrixPopUp, "Pairwise matrix", "CLUSTALW"));
+    ASSERT_NO_FATAL_FAILURE(choosePopUpItem(kEndGapsPopUp, "End gaps", "Off"));
     ASSERT_NO_FATAL_FAILURE(typeIntoGapExtension("10.5"));
     const std::vector<unsigned long> refused = previewPixels();
     const int alerts = occurrences(log_, "alert says \"");
@@ -252,7 +269,8 @@ TEST_F(ReadweaverClustalParameters, TheParametersSetOnScreenAreTheOnesClustalRun
 
     const std::string arguments = lastJobArguments();
     EXPECT_EQ(arguments.find("-QUICKTREE"), std::string::npos) << arguments;
-    EXPECT_NE(arguments.find(" -PWDNAMATRIX=IUB "), std::string::npos) << arguments;
+    EXPECT_NE(arguments.find(" -PWDNAMATRIX=CLUSTALW "), std::string::npos) << arguments;
+    EXPECT_EQ(arguments.find("-ENDGAPS"), std::string::npos) << arguments;
     EXPECT_NE(arguments.find(" -GAPEXT=5.5 "), std::string::npos) << arguments;
 
     // The next dialog starts from the text the run used (opened on five sequences more: the
