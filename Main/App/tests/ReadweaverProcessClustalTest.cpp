@@ -208,9 +208,10 @@ protected:
 };
 
 // Cancel runs nothing and keeps nothing, Defaults puts back the fast group, the accurate radio's
-// click shows in the preview at once, the pop-ups' choices reach the run, a gap extension out of its range is refused with the range
-// and the dialog stays, and the corrected dialog's text is what the real clustalw is run with and
-// what the next run starts from.
+// click shows in the preview at once and hands the keys to its group, the pop-ups' choices reach
+// the run, a gap extension out of its range is refused with the range and the dialog stays, and
+// the corrected dialog's text is what the real clustalw is run with and what the next run starts
+// from.
 TEST_F(ReadweaverClustalParameters, TheParametersSetOnScreenAreTheOnesClustalRunsWith)
 {
     const CloneReads input(folder_ / "clones.fasta");
@@ -241,6 +242,9 @@ TEST_F(ReadweaverClustalParameters, TheParametersSetOnScreenAreTheOnesClustalRun
     ASSERT_NO_FATAL_FAILURE(openDialog());
     EXPECT_EQ(previewPixels(), fast) << "the cancelled choice was not kept";
     ASSERT_TRUE(click(kAccurateRadio));
+    // The keys went to the fast group's first field, gone dead: they go on to the accurate
+    // group's first, the pairwise gap opening, whose text is selected (they once went nowhere).
+    ASSERT_TRUE(typeAndWait(kDialog, "15"));
     ASSERT_NO_FATAL_FAILURE(choosePopUpItem(kPairwiseMatrixPopUp, "Pairwise matrix", "CLUSTALW"));
     ASSERT_NO_FATAL_FAILURE(choosePopUpItem(kEndGapsPopUp, "End gaps", "Off"));
     ASSERT_NO_FATAL_FAILURE(typeIntoGapExtension("10.5"));
@@ -269,7 +273,7 @@ TEST_F(ReadweaverClustalParameters, TheParametersSetOnScreenAreTheOnesClustalRun
 
     const std::string arguments = lastJobArguments();
     EXPECT_EQ(arguments.find("-QUICKTREE"), std::string::npos) << arguments;
-    EXPECT_NE(arguments.find(" -PWDNAMATRIX=CLUSTALW "), std::string::npos) << arguments;
+    EXPECT_NE(arguments.find(" -PWDNAMATRIX=CLUSTALW -PWGAPOPEN=15 "), std::string::npos) << arguments;
     EXPECT_EQ(arguments.find("-ENDGAPS"), std::string::npos) << arguments;
     EXPECT_NE(arguments.find(" -GAPEXT=5.5 "), std::string::npos) << arguments;
 
