@@ -1,7 +1,8 @@
 // The FastQC dialog's file list as a person fills it: "Analyze" stays dimmed until a file is
 // listed, a second file of the same name from another folder is refused with the rename alert and
-// the list keeps its one file, the listed file clicked and "Remove File" dims "Analyze" again, and
-// Cancel runs nothing.
+// the list keeps its one file, the listed file clicked and "Remove File" dims "Analyze" again; the
+// results folder's chooser cancelled changes nothing and a folder chosen shows; Cancel runs nothing
+// and keeps nothing.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include "Platform/Screen/tests/ScreenPixels.h"
@@ -19,6 +20,8 @@ protected:
     static constexpr std::pair<int, int> kRemoveFile{440 + 50, 60 + 10};
     static constexpr std::pair<int, int> kFirstRow{20 + 100, 30 + 8};
     static constexpr std::pair<int, int> kCancel{340 + 50, 350 + 10};
+    // "Change Location..." of the results folder group (540 wide at (10, 190)), and the folder it shows.
+    static constexpr std::pair<int, int> kChangeLocation{10 + 540 - 170 + 75, 190 + 70 + 10};
 
     std::vector<unsigned long> pixelsOf(int h, int v, int width, int height)
     {
@@ -28,6 +31,7 @@ protected:
     }
     std::vector<unsigned long> analyzePixels() { return pixelsOf(450, 350, 100, 20); }
     std::vector<unsigned long> listPixels() { return pixelsOf(20, 30, 400, 70); }
+    std::vector<unsigned long> folderPixels() { return pixelsOf(30, 210, 500, 40); }
     bool click(std::pair<int, int> point) { return clickAndWait(kDialog, point.first, point.second); }
     // "Add Files" clicked and the file chooser answered with `file`, once the program has taken
     // the answer and gone to sleep.
@@ -90,12 +94,26 @@ TEST_F(ReadweaverFastQcDialog, TheFileListRefusesASecondFileOfTheSameNameAndAnal
     ASSERT_TRUE(keyAndWait(kDialog, "Return"));
     EXPECT_FALSE(shownWindowNamed(kDialog, 5s).empty()) << "the dialog stays with no file to check";
 
+    // The results folder: a cancelled chooser leaves the one shown, a chosen folder shows.
+    const std::vector<unsigned long> documents = folderPixels();
+    clickAt(kDialog, kChangeLocation.first, kChangeLocation.second);
+    ASSERT_TRUE(waitForText(log_, "file dialog folder open")) << readFile(log_);
+    ASSERT_NO_FATAL_FAILURE(cancelFileDialog(log_, "folder"));
+    ASSERT_TRUE(programIdleAfter(log_, "file dialog folder cancelled"));
+    EXPECT_EQ(folderPixels(), documents) << "a cancelled chooser changes nothing";
+    clickAt(kDialog, kChangeLocation.first, kChangeLocation.second);
+    answerFileDialog(log_, "folder", folder_ / "other");
+    ASSERT_TRUE(programIdleAfter(log_, "file dialog folder chose " + (folder_ / "other").string()));
+    EXPECT_NE(folderPixels(), documents) << "the chosen folder shows";
+    screenshot("fastqc-dialog-5.png");
+
     ASSERT_TRUE(click(kCancel));
     ASSERT_TRUE(windowGone(kDialog)) << readFile(log_);
     EXPECT_EQ(occurrences(log_, "shown \"Analyzing\""), 0) << "Cancel runs nothing";
     EXPECT_EQ(client({"quit", "discard"}), "");
     expectCleanExit();
     EXPECT_FALSE(fs::exists(folder_ / "documents" / "FastQC Reports" / "reads_fastqc.html"));
+    EXPECT_EQ(preferenceText("MRUforFastQReportSaveLocation"), "") << "a cancelled dialog keeps no folder";
 }
 
 } // namespace
