@@ -225,9 +225,10 @@ void ClustalPreferencesController::EnableGroup(bool fast)
         for (SInt16 id : {kPairwiseGapOpening, kPairwiseGapExtension})
             SetFieldActive(DecimalField(id), on);
     };
-    // The group that goes dead hands the keys forward, so the other is made live first when it
-    // lies ahead: the accurate group's first field takes them from the fast group's, and the
-    // fast group's dead fields pass them on past the accurate group to the alignment's own.
+    // A field that goes dead hands the keys forward, to the next live field. Chosen, the accurate
+    // group comes alive first, so that its first field takes them from the fast group's; the
+    // fast group lies before it, so going back, the accurate group's fields hand them on to the
+    // multiple alignment's.
     if (fast) {
         slowGroup(false);
         fastGroup(true);
