@@ -3,8 +3,9 @@
 // that run's alignment and reference already chosen, and the real samtools and bcftools call the
 // planted SNPs into a VCF file beside the alignment; nothing joins the project. The maximum read
 // depth typed for that run is what the dialog shows when it is opened again, and what the quit
-// writes into the preference file. And a saved BWA index built from the selected genome with the
-// real bwa.
+// writes into the preference file. The dialog filled by hand with nothing selected, its refusal
+// of a reference that is not FASTA included. And a saved BWA index built from the selected genome
+// with the real bwa.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include <set>
@@ -176,6 +177,89 @@ TEST_F(ReadweaverToolProcess, ABwaIndexIsBuiltFromTheSelectedGenome)
     EXPECT_EQ(client({"count", "fragments"}), "1") << "the build adds nothing to the project";
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
+}
+
+// The dialog on its own, with nothing selected, as a person fills it: the alignment chosen alone
+// leaves "Analyze" dimmed; a reference whose first byte is not '>' is refused with its message and
+// not taken; a FASTA file is, and "Analyze" comes alive. A maximum depth typed and then "Restore
+// Defaults" shows the built-in one again and keeps both files; Cancel runs nothing.
+TEST_F(ReadweaverToolProcess, TheVariantCallingDialogTakesOnlyAFastaReference)
+{
+    const std::string dialog = "Variant Calling Using SAMtools";
+    const auto PixelsOf = [this, &dialog](int h, int v, int width, int height) {
+        ScreenPixels::XScreen screen;
+        const auto [x, y] = contentPoint(log_, dialog, h, v);
+        return screen.open() ? screen.pixels(ScreenPixels::Area{x, y, width, height}) : std::vector<unsigned long>();
+    };
+    const auto Analyze = [&] { return PixelsOf(430, 305, 120, 20); };
+    const auto MaximumDepth = [&] { return PixelsOf(10 + 10 + 2, 140 + 51, 46, 16); };
+    // Content points: the two selectors' buttons (the input box at (10, 10), its selectors at
+    // (20, 20) and (20, 70) inside it), the maximum depth field, the first field, Restore
+    // Defaults and Cancel.
+    constexpr std::pair<int, int> kSamButton{30 + 98, 30 + 10}, kReferenceButton{30 + 98, 80 + 10};
+    constexpr std::pair<int, int> kMaximumDepth{10 + 10 + 25, 140 + 51 + 8}, kMinimumDepth{10 + 10 + 25, 140 + 25 + 8};
+    constexpr std::pair<int, int> kRestoreDefaults{10 + 60, 305 + 10}, kCancel{300 + 60, 305 + 10};
+
+    const fs::path sam = folder_ / "mapped.sam";
+    std::ofstream(sam) << "@SQ\tSN:genome\tLN:8\nread-1\t0\tgenome\t1\t60\t8M\t*\t0\t0\tACGTACGT\tIIIIIIII\n";
+    const fs::path notFasta = folder_ / "notes.fasta";
+    std::ofstream(notFasta) << ";a comment line first\n>genome\nACGTACGT\n";
+    const fs::path genome = folder_ / "genome.fasta";
+    std::ofstream(genome) << ">genome\nACGTACGT\n";
+    launchForTools("variant-calling-dialog");
+    choose("Assemble", "Variant Calling Using SAMtools");
+    ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"", 60s)) << readFile(log_);
+    ASSERT_TRUE(activate(shownWindowNamed(dialog), dialog));
+    ASSERT_TRUE(programIdleAfter(log_, "active \"" + dialog + "\""));
+    const std::vector<unsigned long> dimmed = Analyze();
+    const std::vector<unsigned long> builtInDepth = MaximumDepth();
+    ASSERT_FALSE(dimmed.empty());
+    screenshot("variant-calling-dialog-1.png");
+
+    clickAt(dialog, kSamButton.first, kSamButton.second);
+    answerFileDialog(log_, "open", sam);
+    ASSERT_TRUE(programIdleAfter(log_, "file dialog open chose " + sam.string()));
+    EXPECT_EQ(Analyze(), dimmed) << "the alignment alone is not enough";
+
+    const int alerts = occurrences(log_, "alert says \"");
+    clickAt(dialog, kReferenceButton.first, kReferenceButton.second);
+    answerFileDialog(log_, "open", notFasta);
+    ASSERT_TRUE(waitForMore(log_, "alert says \"", alerts, 30s)) << readFile(log_);
+    const std::string text = readFile(log_);
+    const std::string said = text.substr(text.rfind("alert says \""));
+    EXPECT_EQ(said.substr(0, said.find('\n')),
+              "alert says \"OK | An invalid FASTA file was detected. Please select a different reference FASTA file.\"");
+    screenshot("variant-calling-dialog-2.png");
+    ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
+    ASSERT_TRUE(activate(shownWindowNamed(dialog), dialog));
+    ASSERT_TRUE(programIdleAfter(log_, "active \"" + dialog + "\""));
+    EXPECT_EQ(Analyze(), dimmed) << "the refused file is not taken";
+
+    clickAt(dialog, kReferenceButton.first, kReferenceButton.second);
+    answerFileDialog(log_, "open", genome);
+    ASSERT_TRUE(programIdleAfter(log_, "file dialog open chose " + genome.string()));
+    const std::vector<unsigned long> live = Analyze();
+    EXPECT_NE(live, dimmed) << "both files chosen make Analyze live";
+
+    ASSERT_TRUE(clickAndWait(dialog, kMaximumDepth.first, kMaximumDepth.second));
+    xdotool({"key", "End", "BackSpace", "BackSpace", "BackSpace", "BackSpace"});
+    xdotool({"type", "40"});
+    ASSERT_TRUE(clickAndWait(dialog, kMinimumDepth.first, kMinimumDepth.second));
+    EXPECT_NE(MaximumDepth(), builtInDepth) << "40 shows otherwise than 100";
+    screenshot("variant-calling-dialog-3.png");
+    ASSERT_TRUE(clickAndWait(dialog, kRestoreDefaults.first, kRestoreDefaults.second));
+    ASSERT_TRUE(programIdleAfter(log_, "mouse up in \"" + dialog + "\""));
+    EXPECT_EQ(MaximumDepth(), builtInDepth) << "Restore Defaults shows the built-in depth again";
+    EXPECT_EQ(Analyze(), live) << "and keeps both files";
+    screenshot("variant-calling-dialog-4.png");
+
+    ASSERT_TRUE(clickAndWait(dialog, kCancel.first, kCancel.second));
+    ASSERT_TRUE(windowGone(dialog)) << readFile(log_);
+    EXPECT_EQ(occurrences(log_, "shown \"Analyzing\""), 0) << "Cancel runs nothing";
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+    std::vector<fs::path> files;
+    EXPECT_TRUE(CalledPositions(folder_, files).empty() && files.empty());
 }
 
 } // namespace

@@ -35,15 +35,20 @@ void ToPString(const std::string& text, Str255 out)
     std::memcpy(out + 1, text.data(), length);
 }
 
-// A dead field still shows its value, dimmed: it takes neither clicks nor typing.
+// A dead field still shows its value: it takes neither clicks nor typing. It is made inactive
+// while it still takes clicks: a field that holds the keys then hands them on to the next live
+// field, where taking its clicks first left the keys with a field that drops them.
 void SetFieldActive(CDialogText& field, bool on)
 {
-    if (on)
+    if (on) {
         field.Activate();
-    else
+        field.SetEditingMode(true, true, field.IsStylable());
+        field.SetInactive(false);
+    } else {
+        field.SetInactive(true);
         field.Deactivate();
-    field.SetEditingMode(on, on, field.IsStylable());
-    field.SetInactive(!on);
+        field.SetEditingMode(false, false, field.IsStylable());
+    }
     field.InvalidateFrame();
 }
 
@@ -210,12 +215,27 @@ CRadioControl& ClustalPreferencesController::Radio(SInt16 id) const { return *It
 
 void ClustalPreferencesController::EnableGroup(bool fast)
 {
-    for (SInt16 id : {kKtuple, kTopDiagonals, kWindow, kPairGap})
-        SetFieldActive(IntegerField(id), fast);
-    SetPopUpActive(PopUp(kScorePopUp), fast);
-    for (SInt16 id : {kPairwiseGapOpening, kPairwiseGapExtension})
-        SetFieldActive(DecimalField(id), !fast);
-    SetPopUpActive(PopUp(kPairwiseMatrixPopUp), !fast);
+    const auto fastGroup = [this](bool on) {
+        for (SInt16 id : {kKtuple, kTopDiagonals, kWindow, kPairGap})
+            SetFieldActive(IntegerField(id), on);
+        SetPopUpActive(PopUp(kScorePopUp), on);
+    };
+    const auto slowGroup = [this](bool on) {
+        SetPopUpActive(PopUp(kPairwiseMatrixPopUp), on);
+        for (SInt16 id : {kPairwiseGapOpening, kPairwiseGapExtension})
+            SetFieldActive(DecimalField(id), on);
+    };
+    // A field that goes dead hands the keys forward, to the next live field. Chosen, the accurate
+    // group comes alive first, so that its first field takes them from the fast group's; the
+    // fast group lies before it, so going back, the accurate group's fields hand them on to the
+    // multiple alignment's.
+    if (fast) {
+        slowGroup(false);
+        fastGroup(true);
+    } else {
+        slowGroup(true);
+        fastGroup(false);
+    }
 }
 
 void ClustalPreferencesController::FillFromArgumentText(const std::string& text)
