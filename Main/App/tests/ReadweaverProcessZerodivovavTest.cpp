@@ -3,8 +3,10 @@
 // the Primer-BLAST job run from its cell's menu against the NCBI stand-in (whose primers come from
 // a real primer3_core run), two pairs checked in the primer picker and sent back, and the primers
 // in the project Readweaver saved: one item each, with its "primer" feature, beside the session
-// the project keeps. The pairs expected are primer3's own pick on the same sequence. And a group
-// of sequences sent to a grouped session, aligned there by MUSCLE and looked at tab by tab.
+// the project keeps. The pairs expected are primer3's own pick on the same sequence. And RW
+// Zerodivovav's searches as a person runs them: a group aligned by MUSCLE in a grouped session and
+// looked at tab by tab, a local BLAST channel on a database of the machine with the hit's
+// schematic, and a web BLAST search that first asks for the client e-mail.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 #include "Main/App/tests/RoadWaits.h"
 
@@ -153,13 +155,15 @@ protected:
         return children;
     }
 
-    // The NCBI stand-in on a port of its own; its root address.
-    std::string startNcbiStandIn()
+    // The NCBI stand-in on a port of its own (its BLAST searches go to `database`); its root address.
+    std::string startNcbiStandIn(const fs::path& database = {})
     {
         const fs::path out = folder_ / "ncbi.out";
-        start(standIn_, {"/usr/bin/python3", (fs::path(RW_SOURCE_DIR) / "DeroraraduvGUI/Sessions/tests/ncbi_standin.py").string(),
-                         "--log", (folder_ / "ncbi.log").string()},
-              environmentWith({}), out);
+        std::vector<std::string> command = {"/usr/bin/python3", (fs::path(RW_SOURCE_DIR) / "DeroraraduvGUI/Sessions/tests/ncbi_standin.py").string(),
+                                            "--log", (folder_ / "ncbi.log").string()};
+        if (!database.empty())
+            command.insert(command.end(), {"--database", database.string()});
+        start(standIn_, command, environmentWith({}), out);
         EXPECT_TRUE(waitForText(out, "PORT ")) << readFile(out);
         const std::string text = readFile(out);
         const std::size_t at = text.find("PORT ") + 5;
@@ -275,8 +279,55 @@ protected:
         return {};
     }
 
+    // A BLAST database "kin" in the folder, made by makeblastdb: one kin of the query that holds
+    // its bases 51 to 350 (one of them changed) between unrelated ones, and an unrelated decoy.
+    void makeKinDatabase(const std::string& query, const fs::path& folder)
+    {
+        std::mt19937 random(41);
+        const auto bases = [&](int count) { std::string made; for (int i = 0; i < count; ++i) made.push_back("ACGT"[random() % 4]); return made; };
+        const std::string flank = bases(800), decoy = bases(500);
+        std::string kin = flank.substr(0, 200) + query.substr(50, 300) + flank.substr(200);
+        kin[300] = kin[300] == 'A' ? 'C' : 'A';
+        fs::create_directories(folder);
+        std::ofstream(folder_ / "kin.fasta") << ">subject1 a kin of the query\n" << kin << "\n>decoy\n" << decoy << "\n";
+        int status = -1;
+        (void)run({"/usr/bin/makeblastdb", "-in", (folder_ / "kin.fasta").string(), "-dbtype", "nucl", "-out", (folder / "kin").string(),
+                   "-title", "kin"}, &status);
+        ASSERT_EQ(status, 0) << "makeblastdb";
+    }
+
+    // BLAST+'s own megablast of the query against the database with the settings of a new channel:
+    // the best hit's subject, query range and bit score.
+    struct OwnHit {
+        std::string subject, bits;
+        int from = 0, to = 0;
+    };
+    OwnHit ownMegablast(const std::string& query, const fs::path& database)
+    {
+        const fs::path file = folder_ / "query.fasta";
+        std::ofstream(file) << ">query\n" << query << "\n";
+        int status = -1;
+        std::istringstream own(run({"/usr/bin/blastn", "-task", "megablast", "-word_size", "28", "-evalue", "10", "-soft_masking", "true",
+                                    "-dust", "yes", "-num_alignments", "10", "-db", database.string(), "-query", file.string(),
+                                    "-outfmt", "6 sseqid qstart qend bitscore"}, &status));
+        EXPECT_EQ(status, 0);
+        OwnHit hit;
+        own >> hit.subject >> hit.from >> hit.to >> hit.bits;
+        return hit;
+    }
+
     Child standIn_;
 };
+
+// The 400 bases searched for in the BLAST roads.
+std::string QueryBases()
+{
+    std::mt19937 random(39);
+    std::string bases;
+    for (int i = 0; i < 400; ++i)
+        bases.push_back("ACGT"[random() % 4]);
+    return bases;
+}
 
 TEST_F(ReadweaverWithZerodivovav, PrimersPickedInZerodivovavComeBackAsItemsOfTheProject)
 {
@@ -648,20 +699,9 @@ std::pair<int, int> LongestRunOf(const std::vector<unsigned long>& shown, int wi
 // part of the query it covers.
 TEST_F(ReadweaverWithZerodivovav, ALocalBlastChannelSearchesADatabaseOfTheMachineAndShowsTheHit)
 {
-    // The query, and a database whose one kin holds the query's bases 51 to 350 (one of them
-    // changed) between unrelated ones.
-    std::mt19937 random(39);
-    const auto bases = [&](int count) { std::string made; for (int i = 0; i < count; ++i) made.push_back("ACGT"[random() % 4]); return made; };
-    const std::string query = bases(400), flank = bases(800), decoy = bases(500);
-    std::string kin = flank.substr(0, 200) + query.substr(50, 300) + flank.substr(200);
-    kin[300] = kin[300] == 'A' ? 'C' : 'A';
+    const std::string query = QueryBases();
     const fs::path databases = folder_ / "blastdb";
-    fs::create_directories(databases);
-    std::ofstream(folder_ / "kin.fasta") << ">subject1 a kin of the query\n" << kin << "\n>decoy\n" << decoy << "\n";
-    int status = -1;
-    (void)run({"/usr/bin/makeblastdb", "-in", (folder_ / "kin.fasta").string(), "-dbtype", "nucl", "-out", (databases / "kin").string(),
-               "-title", "kin"}, &status);
-    ASSERT_EQ(status, 0) << "makeblastdb";
+    ASSERT_NO_FATAL_FAILURE(makeKinDatabase(query, databases));
 
     fs::remove(project_);
     SaveSequencesProject(project_, {{"query", query}});
@@ -712,18 +752,12 @@ TEST_F(ReadweaverWithZerodivovav, ALocalBlastChannelSearchesADatabaseOfTheMachin
     EXPECT_NE(runLog.find("\"/usr/bin/blastn\" "), std::string::npos) << runLog;
     EXPECT_NE(runLog.find(" -db kin "), std::string::npos) << "the database BLASTDB holds\n" << runLog;
 
-    // BLAST+'s own search of the same query with the channel's settings: its hit's score and
-    // expect value stand in the channel's result.
-    const fs::path ownQuery = folder_ / "query.fasta";
-    std::ofstream(ownQuery) << ">query\n" << query << "\n";
-    std::istringstream own(run({"/usr/bin/env", "BLASTDB=" + databases.string(), "/usr/bin/blastn", "-task", "megablast", "-word_size", "28",
-                                "-evalue", "10", "-soft_masking", "true", "-dust", "yes", "-num_alignments", "10", "-db", "kin",
-                                "-query", ownQuery.string(), "-outfmt", "6 sseqid qstart qend bitscore evalue"}, &status));
-    ASSERT_EQ(status, 0);
-    std::string subject, bits, expect;
-    int from = 0, to = 0;
-    own >> subject >> from >> to >> bits >> expect;
-    ASSERT_EQ(subject, "subject1");
+    // BLAST+'s own search of the same query with the channel's settings: its hit stands in the
+    // channel's result.
+    const OwnHit own = ownMegablast(query, databases / "kin");
+    const int from = own.from, to = own.to;
+    const std::string bits = own.bits;
+    ASSERT_EQ(own.subject, "subject1");
     // The kin's bases next to the shared part may match the query's by chance.
     EXPECT_NEAR(from, 51, 8);
     EXPECT_NEAR(to, 350, 8);
@@ -771,6 +805,117 @@ TEST_F(ReadweaverWithZerodivovav, ALocalBlastChannelSearchesADatabaseOfTheMachin
     EXPECT_EQ(client({"quit", "discard"}), "");
     expectCleanExit();
     EXPECT_TRUE(windowGoneMatching("^Schematic$")) << "the schematic closes with its session";
+}
+
+// A web BLAST search as a person starts one with no client e-mail stored, against the NCBI stand-in
+// (which searches a BLAST database of its own with the real blastn): Run from the BLAST-nr cell's
+// menu asks for the address first. Escape there abandons the search; a half-typed address cannot
+// be taken; a whole one goes with the search, the hit is BLAST+'s own and the result page shows,
+// and the next run asks no more.
+TEST_F(ReadweaverWithZerodivovav, AWebBlastSearchAsksForTheClientEmailOnceAndFindsTheHit)
+{
+    const std::string query = QueryBases();
+    const fs::path databases = folder_ / "blastdb";
+    ASSERT_NO_FATAL_FAILURE(makeKinDatabase(query, databases));
+    fs::remove(project_);
+    SaveSequencesProject(project_, {{"query", query}});
+    const std::string ncbi = startNcbiStandIn(databases / "kin");
+    runtime_ = privateRuntime();
+    fs::create_directories(folder_ / "tmp");
+    launchOnSample({"XDG_RUNTIME_DIR=" + runtime_.string(), "XDG_DATA_HOME=" + (folder_ / "data").string(),
+                    "XDG_CACHE_HOME=" + (folder_ / "cache").string(), "TMPDIR=" + (folder_ / "tmp").string(),
+                    "RW_SCREENSHOT=" + screenshotPath("web-blast").string(), "CORVANT_LOG=" + companionLog().string(),
+                    "ZERODIVOVAV_WEB_URL=" + ncbi, "ZERODIVOVAV_BLAST_URL=" + ncbi});
+    ASSERT_FALSE(window_.empty()) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "screenshot written")) << readFile(log_);
+    const std::string session = sendFirstRowToNewIndividualSession();
+    ASSERT_FALSE(session.empty()) << readFile(log_);
+    xdotool({"windowactivate", "--sync", session});
+    ASSERT_TRUE(windowHoldsStill(session));
+
+    constexpr int kWebBlastH = 747, kFirstRowV = 68;
+    const auto runFromTheCellsMenu = [&] {
+        clickInWindow(session, kWebBlastH, kFirstRowV, "3");
+        xdotool({"key", "Down"});
+        xdotool({"key", "Return"});
+    };
+    const auto puts = [&] { return occurrences(folder_ / "ncbi.log", "[\"CMD\", \"Put\"]"); };
+    const auto emailBox = [&] {
+        const std::string box = visibleWindowStartingWith("Client Search Email$", 30s);
+        if (!box.empty()) {
+            xdotool({"windowactivate", "--sync", box});
+            (void)windowHoldsStill(box);
+        }
+        return box;
+    };
+
+    // Escape: the search is abandoned.
+    runFromTheCellsMenu();
+    ASSERT_FALSE(emailBox().empty()) << readFile(log_);
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(windowGoneMatching("^Client Search Email$"));
+    ASSERT_TRUE(windowHoldsStill(session));
+    EXPECT_EQ(puts(), 0) << "no search went out";
+
+    // The address typed: Return takes it only once it is whole.
+    runFromTheCellsMenu();
+    std::string box = emailBox();
+    ASSERT_FALSE(box.empty()) << readFile(log_);
+    xdotool({"type", "walker@example"});
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(windowHoldsStill(box));
+    EXPECT_FALSE(visibleWindowStartingWith("Client Search Email$", 1s).empty()) << "an address without its domain's dot is not taken";
+    xdotool({"type", ".org"});
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(windowGoneMatching("^Client Search Email$"));
+
+    std::vector<fs::path> answers;
+    for (const auto deadline = std::chrono::steady_clock::now() + 120s;
+         (answers = sessionFiles(".xml")).empty() && std::chrono::steady_clock::now() < deadline;)
+        std::this_thread::sleep_for(250ms);
+    ASSERT_EQ(answers.size(), 1u) << readFile(folder_ / "ncbi.log") << readFile(log_);
+    const std::string requests = readFile(folder_ / "ncbi.log");
+    EXPECT_EQ(puts(), 1);
+    EXPECT_NE(requests.find("[\"EMAIL\", \"walker@example.org\"]"), std::string::npos) << requests;
+    EXPECT_NE(requests.find("[\"QUERY\", \"" + query.substr(0, 40)), std::string::npos) << "the sequence was sent\n" << requests;
+
+    const OwnHit own = ownMegablast(query, databases / "kin");
+    ASSERT_EQ(own.subject, "subject1");
+    std::string xml;
+    for (const auto deadline = std::chrono::steady_clock::now() + 30s;
+         (xml = readFile(answers[0])).find("</BlastOutput>") == std::string::npos && std::chrono::steady_clock::now() < deadline;)
+        std::this_thread::sleep_for(250ms);
+    EXPECT_NE(xml.find("<Hsp_query-from>" + std::to_string(own.from) + "</Hsp_query-from>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<Hsp_query-to>" + std::to_string(own.to) + "</Hsp_query-to>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<Hsp_bit-score>" + own.bits), std::string::npos) << own.bits << "\n" << xml;
+
+    // The result page the web view asks the service for, once the job is done.
+    for (const auto deadline = std::chrono::steady_clock::now() + 60s;
+         readFile(folder_ / "ncbi.log").find("[\"VIEW_RESULTS\", \"FromRes\"]") == std::string::npos && std::chrono::steady_clock::now() < deadline;)
+        std::this_thread::sleep_for(250ms);
+    EXPECT_NE(readFile(folder_ / "ncbi.log").find("[\"VIEW_RESULTS\", \"FromRes\"]"), std::string::npos) << "the web view shows the service's page";
+    ASSERT_TRUE(windowHoldsStill(session));
+    run({(fs::path(RW_BINARY_DIR) / "tools/rwrootshot").string(), screenshotPath("web-blast-result").string()});
+
+    // The address is kept: the next run goes out without the question.
+    runFromTheCellsMenu();
+    for (const auto deadline = std::chrono::steady_clock::now() + 60s; puts() < 2 && std::chrono::steady_clock::now() < deadline;)
+        std::this_thread::sleep_for(250ms);
+    ASSERT_EQ(puts(), 2) << readFile(folder_ / "ncbi.log");
+    EXPECT_TRUE(visibleWindowStartingWith("Client Search Email$", 1s).empty()) << "asked again";
+
+    // A quit while that search waits for its answer (the service is asked again only after a
+    // pause of seconds): RW Zerodivovav asks first, and its Continue cancels the search and ends
+    // both programs.
+    EXPECT_EQ(client({"quit", "discard"}), "");
+    const std::string closing = visibleWindowStartingWith("Close Zerodivovav$", 30s);
+    ASSERT_FALSE(closing.empty()) << readFile(log_);
+    xdotool({"windowactivate", "--sync", closing});
+    ASSERT_TRUE(windowHoldsStill(closing));
+    run({(fs::path(RW_BINARY_DIR) / "tools/rwrootshot").string(), screenshotPath("web-blast-quit").string()});
+    xdotool({"key", "Return"});
+    expectCleanExit();
+    EXPECT_TRUE(windowGoneMatching("^Readweaver Zerodivovav Individual:  sample : ")) << "RW Zerodivovav closes with the project";
 }
 
 // CorvantServer comes up with Readweaver, before any tool command; and a scripted quit that
