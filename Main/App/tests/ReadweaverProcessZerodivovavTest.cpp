@@ -6,7 +6,8 @@
 // the project keeps. The pairs expected are primer3's own pick on the same sequence. And RW
 // Zerodivovav's searches as a person runs them: a group aligned by MUSCLE in a grouped session and
 // looked at tab by tab, a local BLAST channel on a database of the machine with the hit's
-// schematic, and a web BLAST search that first asks for the client e-mail.
+// schematic, a web BLAST search that first asks for the client e-mail, and a GenBank record
+// added by its accession number.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 #include "Main/App/tests/RoadWaits.h"
 
@@ -156,13 +157,16 @@ protected:
     }
 
     // The NCBI stand-in on a port of its own (its BLAST searches go to `database`); its root address.
-    std::string startNcbiStandIn(const fs::path& database = {})
+    // The records of `accessions` (a FASTA file) are the GenBank records it knows.
+    std::string startNcbiStandIn(const fs::path& database = {}, const fs::path& accessions = {})
     {
         const fs::path out = folder_ / "ncbi.out";
         std::vector<std::string> command = {"/usr/bin/python3", (fs::path(RW_SOURCE_DIR) / "DeroraraduvGUI/Sessions/tests/ncbi_standin.py").string(),
                                             "--log", (folder_ / "ncbi.log").string()};
         if (!database.empty())
             command.insert(command.end(), {"--database", database.string()});
+        if (!accessions.empty())
+            command.insert(command.end(), {"--accessions", accessions.string()});
         start(standIn_, command, environmentWith({}), out);
         EXPECT_TRUE(waitForText(out, "PORT ")) << readFile(out);
         const std::string text = readFile(out);
@@ -916,6 +920,84 @@ TEST_F(ReadweaverWithZerodivovav, AWebBlastSearchAsksForTheClientEmailOnceAndFin
     xdotool({"key", "Return"});
     expectCleanExit();
     EXPECT_TRUE(windowGoneMatching("^Readweaver Zerodivovav Individual:  sample : ")) << "RW Zerodivovav closes with the project";
+}
+
+// A GenBank record added to an individual session as a person adds one: the session's "GenBank
+// Accession..." button, the number typed into its box, OK. A number NCBI (here its stand-in) does
+// not know is told and adds nothing; a known one becomes a row whose bases the session keeps.
+TEST_F(ReadweaverWithZerodivovav, TheGenBankAccessionButtonAddsTheRecordNcbiHolds)
+{
+    const std::string record = QueryBases().substr(0, 300);
+    const fs::path accessions = folder_ / "accessions.fasta";
+    std::ofstream(accessions) << ">AB000001 a record of the stand-in\n" << record << "\n";
+    fs::remove(project_);
+    SaveTemplateProject(project_, TemplateBases());
+    const std::string ncbi = startNcbiStandIn({}, accessions);
+    runtime_ = privateRuntime();
+    fs::create_directories(folder_ / "tmp");
+    launchOnSample({"XDG_RUNTIME_DIR=" + runtime_.string(), "XDG_DATA_HOME=" + (folder_ / "data").string(),
+                    "XDG_CACHE_HOME=" + (folder_ / "cache").string(), "TMPDIR=" + (folder_ / "tmp").string(),
+                    "RW_SCREENSHOT=" + screenshotPath("accession").string(), "CORVANT_LOG=" + companionLog().string(),
+                    "ZERODIVOVAV_WEB_URL=" + ncbi, "ZERODIVOVAV_BLAST_URL=" + ncbi});
+    ASSERT_FALSE(window_.empty()) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "screenshot written")) << readFile(log_);
+    const std::string session = sendFirstRowToNewIndividualSession();
+    ASSERT_FALSE(session.empty()) << readFile(log_);
+    xdotool({"windowactivate", "--sync", session});
+    ASSERT_TRUE(windowHoldsStill(session));
+
+    const auto askFor = [&](const std::string& accession) {
+        clickInWindow(session, 93, 334, "1", false);
+        const std::string box = visibleWindowStartingWith("Add NCBI Accession Number$", 30s);
+        ASSERT_FALSE(box.empty()) << readFile(log_);
+        xdotool({"windowactivate", "--sync", box});
+        ASSERT_TRUE(windowHoldsStill(box));
+        xdotool({"type", accession});
+        xdotool({"key", "Return"});
+        ASSERT_TRUE(windowGoneMatching("^Add NCBI Accession Number$"));
+    };
+    const auto viewerAsked = [&](const std::string& accession) {
+        for (const auto deadline = std::chrono::steady_clock::now() + 30s; std::chrono::steady_clock::now() < deadline;
+             std::this_thread::sleep_for(250ms))
+            if (readFile(folder_ / "ncbi.log").find("[\"val\", \"" + accession + "\"]") != std::string::npos)
+                return true;
+        return false;
+    };
+
+    // Unknown: a warning, no row.
+    ASSERT_NO_FATAL_FAILURE(askFor("ZZ999999"));
+    EXPECT_TRUE(viewerAsked("ZZ999999")) << readFile(folder_ / "ncbi.log");
+    const std::string warning = visibleWindowStartingWith("Readweaver Zerodivovav$", 30s);
+    ASSERT_FALSE(warning.empty()) << "the unknown number is told\n" << readFile(log_);
+    xdotool({"windowactivate", "--sync", warning});
+    ASSERT_TRUE(windowHoldsStill(warning));
+    run({(fs::path(RW_BINARY_DIR) / "tools/rwrootshot").string(), screenshotPath("accession-unknown").string()});
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(windowGoneMatching("^Readweaver Zerodivovav$"));
+
+    // Known: its row, and its record kept in the session's data sources.
+    ASSERT_NO_FATAL_FAILURE(askFor("AB000001"));
+    EXPECT_TRUE(viewerAsked("AB000001")) << readFile(folder_ / "ncbi.log");
+    std::vector<fs::path> kept;
+    for (const auto deadline = std::chrono::steady_clock::now() + 30s;
+         (kept = sessionFiles("AB000001.txt")).empty() && std::chrono::steady_clock::now() < deadline;)
+        std::this_thread::sleep_for(250ms);
+    ASSERT_EQ(kept.size(), 1u) << readFile(log_);
+    std::string keptBases;
+    for (char c : readFile(kept[0]))
+        if (c == 'A' || c == 'C' || c == 'G' || c == 'T')
+            keptBases += c;
+    EXPECT_NE(keptBases.find(record), std::string::npos) << "the record's bases\n" << readFile(kept[0]);
+    ASSERT_TRUE(windowHoldsStill(session));
+    run({(fs::path(RW_BINARY_DIR) / "tools/rwrootshot").string(), screenshotPath("accession-row").string()});
+
+    EXPECT_EQ(client({"quit", "discard"}), "");
+    expectCleanExit();
+    const std::vector<fs::path> sessionFile = sessionFiles("session.cnxn");
+    ASSERT_EQ(sessionFile.size(), 1u);
+    const std::string saved = readFile(sessionFile[0]);
+    EXPECT_NE(saved.find("AB000001"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("ZZ999999"), std::string::npos) << saved;
 }
 
 // CorvantServer comes up with Readweaver, before any tool command; and a scripted quit that
