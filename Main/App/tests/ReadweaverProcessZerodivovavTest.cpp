@@ -479,8 +479,8 @@ std::string WithoutCarriageReturnsOrTrailingLineEnds(std::string text)
 // cell that waits for it, the first MUSCLE channel's options set from its column's menu (use of
 // diagonals, three iterations), Run All, and the first channel's result shown cell by tab: the
 // coloured alignment page, the aligned rows, the guide tree (turned circular from its own menu)
-// and the group's input. Each channel's alignment is MUSCLE's own on the same input with the
-// settings that channel holds.
+// and the group's input; Ctrl+Alt+Shift+Q brings the toolkit's about box. Each channel's
+// alignment is MUSCLE's own on the same input with the settings that channel holds.
 TEST_F(ReadweaverWithZerodivovav, AGroupSentIsAlignedByMuscleAndShownInItsTabs)
 {
     fs::remove(project_);
@@ -665,6 +665,16 @@ TEST_F(ReadweaverWithZerodivovav, AGroupSentIsAlignedByMuscleAndShownInItsTabs)
     ASSERT_GT(circular.first, 50) << "the circular tree is drawn";
     EXPECT_GT(circular.second[3] - circular.second[1] + 1, flatHeight) << "the circular tree stands round, not flat";
 
+    // Ctrl+Alt+Shift+Q in the session window: the toolkit's about box.
+    xdotool({"windowactivate", "--sync", session});
+    xdotool({"key", "--clearmodifiers", "ctrl+alt+shift+q"});
+    const std::string about = visibleWindowStartingWith("About Qt$", 30s);
+    ASSERT_FALSE(about.empty()) << readFile(log_);
+    xdotool({"windowactivate", "--sync", about});
+    ASSERT_TRUE(windowHoldsStill(about));
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(windowGoneMatching("^About Qt$"));
+
     EXPECT_EQ(client({"quit", "discard"}), "");
     expectCleanExit();
     EXPECT_TRUE(windowGoneMatching("^Readweaver Zerodivovav Groups:  sample : ")) << "RW Zerodivovav closes with the project";
@@ -700,7 +710,7 @@ std::pair<int, int> LongestRunOf(const std::vector<unsigned long>& shown, int wi
 // BLAST column's menu, the new channel's options accepted as they come (the BLAST+ of the system,
 // the database that BLASTDB names), Run from its cell's menu. The hit is BLAST+'s own on the same
 // query; the result pane's Text tab tells it, and the row's Show Schematic draws its bar over the
-// part of the query it covers.
+// part of the query it covers, twice as wide at the zoom "x2".
 TEST_F(ReadweaverWithZerodivovav, ALocalBlastChannelSearchesADatabaseOfTheMachineAndShowsTheHit)
 {
     const std::string query = QueryBases();
@@ -805,6 +815,15 @@ TEST_F(ReadweaverWithZerodivovav, ALocalBlastChannelSearchesADatabaseOfTheMachin
     const double span = ruler.second - ruler.first;
     EXPECT_NEAR((bar.first - ruler.first) / span, (from - 1) / 399.0, 0.02) << bar.first << " on " << ruler.first << "-" << ruler.second;
     EXPECT_NEAR((bar.second - ruler.first) / span, (to - 1) / 399.0, 0.02) << bar.second << " on " << ruler.first << "-" << ruler.second;
+    // Zoom "x2": the query drawn twice as wide (what passes the view's edge is scrolled to), so the
+    // bar begins twice as far from the ruler's start.
+    clickInWindow(schematic, 79, 58);
+    const std::vector<unsigned long> zoomedPixels = screen.pixels(area);
+    const auto zoomed = LongestRunOf(zoomedPixels, area.width,
+                                     [](int r, int g, int b) { return std::abs(r - 145) <= 12 && std::abs(g - 46) <= 12 && std::abs(b - 142) <= 12; });
+    const auto zoomedRuler = LongestRunOf(zoomedPixels, area.width, [](int r, int g, int b) { return r >= 200 && g <= 60 && b <= 60; });
+    run({(fs::path(RW_BINARY_DIR) / "tools/rwrootshot").string(), screenshotPath("local-blast-zoomed").string()});
+    EXPECT_NEAR(zoomed.first - zoomedRuler.first, 2 * (bar.first - ruler.first), 6) << "the bar's start at x2";
 
     EXPECT_EQ(client({"quit", "discard"}), "");
     expectCleanExit();
