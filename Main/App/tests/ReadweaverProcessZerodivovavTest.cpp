@@ -300,18 +300,19 @@ protected:
         ASSERT_EQ(status, 0) << "makeblastdb";
     }
 
-    // BLAST+'s own megablast of the query against the database with the settings of a new channel:
-    // the best hit's subject, query range and bit score.
+    // BLAST+'s own search of the query against the database, by default with the settings of a new
+    // channel: the best hit's subject, query range and bit score.
     struct OwnHit {
         std::string subject, bits;
         int from = 0, to = 0;
     };
-    OwnHit ownMegablast(const std::string& query, const fs::path& database)
+    OwnHit ownMegablast(const std::string& query, const fs::path& database, const std::string& task = "megablast",
+                        const std::string& wordSize = "28")
     {
         const fs::path file = folder_ / "query.fasta";
         std::ofstream(file) << ">query\n" << query << "\n";
         int status = -1;
-        std::istringstream own(run({"/usr/bin/blastn", "-task", "megablast", "-word_size", "28", "-evalue", "10", "-soft_masking", "true",
+        std::istringstream own(run({"/usr/bin/blastn", "-task", task, "-word_size", wordSize, "-evalue", "10", "-soft_masking", "true",
                                     "-dust", "yes", "-num_alignments", "10", "-db", database.string(), "-query", file.string(),
                                     "-outfmt", "6 sseqid qstart qend bitscore"}, &status));
         EXPECT_EQ(status, 0);
@@ -831,8 +832,9 @@ TEST_F(ReadweaverWithZerodivovav, ALocalBlastChannelSearchesADatabaseOfTheMachin
 }
 
 // A web BLAST search as a person starts one with no client e-mail stored, against the NCBI stand-in
-// (which searches a BLAST database of its own with the real blastn): Run from the BLAST-nr cell's
-// menu asks for the address first. Escape there abandons the search; a half-typed address cannot
+// (which searches a BLAST database of its own with the real blastn): the channel's options set in
+// its pane (blastn, word size 11, no masking), then Run from the BLAST-nr cell's menu asks for the
+// address first. Escape there abandons the search; a half-typed address cannot
 // be taken; a whole one goes with the search, the hit is BLAST+'s own and the result page shows,
 // and the next run asks no more.
 TEST_F(ReadweaverWithZerodivovav, AWebBlastSearchAsksForTheClientEmailOnceAndFindsTheHit)
@@ -856,7 +858,35 @@ TEST_F(ReadweaverWithZerodivovav, AWebBlastSearchAsksForTheClientEmailOnceAndFin
     xdotool({"windowactivate", "--sync", session});
     ASSERT_TRUE(windowHoldsStill(session));
 
-    constexpr int kWebBlastH = 747, kFirstRowV = 68;
+    // The channel's options from its column's menu: "Somewhat similar (blastn)" chosen in "Optimize
+    // for" (which brings the word size reminder), 11 typed over the word size, Masking unticked.
+    constexpr int kWebBlastH = 747, kHeaderV = 43, kFirstRowV = 68;
+    clickInWindow(session, kWebBlastH, kHeaderV, "3");
+    for (int entry = 0; entry < 3; ++entry)
+        xdotool({"key", "Down"});
+    xdotool({"key", "Return"});
+    const std::string options = visibleWindowStartingWith("Channel Options$", 30s);
+    ASSERT_FALSE(options.empty()) << readFile(log_);
+    xdotool({"windowactivate", "--sync", options});
+    ASSERT_TRUE(windowHoldsStill(options));
+    clickInWindow(options, 239, 177);
+    xdotool({"key", "Down"});
+    xdotool({"key", "Return"});
+    const std::string reminder = visibleWindowStartingWith("Adjust Word Size$", 30s);
+    ASSERT_FALSE(reminder.empty()) << "changing the service reminds of the word size\n" << readFile(log_);
+    xdotool({"windowactivate", "--sync", reminder});
+    ASSERT_TRUE(windowHoldsStill(reminder));
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(windowGoneMatching("^Adjust Word Size$"));
+    xdotool({"windowactivate", "--sync", options});
+    clickInWindow(options, 233, 271);
+    xdotool({"key", "ctrl+a"});
+    xdotool({"type", "11"});
+    clickInWindow(options, 597, 209);
+    run({(fs::path(RW_BINARY_DIR) / "tools/rwrootshot").string(), screenshotPath("web-blast-options").string()});
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(windowGoneMatching("^Channel Options$"));
+
     const auto runFromTheCellsMenu = [&] {
         clickInWindow(session, kWebBlastH, kFirstRowV, "3");
         xdotool({"key", "Down"});
@@ -900,9 +930,12 @@ TEST_F(ReadweaverWithZerodivovav, AWebBlastSearchAsksForTheClientEmailOnceAndFin
     const std::string requests = readFile(folder_ / "ncbi.log");
     EXPECT_EQ(puts(), 1);
     EXPECT_NE(requests.find("[\"EMAIL\", \"walker@example.org\"]"), std::string::npos) << requests;
+    EXPECT_NE(requests.find("[\"WORD_SIZE\", \"11\"]"), std::string::npos) << "the word size typed\n" << requests;
+    EXPECT_NE(requests.find("[\"SERVICE\", \"plain\"], [\"FILTER\", \"\"], [\"FILTER\", \"\"]"), std::string::npos)
+        << "blastn, and masking off\n" << requests;
     EXPECT_NE(requests.find("[\"QUERY\", \"" + query.substr(0, 40)), std::string::npos) << "the sequence was sent\n" << requests;
 
-    const OwnHit own = ownMegablast(query, databases / "kin");
+    const OwnHit own = ownMegablast(query, databases / "kin", "blastn", "11");
     ASSERT_EQ(own.subject, "subject1");
     std::string xml;
     for (const auto deadline = std::chrono::steady_clock::now() + 30s;
