@@ -992,6 +992,16 @@ bool OrderTreeLeaves(CNeoDatabase& database, CNeoInode* root, uint64_t durableSi
         moved = true;
     };
 
+    // A leaf read back only to be moved is written out and let go of once it stands on its block,
+    // as a purge would let go of it, but without the purges' walks over the inner nodes that room
+    // for the next ones took (a large store's first commit reads back some 34,000 leaves). The
+    // leaves that were in memory stay.
+    auto letGo = [&](const Slot& slot, NeoRef& leaf, bool readBack) {
+        CNeoPersist* object = leaf.Get();
+        leaf.Reset();
+        if (readBack && object->SpillForPurge())
+            (void)slot.parent->LetGoOfLeaf(slot.index);
+    };
     // A slot whose cycle is done takes itself from then on.
     for (uint32_t start = 0; start < slotCount; ++start) {
         if (takes[start] == start)
@@ -1000,6 +1010,7 @@ bool OrderTreeLeaves(CNeoDatabase& database, CNeoInode* root, uint64_t durableSi
         // first; the last takes the first one's block, free from the first step on.
         const Slot first = slotAt(start);
         const NeoMark firstBlock = first.parent->GetChildMark(first.index);
+        bool readBack = first.parent->GetLoadedChild(first.index) == nullptr;
         NeoRef current(load(first));
         if (!current)
             return moved;
@@ -1010,10 +1021,12 @@ bool OrderTreeLeaves(CNeoDatabase& database, CNeoInode* root, uint64_t durableSi
             takes[at] = at;
             if (next == start) {
                 move(atSlot, current.Get(), firstBlock);
+                letGo(atSlot, current, readBack);
                 break;
             }
             const Slot nextSlot = slotAt(next);
             const NeoMark to = nextSlot.parent->GetChildMark(nextSlot.index);
+            const bool nextReadBack = nextSlot.parent->GetLoadedChild(nextSlot.index) == nullptr;
             NeoRef following;
             try {
                 following.Assign(load(nextSlot));
@@ -1026,8 +1039,10 @@ bool OrderTreeLeaves(CNeoDatabase& database, CNeoInode* root, uint64_t durableSi
                 return moved;
             }
             move(atSlot, current.Get(), to);
+            letGo(atSlot, current, readBack);
             at = next;
             atSlot = nextSlot;
+            readBack = nextReadBack;
             current = std::move(following);
         }
     }

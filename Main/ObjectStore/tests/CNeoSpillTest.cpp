@@ -1262,8 +1262,9 @@ TEST_F(CNeoSpillTest, ACommitPlacesNewLeavesInKeyOrderAndAScanReadsSeveralWithOn
             int32_t scanned = 0;
             CNeoClass::ScanClass(nullptr, kItemClass, 1, false, &CountScannedEntry, &scanned);
             EXPECT_EQ(scanned, kItemCount);
-            if (row.fewReads)
+            if (row.fewReads) {
                 EXPECT_LT(counter.reads - readsBefore, leaves / 2) << "reads of a scan over " << leaves << " leaves";
+            }
             EXPECT_EQ(Walk(*database), committed) << "every item in its place after the leaves moved";
             (void)database->Close(0);
         }
