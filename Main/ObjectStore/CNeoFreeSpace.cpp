@@ -944,7 +944,10 @@ bool OrderTreeLeaves(CNeoDatabase& database, CNeoInode* root, uint64_t durableSi
                 movableCount += movable(slot) ? 1 : 0;
             }
         }
-        if (movableCount < 2)
+        // Among many older leaves the new ones would gain a scan nothing in key order, as the old
+        // ones lie between them, and the exchange would read back leaves a change left alone: a
+        // tree is ordered when most of its leaves are new (a store's first commit, a bulk filing).
+        if (movableCount < 2 || uint64_t(movableCount) * 4 < uint64_t(slotCount) * 3)
             return false;
         movableSlots.reserve(movableCount);
         for (uint32_t k = 0; k < slotCount; ++k)
@@ -1056,7 +1059,8 @@ bool OrderTreeLeaves(CNeoDatabase& database, CNeoInode* root, uint64_t durableSi
 // each with a call of its own, far from the one before. Before the commit writes them, the leaves
 // of each class's index trees placed since the last commit exchange blocks so that their marks
 // rise with their keys, and a scan reads them going forward, several with one read (see
-// CNeoCollection::ReadNode). The file's format is the same; where leaves lie is all that changes.
+// CNeoCollection::ReadNode). Only a tree most of whose leaves are new is ordered (see
+// OrderTreeLeaves). The file's format is the same; where leaves lie is all that changes.
 bool OrderPlacedLeaves(CNeoDatabase& database)
 {
     CNeoFileStream* stream = database.GetStream();

@@ -429,6 +429,28 @@
 // against 116,909,384, and no phase moved by more than the runs do (full runs side by side on
 // cores 5 and 6, after and before: iterating 0.96 and 0.82 times SQLite's, 0.075 and 0.073 s;
 // removing and adding again 0.85 and 0.96, 6.55 and 7.03 s; peak memory 2.01 and 2.02 times).
+// Iterating at 10^6 read the key index's 47,000 leaves back one read each: the leaves split
+// wherever the random keys fell and each took the next free block, so in key order they lay all
+// over the file. A commit now gives the leaves placed since the last one (past the file's last
+// durable version) their blocks in key order, in every index tree most of whose leaves in memory
+// are new: the blocks change hands among those leaves alone, nothing is allocated or freed and
+// nothing the durable file names moves; a leaf read back only to be moved is written to its new
+// block and let go of at once. And a leaf read less than 16 KiB after the leaf read before reads
+// 16 KiB ahead and keeps the bytes, so the leaves that follow come without a read of their own
+// (the leaves stay among the records, some 2.5 KiB apart, so a read brings about six). The file's
+// layout moves, not its format (116,913,480 bytes against 116,718,648). Full runs of both builds
+// side by side on cores 5 and 6 (before, after): iterating 0.0735 and 0.039 s, 0.85 and 0.46
+// times SQLite's (0.79 to 0.94, 0.33 to 0.48 from turn to turn); the commit that orders the
+// leaves 0.33 and 0.47 s, 0.45 and 0.66 times SQLite's (0.33 to 0.49, 0.45 to 0.98), its CPU
+// time 0.07 and 0.25 s; removing and adding again 0.96 and 1.02 times, SQLite's own time 7.9 and
+// 9.1 s (the runs moved by more than the change). Ordering every new leaf at the commit of
+// removing and adding again as well (a third of the key index's leaves new, between old ones,
+// where the order gains a scan nothing) read leaves back for nothing and took the peak memory
+// from 26.6 MB to 27.0 MB (2.04 times SQLite's): that tree is now left as it is. Before the
+// leaves read back for the exchange were let go of at once, the purges that made room for them
+// walked the inner nodes and spilled moved leaves, the commit took 0.3 s of CPU and the peak up
+// to iterating was 26.9 MB against 25.8 MB. A plain array of slots and marks for every leaf
+// (1.2 MB while it grew) was left for two tables of 4 bytes a leaf taken from the system.
 #include "Main/ObjectStore/CException.h"
 #include "Main/ObjectStore/CNeoApp.h"
 #include "Main/ObjectStore/CNeoClass.h"

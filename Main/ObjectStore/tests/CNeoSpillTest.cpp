@@ -1189,11 +1189,13 @@ TEST_F(CNeoSpillTest, ACommitPlacesNewLeavesInKeyOrderAndAScanReadsSeveralWithOn
     struct Row {
         const char* name;
         int32_t committedBefore;  // items in the store's first commit, before those of the row's
-        bool fewReads;            // every leaf new: a scan reads several leaves at a time
+        // Most leaves new: they rise with their keys, and a scan reads several at a time. Among
+        // as many old leaves, which lie between them in key order, they stay where they were
+        // placed (ordered, they would gain a scan nothing).
+        bool ordered;
     };
     const Row rows[] = {
         {"a new store's first commit", 0, true},
-        // Old and new leaves take turns in key order, each old one far from the new ones.
         {"items added to a committed store", kItemCount / 2, false},
     };
     int number = 0;
@@ -1220,7 +1222,8 @@ TEST_F(CNeoSpillTest, ACommitPlacesNewLeavesInKeyOrderAndAScanReadsSeveralWithOn
                 ASSERT_TRUE(database->Commit(false, 1, nullptr));
                 sizeLeavesBefore = LeafMarksInKeyOrder(*database, 1, kNeoLongIndexClassID);
             }
-            durableBefore = database->GetStream()->GetDurableSize();
+            // A commit leaves the file as long as its durable version.
+            durableBefore = row.committedBefore > 0 ? std::filesystem::file_size(path) : 0;
             add(row.committedBefore, kItemCount);
             ASSERT_TRUE(database->Commit(false, 1, nullptr));
 
@@ -1238,7 +1241,9 @@ TEST_F(CNeoSpillTest, ACommitPlacesNewLeavesInKeyOrderAndAScanReadsSeveralWithOn
                     if (uint64_t(mark) >= durableBefore)
                         placed.push_back(mark);
                 ASSERT_GT(placed.size(), marks.size() / 3);
-                EXPECT_TRUE(std::is_sorted(placed.begin(), placed.end())) << "new leaves in key order";
+                if (row.ordered) {
+                    EXPECT_TRUE(std::is_sorted(placed.begin(), placed.end())) << "new leaves in key order";
+                }
                 if (index.key == 1 && !sizeLeavesBefore.empty()) {
                     // The leaves the file held keep their blocks: none of theirs went to a new one.
                     const std::set<NeoMark> before(sizeLeavesBefore.begin(), sizeLeavesBefore.end());
@@ -1262,7 +1267,7 @@ TEST_F(CNeoSpillTest, ACommitPlacesNewLeavesInKeyOrderAndAScanReadsSeveralWithOn
             int32_t scanned = 0;
             CNeoClass::ScanClass(nullptr, kItemClass, 1, false, &CountScannedEntry, &scanned);
             EXPECT_EQ(scanned, kItemCount);
-            if (row.fewReads) {
+            if (row.ordered) {
                 EXPECT_LT(counter.reads - readsBefore, leaves / 2) << "reads of a scan over " << leaves << " leaves";
             }
             EXPECT_EQ(Walk(*database), committed) << "every item in its place after the leaves moved";
