@@ -832,10 +832,10 @@ bool SettlePlacedNodes(CNeoDatabase& database)
 
 namespace {
 
-// The pages of the tables one ordering of leaves needs, taken from the system and given back when
-// it ends. As heap blocks they left their mark on the process beside the budget: the allocator
-// keeps blocks as large as the last one it gave back to the system in its heap from then on, and
-// the heap of a large store's first commit stayed some 0.7 MB larger for the rest of the run.
+// The pages of the tables one ordering of leaves needs (a few hundred kilobytes at a large
+// store's first commit, beside the budget), taken from the system and given back when it ends:
+// as heap blocks of that size they would also raise the size from which the allocator takes
+// blocks from the system, and later large blocks would stay in the heap.
 template <class T>
 struct LeafOrderPages {
     using value_type = T;
