@@ -932,23 +932,26 @@ bool OrderTreeLeaves(CNeoDatabase& database, CNeoInode* root, uint64_t durableSi
     // the order of their marks, the others their own. The marks are counted first into the same
     // table; the two tables stand beside the budget, 8 bytes a leaf for a moment (some 47,000
     // leaves of a key index at a large store's first commit), so they are sized once.
+    uint32_t movableCount = 0;
+    for (const LeafParent& parent : parents) {
+        auto* node = static_cast<CNeoInode*>(parent.node.Get());
+        for (int16_t i = 0; i < node->GetCount(); ++i)
+            movableCount += movable(Slot{node, i}) ? 1 : 0;
+    }
+    // Among many older leaves the new ones would gain a scan nothing in key order, as the old ones
+    // lie between them, and the exchange would read back leaves a change left alone: a tree is
+    // ordered when most of its leaves are new (a store's first commit, a bulk filing). Nothing
+    // else is made for a tree that is not (a commit comes when the memory in use is at its most).
+    if (movableCount < 2 || uint64_t(movableCount) * 4 < uint64_t(slotCount) * 3)
+        return false;
     std::vector<uint32_t, LeafOrderPages<uint32_t>> takes(slotCount);
     std::vector<uint32_t, LeafOrderPages<uint32_t>> movableSlots;
     {
-        uint32_t movableCount = 0;
         for (const LeafParent& parent : parents) {
             auto* node = static_cast<CNeoInode*>(parent.node.Get());
-            for (int16_t i = 0; i < node->GetCount(); ++i) {
-                const Slot slot{node, i};
+            for (int16_t i = 0; i < node->GetCount(); ++i)
                 takes[parent.first + static_cast<uint32_t>(i)] = node->GetChildMark(i);
-                movableCount += movable(slot) ? 1 : 0;
-            }
         }
-        // Among many older leaves the new ones would gain a scan nothing in key order, as the old
-        // ones lie between them, and the exchange would read back leaves a change left alone: a
-        // tree is ordered when most of its leaves are new (a store's first commit, a bulk filing).
-        if (movableCount < 2 || uint64_t(movableCount) * 4 < uint64_t(slotCount) * 3)
-            return false;
         movableSlots.reserve(movableCount);
         for (uint32_t k = 0; k < slotCount; ++k)
             if (movable(slotAt(k)))
