@@ -371,13 +371,21 @@ CNeoCollection* CNeoCollection::ReadNode(NeoClassID classID, NeoMark mark, CNeoP
     // are kept for it (the stream lets them go itself when anything newer comes).
     CNeoDatabase* database = CNeoDatabase::GetCurrent();
     CNeoFileStream* fileStream = database != nullptr ? database->GetStream() : nullptr;
+    // Nodes met going forward a little way apart (a scan in key order over leaves placed in key
+    // order) come several to a read, and the bytes are kept for the next ones.
     const bool objectsAhead = classID == kNeoIDIndexClassID;
+    bool scanning = false;
     if (fileStream != nullptr) {
         fileStream->PrefetchNodeEnds(mark);
-        fileStream->FillReadBuffer(mark, objectsAhead ? CNeoFileStream::kLongReadAheadBytes
-                                                      : CNeoFileStream::kReadAheadBytes);
+        size_t ahead = fileStream->NodeReadAheadBytes(mark);
+        scanning = ahead > CNeoFileStream::kLongReadAheadBytes;
+        if (objectsAhead)
+            ahead = std::max(ahead, CNeoFileStream::kLongReadAheadBytes);
+        fileStream->FillReadBuffer(mark, ahead);
     }
     const bool leaf = NeoIsLeafAt(mark);
+    if (fileStream != nullptr && leaf)
+        fileStream->NoteLeafRead(mark);
     struct DropAhead {
         CNeoFileStream* stream;
         ~DropAhead()
@@ -385,7 +393,7 @@ CNeoCollection* CNeoCollection::ReadNode(NeoClassID classID, NeoMark mark, CNeoP
             if (stream != nullptr)
                 stream->DropReadAhead();
         }
-    } dropAhead{objectsAhead && leaf ? nullptr : fileStream};
+    } dropAhead{(objectsAhead && leaf) || scanning ? nullptr : fileStream};
     NeoClassID makeClass = leaf ? classID : kNeoInodeClassID;
     CNeoMetaClass* meta = GetMetaClass(makeClass);
     CNeoPersist* made = meta && meta->GetCreator() ? meta->GetCreator()() : nullptr;

@@ -728,6 +728,9 @@ bool CNeoDatabase::Commit(bool saveAs, int32_t option, CNeoTransaction* transact
                     transaction = fTopTransaction;  // a move may have begun it
                 runFreeSpaceChores();
             }
+            // Leaves change blocks in the transaction the whole file commits, never in a nested one.
+            if (topTransaction && OrderPlacedLeaves(*this))
+                transaction = fTopTransaction;  // a moved leaf may have begun it
         }
     }
 

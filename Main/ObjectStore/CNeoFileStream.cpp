@@ -448,8 +448,11 @@ void CNeoFileStream::FillReadBuffer(NeoMark position, size_t count)
     if (count == 0 || !fFile || fBroken)
         return;
     const uint64_t from = position;
-    uint64_t to = std::min<uint64_t>({from + std::min(count, kLongReadAheadBytes), fReadableSize, fPhysicalLength});
-    if (to <= from || (from >= fAheadFrom && to <= fAheadTo))
+    // A long read ahead serves the nodes after the first from what it read: a node inside it is
+    // not read again.
+    const size_t needed = count > kLongReadAheadBytes ? kReadAheadBytes : count;
+    uint64_t to = std::min<uint64_t>({from + std::min(count, kScanReadAheadBytes), fReadableSize, fPhysicalLength});
+    if (to <= from || (from >= fAheadFrom && std::min<uint64_t>(from + needed, to) <= fAheadTo))
         return;
     // Cached pages hold the newest bytes: the read ahead stops at the first of them.
     for (uint64_t pageStart = from - from % kPageSize; pageStart < to; pageStart += kPageSize) {

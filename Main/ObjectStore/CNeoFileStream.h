@@ -92,8 +92,22 @@ public:
     void FillReadBuffer(NeoMark position, size_t count) override;
     void DropReadAhead() { fAheadFrom = fAheadTo = 0; }
     static constexpr size_t kReadAheadBytes = 512;
-    // The most a read ahead takes: an ID index leaf and the objects a purge wrote just after it.
+    // An ID index leaf and the objects a purge wrote just after it.
     static constexpr size_t kLongReadAheadBytes = 4096;
+    // The most a read ahead takes: the nodes that follow one read a little way after the node read
+    // before (see NodeReadAheadBytes). A node inside what was read comes without a read of its own.
+    static constexpr size_t kScanReadAheadBytes = 16384;
+    // How far to read ahead for an index node at mark: kScanReadAheadBytes when it lies a little
+    // way after the leaf read before, which is how a scan in key order meets leaves placed in key
+    // order (see OrderPlacedLeaves); kReadAheadBytes for the one read of anywhere else.
+    size_t NodeReadAheadBytes(NeoMark mark) const
+    {
+        const bool forward =
+            fLastLeafMark != 0 && mark > fLastLeafMark && mark - fLastLeafMark <= kScanReadAheadBytes;
+        return forward ? kScanReadAheadBytes : kReadAheadBytes;
+    }
+    // Records the leaf read last (the inner nodes a scan passes lie elsewhere).
+    void NoteLeafRead(NeoMark mark) { fLastLeafMark = mark; }
     // Values are read and written a few bytes at a time, nearly always inside the page of the
     // bytes before: those go straight to that page.
     void ReadChunk(void* buffer, size_t count, NeoTag tag = kNeoNullTag) override;
@@ -102,6 +116,9 @@ public:
     void RawRead(void* buffer, size_t count) override;
     void RawWrite(const void* buffer, size_t count) override;
 
+    // The file's size in its last durable version: a block at or past it is named by nothing a
+    // crash or a failed commit would bring back.
+    uint64_t GetDurableSize() const { return fDurableSize; }
     void SetFilePath(const std::string& path) { fPath = path; }
     const std::string& GetFilePath() const { return fPath; }
     bool FileExists() const;
@@ -286,7 +303,8 @@ private:
     // the two are equal. No page of them is in the cache meanwhile.
     uint64_t fAheadFrom = 0;
     uint64_t fAheadTo = 0;
-    unsigned char fAhead[kLongReadAheadBytes];
+    NeoMark fLastLeafMark = 0;  // the index leaf read last (NodeReadAheadBytes), 0 for none
+    unsigned char fAhead[kScanReadAheadBytes];
     // Page buffers let go of by the read cache, kept while they and the clean pages are no more
     // than the cache may hold: a lookup in a large store loads pages the cache lacks, and
     // allocating and freeing each took a tenth of it.

@@ -5,13 +5,18 @@
 #include "Main/ObjectStore/CNeoApp.h"
 #include "Main/ObjectStore/CNeoClass.h"
 #include "Main/ObjectStore/CNeoDatabase.h"
+#include "Main/ObjectStore/CNeoFileStream.h"
 #include "Main/ObjectStore/CNeoFreeList.h"
 #include "Main/ObjectStore/CNeoInode.h"
 #include "Main/ObjectStore/CNeoLongSelect.h"
 #include "Main/ObjectStore/CNeoTransaction.h"
 #include "Main/ObjectStore/NeoRef.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -821,6 +826,281 @@ bool SettlePlacedNodes(CNeoDatabase& database)
         }
         FreeFileSpace(old, length);
         moved = true;
+    }
+    return moved;
+}
+
+namespace {
+
+// The pages of the tables one ordering of leaves needs (a few hundred kilobytes at a large
+// store's first commit, beside the budget), taken from the system and given back when it ends:
+// as heap blocks of that size they would also raise the size from which the allocator takes
+// blocks from the system, and later large blocks would stay in the heap.
+template <class T>
+struct LeafOrderPages {
+    using value_type = T;
+    LeafOrderPages() = default;
+    template <class U>
+    LeafOrderPages(const LeafOrderPages<U>&) noexcept
+    {
+    }
+    T* allocate(size_t count)
+    {
+        void* pages = ::mmap(nullptr, count * sizeof(T), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (pages == MAP_FAILED)
+            throw CException(kNeoErrOutOfMemory);
+        return static_cast<T*>(pages);
+    }
+    void deallocate(T* pages, size_t count) noexcept { ::munmap(pages, count * sizeof(T)); }
+    template <class U>
+    bool operator==(const LeafOrderPages<U>&) const noexcept
+    {
+        return true;
+    }
+};
+
+// The parents of a tree's leaves in key order, held, each with the number of the first of its
+// entries when all the parents' entries are counted in that order: entry slot k of the walk is
+// entry k - first of the last parent whose first is at most k.
+struct LeafParent {
+    NeoRef node;
+    uint32_t first;
+};
+
+// Appends the parents of the leaves below node in key order; levels is the number of inner levels
+// from node down to them (1: node's children are leaves). Only inner nodes in memory are walked:
+// every commit walks them, and reading back the others of a large store for the few leaves a small
+// change placed would cost more than the order gains. The parents are held, so that a purge while
+// leaves are read back keeps them. False for a tree whose leaves do not all lie at one depth, which
+// no tree the store builds has: it is left as it is.
+bool CollectLeafParents(CNeoInode* node, int levels, std::vector<LeafParent>& parents, uint32_t& slots)
+{
+    if (levels <= 1) {
+        parents.push_back({NeoRef(node), slots});
+        slots += static_cast<uint32_t>(node->GetCount());
+        return true;
+    }
+    for (int16_t i = 0; i < node->GetCount(); ++i) {
+        CNeoCollection* loaded = node->GetLoadedChild(i);
+        if (loaded == nullptr)
+            continue;
+        CNeoInode* child = CNeoInode::AsInner(loaded);
+        if (child == nullptr || !CollectLeafParents(child, levels - 1, parents, slots))
+            return false;
+    }
+    return true;
+}
+
+// Gives the leaves of one tree that were placed since the last commit their own blocks again, in
+// key order: the lowest block to the first leaf. The blocks only change hands among those leaves
+// (nothing is allocated or freed, the free list is not touched), and no block of them lies in the
+// file's last durable version, so a crash or a failed commit finds the file as it was, and a
+// revert drops them all. A leaf is read before another is given its block, and held until it has
+// a block of its own again, so a purge that writes a moved leaf out never overwrites a leaf still
+// to be read. True when a leaf moved.
+bool OrderTreeLeaves(CNeoDatabase& database, CNeoInode* root, uint64_t durableSize)
+{
+    int levels = 0;
+    for (CNeoPersist* at = root; CNeoInode* inner = CNeoInode::AsInner(at);) {
+        if (++levels > CNeoInode::kMaxDepth || inner->GetCount() == 0)
+            return false;
+        at = inner->GetEntryObject(0);
+    }
+    std::vector<LeafParent> parents;
+    uint32_t slotCount = 0;
+    if (!CollectLeafParents(root, levels, parents, slotCount) || slotCount < 2)
+        return false;
+    struct Slot {
+        CNeoInode* parent;
+        int16_t index;
+    };
+    auto slotAt = [&](uint32_t k) {
+        auto after = std::upper_bound(parents.begin(), parents.end(), k,
+                                      [](uint32_t key, const LeafParent& parent) { return key < parent.first; });
+        const LeafParent& parent = *std::prev(after);
+        return Slot{static_cast<CNeoInode*>(parent.node.Get()), static_cast<int16_t>(k - parent.first)};
+    };
+    // Leaves named by the durable file keep their blocks, and so do busy ones (an iterator or a
+    // change under way holds them).
+    auto movable = [&](const Slot& slot) {
+        const NeoMark mark = slot.parent->GetChildMark(slot.index);
+        const CNeoCollection* loaded = slot.parent->GetLoadedChild(slot.index);
+        return mark != 0 && uint64_t(mark) >= durableSize && (loaded == nullptr || !loaded->IsBusy());
+    };
+
+    // takes[k]: the slot whose block slot k takes; the movable slots take the movable blocks in
+    // the order of their marks, the others their own. The marks are counted first into the same
+    // table; the two tables stand beside the budget, 8 bytes a leaf for a moment (some 47,000
+    // leaves of a key index at a large store's first commit), so they are sized once.
+    uint32_t movableCount = 0;
+    for (const LeafParent& parent : parents) {
+        auto* node = static_cast<CNeoInode*>(parent.node.Get());
+        for (int16_t i = 0; i < node->GetCount(); ++i)
+            movableCount += movable(Slot{node, i}) ? 1 : 0;
+    }
+    // Among many older leaves the new ones would gain a scan nothing in key order, as the old ones
+    // lie between them, and the exchange would read back leaves a change left alone: a tree is
+    // ordered when most of its leaves are new (a store's first commit, a bulk filing). Nothing
+    // else is made for a tree that is not (a commit comes when the memory in use is at its most).
+    if (movableCount < 2 || uint64_t(movableCount) * 4 < uint64_t(slotCount) * 3)
+        return false;
+    std::vector<uint32_t, LeafOrderPages<uint32_t>> takes(slotCount);
+    std::vector<uint32_t, LeafOrderPages<uint32_t>> movableSlots;
+    {
+        for (const LeafParent& parent : parents) {
+            auto* node = static_cast<CNeoInode*>(parent.node.Get());
+            for (int16_t i = 0; i < node->GetCount(); ++i)
+                takes[parent.first + static_cast<uint32_t>(i)] = node->GetChildMark(i);
+        }
+        movableSlots.reserve(movableCount);
+        for (uint32_t k = 0; k < slotCount; ++k)
+            if (movable(slotAt(k)))
+                movableSlots.push_back(k);
+    }
+    std::sort(movableSlots.begin(), movableSlots.end(), [&](uint32_t a, uint32_t b) { return takes[a] < takes[b]; });
+    for (size_t i = 1; i < movableSlots.size(); ++i)
+        if (takes[movableSlots[i]] == takes[movableSlots[i - 1]])
+            return false;  // two entries name one block: a damaged tree is not ours to reorder
+    bool ordered = true;
+    {
+        size_t next = 0;
+        for (uint32_t k = 0; k < slotCount; ++k) {
+            takes[k] = movable(slotAt(k)) ? movableSlots[next++] : k;
+            ordered = ordered && takes[k] == k;
+        }
+    }
+    movableSlots = {};
+    if (ordered)
+        return false;
+
+    CNeoFormat* format = database.GetFormat();
+    int32_t length = -1;
+    // The leaf of a slot, read back when out of memory; null when it is not a leaf or not of the
+    // others' length (which only a damaged tree has).
+    auto load = [&](const Slot& slot) -> CNeoPersist* {
+        CNeoPersist* leaf = slot.parent->GetEntryObject(slot.index);
+        if (leaf == nullptr || CNeoInode::AsInner(leaf) != nullptr || leaf->fMark != slot.parent->GetChildMark(slot.index))
+            return nullptr;
+        const auto leafLength = static_cast<int32_t>(NeoBlockLength(leaf->GetFileLength(format)));
+        if (length < 0)
+            length = leafLength;
+        return leafLength == length ? leaf : nullptr;
+    };
+    bool moved = false;
+    auto move = [&](const Slot& slot, CNeoPersist* leaf, NeoMark to) {
+        if (leaf->fMark == to)
+            return;
+        leaf->fMark = to;
+        slot.parent->SetChildMark(slot.index, to);
+        // What it holds is the same, so the edges kept of it stay; it is written at its new block.
+        if (leaf->GetDirty() == kNeoClean)
+            database.SetDirty(leaf, kNeoChanged);
+        moved = true;
+    };
+
+    // A leaf read back only to be moved is written out and let go of once it stands on its block,
+    // as a purge would let go of it, but without the purges' walks over the inner nodes that room
+    // for the next ones took (a large store's first commit reads back some 34,000 leaves). The
+    // leaves that were in memory stay.
+    auto letGo = [&](const Slot& slot, NeoRef& leaf, bool readBack) {
+        CNeoPersist* object = leaf.Get();
+        leaf.Reset();
+        if (readBack && object->SpillForPurge())
+            (void)slot.parent->LetGoOfLeaf(slot.index);
+    };
+    // A slot whose cycle is done takes itself from then on.
+    for (uint32_t start = 0; start < slotCount; ++start) {
+        if (takes[start] == start)
+            continue;
+        // One cycle of the exchange: each leaf takes the block of the next one, which is read
+        // first; the last takes the first one's block, free from the first step on.
+        const Slot first = slotAt(start);
+        const NeoMark firstBlock = first.parent->GetChildMark(first.index);
+        bool readBack = first.parent->GetLoadedChild(first.index) == nullptr;
+        NeoRef current(load(first));
+        if (!current)
+            return moved;
+        uint32_t at = start;
+        Slot atSlot = first;
+        for (;;) {
+            const uint32_t next = takes[at];
+            takes[at] = at;
+            if (next == start) {
+                move(atSlot, current.Get(), firstBlock);
+                letGo(atSlot, current, readBack);
+                break;
+            }
+            const Slot nextSlot = slotAt(next);
+            const NeoMark to = nextSlot.parent->GetChildMark(nextSlot.index);
+            const bool nextReadBack = nextSlot.parent->GetLoadedChild(nextSlot.index) == nullptr;
+            NeoRef following;
+            try {
+                following.Assign(load(nextSlot));
+            } catch (...) {
+                move(atSlot, current.Get(), firstBlock);  // closes the cycle: every block named once
+                throw;
+            }
+            if (!following) {
+                move(atSlot, current.Get(), firstBlock);
+                return moved;
+            }
+            move(atSlot, current.Get(), to);
+            letGo(atSlot, current, readBack);
+            at = next;
+            atSlot = nextSlot;
+            readBack = nextReadBack;
+            current = std::move(following);
+        }
+    }
+    return moved;
+}
+
+} // namespace
+
+// A store grown by random keys splits its leaves wherever the keys fall, and each new leaf takes
+// the next free block: in key order the leaves lie all over the file, and a scan in key order read
+// each with a call of its own, far from the one before. Before the commit writes them, the leaves
+// of each class's index trees placed since the last commit exchange blocks so that their marks
+// rise with their keys, and a scan reads them going forward, several with one read (see
+// CNeoCollection::ReadNode). Only a tree most of whose leaves are new is ordered (see
+// OrderTreeLeaves). The file's format is the same; where leaves lie is all that changes.
+bool OrderPlacedLeaves(CNeoDatabase& database)
+{
+    CNeoFileStream* stream = database.GetStream();
+    if (stream == nullptr || gFreeSpaceBusy)
+        return false;
+    const uint64_t durableSize = stream->GetDurableSize();
+    NeoDatabaseScope scope(&database);
+    CNeoPersist* classRoot = database.GetClassRoot(false);
+    if (classRoot == nullptr)
+        return false;
+    bool moved = false;
+    std::vector<const CNeoCollection*> seen;
+    NeoRef classNode;
+    {
+        NeoNodeClassScope classes(kNeoClassTreeCode);
+        CNeoCollection* asCollection = NeoAsCollection(classRoot);
+        classNode.Assign(asCollection != nullptr ? asCollection->FirstLeaf() : nullptr);
+    }
+    while (classNode) {
+        if (auto* record = dynamic_cast<CNeoClass*>(classNode.Get())) {
+            for (int16_t i = 0; i < record->GetCount(); ++i) {
+                for (int16_t k = 0; k < record->EntryAt(i).keyCount && k < CNeoClass::kMaxKeys; ++k) {
+                    const CNeoClass::KeyRecord& key = record->EntryAt(i).keys[k];
+                    if (key.root == nullptr && key.rootMark == 0)
+                        continue;
+                    NeoNodeClassScope nodes(key.indexClassID);
+                    CNeoInode* root = CNeoInode::AsInner(CNeoClass::GetKeyRoot(record, i, k, false));
+                    if (root == nullptr || std::find(seen.begin(), seen.end(), root) != seen.end())
+                        continue;
+                    seen.push_back(root);
+                    NeoRef holdRoot(root);
+                    moved = OrderTreeLeaves(database, root, durableSize) || moved;
+                }
+            }
+        }
+        NeoNodeClassScope classes(kNeoClassTreeCode);
+        classNode.Assign(CNeoCollection::NextLeaf(static_cast<CNeoCollection*>(classNode.Get())));
     }
     return moved;
 }

@@ -36,6 +36,10 @@ void QueueFreeSpace(CNeoDatabase* database, NeoMark mark, int32_t n);
 // space a large release gave back can leave the end of the file; true when one moved (the blocks
 // they left may wait as held or queued releases).
 bool SettlePlacedNodes(CNeoDatabase& database);
+// Gives the leaves of every class's index trees that were placed since the last commit their
+// blocks in key order, exchanging the blocks among them, in each tree most of whose leaves in
+// memory are new; true when one moved.
+bool OrderPlacedLeaves(CNeoDatabase& database);
 // The block of an index node taken out of its tree, held back from the free list for the next
 // allocation of its length: a merge frees a node where a split soon wants one, and each release
 // and placement through the free list searched its tree (some 4,000 and 1,800 instructions). True

@@ -429,6 +429,32 @@
 // against 116,909,384, and no phase moved by more than the runs do (full runs side by side on
 // cores 5 and 6, after and before: iterating 0.96 and 0.82 times SQLite's, 0.075 and 0.073 s;
 // removing and adding again 0.85 and 0.96, 6.55 and 7.03 s; peak memory 2.01 and 2.02 times).
+// Iterating at 10^6 read the key index's 47,000 leaves back one read each: the leaves split
+// wherever the random keys fell and each took the next free block, so in key order they lay all
+// over the file. A commit now gives the leaves placed since the last one (past the file's last
+// durable version) their blocks in key order, in every index tree most of whose leaves in memory
+// are new: the blocks change hands among those leaves alone, nothing is allocated or freed and
+// nothing the durable file names moves; a leaf read back only to be moved is written to its new
+// block and let go of at once. And a leaf read less than 16 KiB after the leaf read before reads
+// 16 KiB ahead and keeps the bytes, so the leaves that follow come without a read of their own
+// (the leaves stay among the records, some 2.5 KiB apart, so a read brings about six). The file's
+// layout moves, not its format (116,913,480 bytes against 116,718,648). Full runs of both builds
+// side by side on cores 5 and 6 (before, after): iterating 0.077 and 0.042 s, 1.02 and 0.51
+// times SQLite's (0.95 to 1.09, 0.40 to 0.56 from turn to turn); the first commit, which orders
+// the leaves, 0.38 and 0.56 s, 0.49 and 0.72 times (0.38 to 0.74, 0.60 to 0.84), its CPU time
+// 0.08 and 0.25 s; removing and adding again 7.7 s either way, 0.91 and 0.94 times (0.79 to 1.00,
+// 0.77 to 0.94): still at the noise line, as before; peak memory 26,644 and 26,732 kB, 2.00 and
+// 2.01 times SQLite's (store alone side by side, 26,648 and 26,624 kB). Tried and
+// left: ordering the new leaves at every commit, also at the commit of removing and adding again,
+// where a third of the key index's leaves are new and lie between old ones (the order gains a
+// scan nothing there): it read leaves back for nothing and took the peak to 27.0 MB, so a tree is
+// ordered only when three quarters of the leaves under its inner nodes in memory are new, and the
+// tables of the exchange are made only for a tree that is (made first, they came at the commit
+// where the memory in use is at its most, for nothing). Before
+// the leaves read back for the exchange were let go of at once, the purges that made room for
+// them walked the inner nodes and spilled moved leaves: the commit took 0.3 s of CPU and the
+// peak up to iterating was 26.9 MB; a plain array of slots and marks for every leaf (1.2 MB while
+// it grew) gave way to two tables of 4 bytes a leaf taken from the system.
 #include "Main/ObjectStore/CException.h"
 #include "Main/ObjectStore/CNeoApp.h"
 #include "Main/ObjectStore/CNeoClass.h"

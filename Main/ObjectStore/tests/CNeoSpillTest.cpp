@@ -12,6 +12,7 @@
 #include "Main/ObjectStore/CNeoLongSelect.h"
 #include "Main/ObjectStore/CNeoTransaction.h"
 #include "Main/ObjectStore/NeoIndexEntry.h"
+#include "Main/ObjectStore/NeoFileSystem.h"
 #include "Main/ObjectStore/NeoMemory.h"
 #include "Main/ObjectStore/NeoRef.h"
 #include "NeoIndexTestClasses.h"
@@ -1087,5 +1088,191 @@ TEST_F(CNeoSpillTest, PurgesAtRestKeepTheBudgetInUseUpToTheRoomForFiling)
         EXPECT_GE(least, c.budget - 2 * c.room - c.freed) << "a purge let go of more than the filing needed";
         ASSERT_TRUE(database->Commit(false, 1, nullptr));
         EXPECT_EQ(database->CountObjects(kItemClass, false), c.items);
+    }
+}
+
+namespace {
+
+// The marks of the leaves below node in key order, as their parents name them (nothing is read
+// but the inner nodes); levels is the count of inner levels down to the leaves.
+void LeafMarksBelow(CNeoInode* node, int levels, std::vector<NeoMark>& marks)
+{
+    for (int16_t i = 0; i < node->GetCount(); ++i) {
+        if (levels <= 1) {
+            marks.push_back(node->GetChildMark(i));
+            continue;
+        }
+        auto* child = dynamic_cast<CNeoInode*>(node->GetEntryObject(i));
+        ASSERT_NE(child, nullptr) << "a tree's leaves lie at one depth";
+        NeoRef hold(child);
+        LeafMarksBelow(child, levels - 1, marks);
+    }
+}
+
+// The marks of the leaves of the item class's index `key` (of leaf class leafClass) in key order.
+std::vector<NeoMark> LeafMarksInKeyOrder(CNeoDatabase& database, int16_t key, NeoClassID leafClass)
+{
+    NeoDatabaseScope scope(&database);
+    NeoNodeClassScope nodeClass(leafClass);
+    int16_t i = 0;
+    CNeoClass* node = CNeoClass::FindClassEntry(kItemClass, i, false);
+    auto* root = node ? dynamic_cast<CNeoInode*>(CNeoClass::GetKeyRoot(node, i, key, false)) : nullptr;
+    std::vector<NeoMark> marks;
+    if (root == nullptr)
+        return marks;
+    NeoRef hold(root);
+    int levels = 0;
+    for (CNeoPersist* at = root; auto* inner = dynamic_cast<CNeoInode*>(at); at = inner->GetEntryObject(0))
+        ++levels;
+    LeafMarksBelow(root, levels, marks);
+    return marks;
+}
+
+// Counts the reads of every file the store opens.
+class LeafOrderReadCounter : public NeoFileSystem {
+public:
+    class File : public NeoFile {
+    public:
+        File(LeafOrderReadCounter& owner, std::unique_ptr<NeoFile> real) : fOwner(owner), fReal(std::move(real)) {}
+        int16_t Read(uint64_t offset, void* buffer, size_t count) override
+        {
+            ++fOwner.reads;
+            return fReal->Read(offset, buffer, count);
+        }
+        int16_t Write(uint64_t offset, const void* buffer, size_t count) override
+        {
+            return fReal->Write(offset, buffer, count);
+        }
+        int16_t GetSize(uint64_t& size) override { return fReal->GetSize(size); }
+        int16_t SetSize(uint64_t size) override { return fReal->SetSize(size); }
+        int16_t Sync() override { return fReal->Sync(); }
+
+    private:
+        LeafOrderReadCounter& fOwner;
+        std::unique_ptr<NeoFile> fReal;
+    };
+
+    std::unique_ptr<NeoFile> Open(const std::string& path, bool writable, int16_t& error) override
+    {
+        auto real = Platform().Open(path, writable, error);
+        return real ? std::make_unique<File>(*this, std::move(real)) : nullptr;
+    }
+    std::unique_ptr<NeoFile> Create(const std::string& path, uint32_t creator, uint32_t type, int16_t& error) override
+    {
+        auto real = Platform().Create(path, creator, type, error);
+        return real ? std::make_unique<File>(*this, std::move(real)) : nullptr;
+    }
+    bool Exists(const std::string& path) override { return Platform().Exists(path); }
+    bool IsFolder(const std::string& path) override { return Platform().IsFolder(path); }
+    int16_t Remove(const std::string& path) override { return Platform().Remove(path); }
+    int16_t SyncFolder(const std::string& path) override { return Platform().SyncFolder(path); }
+
+    size_t reads = 0;
+};
+
+int32_t CountScannedEntry(CNeoCollection*, int16_t, int16_t, void* data)
+{
+    ++*static_cast<int32_t*>(data);
+    return 0;
+}
+
+} // namespace
+
+// Items filed at random keys split index leaves wherever the keys fall, and each new leaf took the
+// next free block, so a scan in key order read every leaf with a read of its own, far from the one
+// before. A commit gives the leaves placed since the last one their blocks in key order (the
+// leaves the file held before keep theirs), and a scan reads several of them with one read. The
+// rows: a new store's first commit under the small budget (most leaves written out ahead of it and
+// read back to move), and items added to a committed store, whose new leaves come after the old.
+TEST_F(CNeoSpillTest, ACommitPlacesNewLeavesInKeyOrderAndAScanReadsSeveralWithOneRead)
+{
+    struct Row {
+        const char* name;
+        int32_t committedBefore;  // items in the store's first commit, before those of the row's
+        // Most leaves new: they rise with their keys, and a scan reads several at a time. Among
+        // as many old leaves, which lie between them in key order, they stay where they were
+        // placed (ordered, they would gain a scan nothing).
+        bool ordered;
+    };
+    const Row rows[] = {
+        {"a new store's first commit", 0, true},
+        {"items added to a committed store", kItemCount / 2, false},
+    };
+    int number = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string path = fFolder.File("ordered" + std::to_string(number++) + ".rwp");
+        std::mt19937 random(90);
+        std::uniform_int_distribution<int32_t> size(-1000000, 1000000);
+        std::map<NeoID, uint32_t> committed;
+        uint64_t durableBefore = 0;
+        std::vector<NeoMark> sizeLeavesBefore;
+        {
+            auto database = Open(true, path);
+            NeoDatabaseScope scope(database.get());
+            auto add = [&](int32_t from, int32_t to) {
+                for (int32_t i = from; i < to; ++i) {
+                    NeoRef item = NeoRef::Adopt(new TestItem(size(random), static_cast<uint32_t>(i)));
+                    database->AddObject(item.Get(), false, nullptr);
+                    committed[item->GetID()] = static_cast<uint32_t>(i);
+                }
+            };
+            add(0, row.committedBefore);
+            if (row.committedBefore > 0) {
+                ASSERT_TRUE(database->Commit(false, 1, nullptr));
+                sizeLeavesBefore = LeafMarksInKeyOrder(*database, 1, kNeoLongIndexClassID);
+            }
+            // A commit leaves the file as long as its durable version.
+            durableBefore = row.committedBefore > 0 ? std::filesystem::file_size(path) : 0;
+            add(row.committedBefore, kItemCount);
+            ASSERT_TRUE(database->Commit(false, 1, nullptr));
+
+            const struct {
+                const char* name;
+                int16_t key;
+                NeoClassID leafClass;
+            } indexes[] = {{"ID index", 0, kNeoIDIndexClassID}, {"size index", 1, kNeoLongIndexClassID}};
+            for (const auto& index : indexes) {
+                SCOPED_TRACE(index.name);
+                const std::vector<NeoMark> marks = LeafMarksInKeyOrder(*database, index.key, index.leafClass);
+                ASSERT_GT(marks.size(), 100u) << "too few leaves for their order to tell";
+                std::vector<NeoMark> placed;
+                for (NeoMark mark : marks)
+                    if (uint64_t(mark) >= durableBefore)
+                        placed.push_back(mark);
+                ASSERT_GT(placed.size(), marks.size() / 3);
+                if (row.ordered) {
+                    EXPECT_TRUE(std::is_sorted(placed.begin(), placed.end())) << "new leaves in key order";
+                }
+                if (index.key == 1 && !sizeLeavesBefore.empty()) {
+                    // The leaves the file held keep their blocks: none of theirs went to a new one.
+                    const std::set<NeoMark> before(sizeLeavesBefore.begin(), sizeLeavesBefore.end());
+                    for (NeoMark mark : marks) {
+                        if (uint64_t(mark) < durableBefore) {
+                            EXPECT_TRUE(before.count(mark)) << mark;
+                        }
+                    }
+                }
+            }
+            (void)database->Close(0);
+        }
+
+        LeafOrderReadCounter counter;
+        NeoFileSystem* previous = NeoFileSystem::Install(&counter);
+        {
+            auto database = Open(false, path);
+            NeoDatabaseScope scope(database.get());
+            const size_t leaves = LeafMarksInKeyOrder(*database, 1, kNeoLongIndexClassID).size();
+            const size_t readsBefore = counter.reads;
+            int32_t scanned = 0;
+            CNeoClass::ScanClass(nullptr, kItemClass, 1, false, &CountScannedEntry, &scanned);
+            EXPECT_EQ(scanned, kItemCount);
+            if (row.ordered) {
+                EXPECT_LT(counter.reads - readsBefore, leaves / 2) << "reads of a scan over " << leaves << " leaves";
+            }
+            EXPECT_EQ(Walk(*database), committed) << "every item in its place after the leaves moved";
+            (void)database->Close(0);
+        }
+        NeoFileSystem::Install(previous);
     }
 }
