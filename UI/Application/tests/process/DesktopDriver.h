@@ -21,7 +21,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <sstream>
 #include <utility>
@@ -413,5 +415,22 @@ inline std::pair<int, int> windowOrigin(const std::string& prefix)
 // gives.
 constexpr int contigRowX = 80;
 constexpr int contigRowY = 97;
+
+// The X server's whole screen in RW_KEEP_SCREENSHOTS/<name>.png, for a person to look at, with
+// the place of the active window on the error stream; nothing when the variable is not set.
+inline void keepScreenshot(const std::string& name)
+{
+    const char* keep = std::getenv("RW_KEEP_SCREENSHOTS");
+    if (!keep)
+        return;
+    const std::string script = "import os, sys\n"
+                               "from PIL import ImageGrab\n"
+                               "ImageGrab.grab(xdisplay=os.environ['DISPLAY']).save(sys.argv[1])\n";
+    Child shot({"/usr/bin/python3", "-c", script, std::string(keep) + "/" + name + ".png"});
+    EXPECT_EQ(shot.wait(30s), 0) << shot.errors();
+    const std::string active = activeWindowName();
+    const auto [left, top] = windowOrigin(active);
+    std::cerr << "screenshot " << name << ": the active window \"" << active << "\" at " << left << "," << top << "\n";
+}
 
 } // namespace desktop
