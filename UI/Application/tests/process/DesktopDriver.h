@@ -417,7 +417,7 @@ constexpr int contigRowX = 80;
 constexpr int contigRowY = 97;
 
 // The X server's whole screen in RW_KEEP_SCREENSHOTS/<name>.png, for a person to look at, with
-// the place of the active window on the error stream; nothing when the variable is not set.
+// the active window's name and place on the error stream; nothing when the variable is not set.
 inline void keepScreenshot(const std::string& name)
 {
     const char* keep = std::getenv("RW_KEEP_SCREENSHOTS");
@@ -428,9 +428,10 @@ inline void keepScreenshot(const std::string& name)
                                "ImageGrab.grab(xdisplay=os.environ['DISPLAY']).save(sys.argv[1])\n";
     Child shot({"/usr/bin/python3", "-c", script, std::string(keep) + "/" + name + ".png"});
     EXPECT_EQ(shot.wait(30s), 0) << shot.errors();
-    const std::string active = activeWindowName();
-    const auto [left, top] = windowOrigin(active);
-    std::cerr << "screenshot " << name << ": the active window \"" << active << "\" at " << left << "," << top << "\n";
+    // The active window by its number, since its name may hold what a search pattern reads as syntax.
+    Child place({"/usr/bin/xdotool", "getactivewindow", "getwindowgeometry"});
+    (void)place.wait(10s);
+    std::cerr << "screenshot " << name << ": the active window \"" << activeWindowName() << "\", " << place.output();
 }
 
 } // namespace desktop

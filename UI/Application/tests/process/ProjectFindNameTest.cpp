@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -49,15 +50,24 @@ TEST(ProjectFindName, FindNextSelectsEachMatchInTurnThenSaysNoneFollows)
     ASSERT_TRUE(bridge.accept()) << server.errors();
     ASSERT_TRUE(waitForActiveWindow("finds")) << activeWindowName() << "\n" << server.errors();
 
-    // The editor that Ctrl+O opens for the selection; then the project window is brought forward
-    // again, as a click on it does.
-    const auto opensTheEditorOf = [&](const std::string& contig) {
+    // The contig whose editor Ctrl+O brings up for the selection ("" when none comes); then the
+    // project window is brought forward again, as a click on it does.
+    const auto openedEditor = [&]() {
         keys({"ctrl+o"});
-        const bool opened = waitForActiveWindow(contig + " of 2", 30s);
-        const std::string shown = activeWindowName();
+        const std::string suffix = " of 2";
+        std::string shown;
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            shown = activeWindowName();
+            if (shown.size() > suffix.size() && shown.compare(shown.size() - suffix.size(), suffix.size(), suffix) == 0)
+                break;
+            std::this_thread::sleep_for(100ms);
+        }
         xdotool({"search", "--onlyvisible", "--name", "^finds", "windowactivate", "--sync"});
         EXPECT_TRUE(waitForActiveWindow("finds")) << activeWindowName();
-        return opened ? contig : "the active window: " + shown;
+        return shown.size() > suffix.size() && shown.compare(shown.size() - suffix.size(), suffix.size(), suffix) == 0
+                   ? shown.substr(0, shown.size() - suffix.size())
+                   : "(no editor; the active window: " + shown + ")";
     };
     // Select > Item Named..., the text typed, then Return (Find Next) `presses` times.
     const auto findNext = [&](const std::string& text, int presses) {
@@ -68,19 +78,23 @@ TEST(ProjectFindName, FindNextSelectsEachMatchInTurnThenSaysNoneFollows)
             keys({"Return"});
     };
 
-    // Upper case finds the first name that holds the text in any case; Done closes the dialog.
+    // The project keeps its contigs in no fixed order, so which of the two matches comes first is
+    // the project's to say; Find Next must then bring the other, and after it nothing more.
+    // Upper case finds a name that holds the text in any case; Escape closes the dialog.
     keepScreenshot("find-name-start");
     ASSERT_NO_FATAL_FAILURE(findNext("ALP", 1));
     keepScreenshot("find-name-found");
     keys({"Escape"});
     ASSERT_TRUE(waitForActiveWindow("finds")) << activeWindowName();
-    EXPECT_EQ(opensTheEditorOf("Alpha"), "Alpha");
+    const std::string first = openedEditor();
+    ASSERT_TRUE(first == "Alpha" || first == "alphabet") << first;
+    const std::string second = first == "Alpha" ? "alphabet" : "Alpha";
 
     // Find Next goes on past the selected row, and past the last match it says so.
     ASSERT_NO_FATAL_FAILURE(findNext("alp", 1));
     keys({"Escape"});
     ASSERT_TRUE(waitForActiveWindow("finds")) << activeWindowName();
-    EXPECT_EQ(opensTheEditorOf("alphabet"), "alphabet") << "the match after the selected Alpha";
+    EXPECT_EQ(openedEditor(), second) << "the match after the selected " << first;
 
     ASSERT_NO_FATAL_FAILURE(findNext("alp", 1));
     ASSERT_TRUE(waitForActiveWindow("Item Not found")) << activeWindowName() << "\n" << server.errors();
@@ -89,7 +103,7 @@ TEST(ProjectFindName, FindNextSelectsEachMatchInTurnThenSaysNoneFollows)
     ASSERT_TRUE(waitForActiveWindow("Find Name")) << activeWindowName();
     keys({"Escape"});
     ASSERT_TRUE(waitForActiveWindow("finds")) << activeWindowName();
-    EXPECT_EQ(opensTheEditorOf("alphabet"), "alphabet") << "the selection stays where it was";
+    EXPECT_EQ(openedEditor(), second) << "the selection stays where it was";
 
     ASSERT_TRUE(bridge.send(readWhole(std::string(RW_BRIDGE_ITEMS_DIR) + "/exit_server.txt")));
     EXPECT_EQ(server.wait(60s), 0) << server.errors();
