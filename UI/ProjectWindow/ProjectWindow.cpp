@@ -9,7 +9,30 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileIconProvider>
+#include <QItemSelectionModel>
 #include <QMimeData>
+#include <QTreeView>
+
+namespace {
+
+// The row that Open Window and Copy Rich act on. They are offered for one selected row, but the
+// view's current row need not be that row: Find and the selection commands select without moving
+// it, so it may lie on another item or on none, and the command then opened the wrong item or
+// reported a failed assertion. The current row is kept when it is the selected row or lies under
+// it (a read row of the selected contig, double-clicked, opens that read); else the selected row.
+QModelIndex projectWindowCommandIndex(const QTreeView& view)
+{
+    const QModelIndex current = view.currentIndex();
+    const QModelIndexList selected = view.selectionModel() ? view.selectionModel()->selectedRows(0) : QModelIndexList();
+    if (selected.size() != 1)
+        return current;
+    for (QModelIndex row = current; row.isValid(); row = row.parent())
+        if (row.siblingAtColumn(0) == selected.front())
+            return current;
+    return selected.front();
+}
+
+} // namespace
 
 ProjectToolBar::ProjectToolBar(RwQActions& actions)
     : assemblyParameters(actions.AssemblyParameters.displayText())
@@ -126,14 +149,14 @@ void ProjectWindow::modelReset()
 
 void ProjectWindow::openProjectItem()
 {
-    const ProjectItemPtr item = model.itemFor(view.currentIndex());
+    const ProjectItemPtr item = model.itemFor(projectWindowCommandIndex(view));
     if (item && openItem)
         openItem(item);
 }
 
 void ProjectWindow::copyRich()
 {
-    const ProjectItemPtr item = model.itemFor(view.currentIndex());
+    const ProjectItemPtr item = model.itemFor(projectWindowCommandIndex(view));
     if (!item)
         return;
     auto* data = new QMimeData;

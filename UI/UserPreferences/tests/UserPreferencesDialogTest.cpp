@@ -6,7 +6,9 @@
 #include "UI_Common/tests/ModalAnswer.h"
 #include "UI_Common/tests/QtTestEnvironment.h"
 
+#include <QAbstractButton>
 #include <QLabel>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -31,6 +33,44 @@ protected:
             if (button->text() == title)
                 return button;
         return nullptr;
+    }
+
+    // The dialog's own controls are pressed with the mouse and typed into, as a person does: the
+    // window is shown so that every control has its place and size.
+    void SetUp() override
+    {
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    }
+    // A click on the tool bar's button of the action ("Show All", "Set to Defaults").
+    void clickToolBarButton(QAction& action)
+    {
+        for (QToolButton* button : dialog.findChildren<QToolButton*>())
+            if (button->defaultAction() == &action) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                return;
+            }
+        ADD_FAILURE() << "no tool bar button for " << action.text().toStdString();
+    }
+    // The overview's button of the panel clicked.
+    void openPanel(const QString& title)
+    {
+        QToolButton* button = buttonTitled(title);
+        ASSERT_TRUE(button) << title.toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_EQ(dialog.windowTitle(), QString(title).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    }
+    // A click on a radio button's indicator, at its left edge: a button that its grid cell makes
+    // wider than its text takes no click in its middle.
+    static void clickRadio(QAbstractButton& button)
+    {
+        QTest::mouseClick(&button, Qt::LeftButton, Qt::NoModifier, QPoint(6, button.height() / 2));
+    }
+    // The whole text of the control replaced by what is typed.
+    static void typeInto(QWidget& control, const QString& text)
+    {
+        QTest::keyClick(&control, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(&control, text);
     }
 
     RwQActions actions;
@@ -59,17 +99,14 @@ TEST_F(UserPreferencesDialogTest, OverviewListsThePanelsByCategoryWithEqualButto
 
 TEST_F(UserPreferencesDialogTest, ButtonShowsItsPanelAndShowAllReturns)
 {
-    QToolButton* button = buttonTitled("Format\nRuler");
-    ASSERT_TRUE(button);
-    button->click();
-    EXPECT_EQ(dialog.windowTitle(), "Format Ruler");
+    ASSERT_NO_FATAL_FAILURE(openPanel("Format\nRuler"));
     ASSERT_TRUE(dialog.currentWidget());
     const QLabel* text = dialog.currentWidget()->findChild<QLabel*>();
     ASSERT_TRUE(text);
     EXPECT_EQ(text->text(), "Format\nRuler User Preferences have not been implemented yet.");
     EXPECT_FALSE(dialog.overviewPage().parent()) << "the overview leaves the window while a panel shows";
 
-    dialog.showAllAction().trigger();
+    clickToolBarButton(dialog.showAllAction());
     EXPECT_EQ(dialog.windowTitle(), "Preferences");
     EXPECT_FALSE(dialog.currentWidget());
     EXPECT_TRUE(dialog.overviewPage().parent());
@@ -77,10 +114,10 @@ TEST_F(UserPreferencesDialogTest, ButtonShowsItsPanelAndShowAllReturns)
 
 TEST_F(UserPreferencesDialogTest, SetToDefaultsOnThePlaceholderTellsAndChangesNothing)
 {
-    dialog.showPanelTitled("Sound");
+    ASSERT_NO_FATAL_FAILURE(openPanel("Sound"));
     const auto question = clickOnNextModal("Set to Defaults");
     pressOnModalAfter(question, Qt::Key_Return, "the notice after Set to Defaults");
-    dialog.setToDefaultsAction().trigger();
+    clickToolBarButton(dialog.setToDefaultsAction());
     EXPECT_EQ(question->text, "Set Sound preferences to the default settings?");
 }
 
@@ -89,14 +126,14 @@ TEST_F(UserPreferencesDialogTest, SetToDefaultsOnTheOverviewResetsEveryGroupOnly
     ConfidenceSettings& confidence = ConfidenceSettings::instance();
     confidence.setBoundaries(5, 6);
     auto seen = pressOnNextModal(Qt::Key_Escape);
-    dialog.setToDefaultsAction().trigger();
+    clickToolBarButton(dialog.setToDefaultsAction());
     EXPECT_EQ(seen->text, "Set ALL preferences to the default settings?");
     EXPECT_EQ(confidence.lowConfidenceBoundary, 5) << "cancelled: nothing reset";
 
     if (SettingsRegistry::instance().groups().empty())
         registerDisplaySettings(SettingsRegistry::instance());
     seen = pressOnNextModal(Qt::Key_Return);
-    dialog.setToDefaultsAction().trigger();
+    clickToolBarButton(dialog.setToDefaultsAction());
     EXPECT_EQ(confidence.lowConfidenceBoundary, 20);
     EXPECT_EQ(confidence.highConfidenceBoundary, 40);
 }
@@ -104,7 +141,7 @@ TEST_F(UserPreferencesDialogTest, SetToDefaultsOnTheOverviewResetsEveryGroupOnly
 TEST_F(UserPreferencesDialogTest, HeightHalvesTowardsTheShownPage)
 {
     const int width = dialog.width();
-    dialog.showPanelTitled("Report");
+    ASSERT_NO_FATAL_FAILURE(openPanel("Report"));
     const int start = dialog.height();
     for (int step = 0; step < 12; ++step)
         dialog.stepSizingAnimation();
@@ -125,7 +162,7 @@ TEST_F(UserPreferencesDialogTest, ConfidencePanelStoresEachEditAndFollowsTheGrou
 {
     ConfidenceSettings& settings = ConfidenceSettings::instance();
     settings.setDefaults();
-    dialog.showPanelTitled("Confidence");
+    ASSERT_NO_FATAL_FAILURE(openPanel("Confidence"));
     auto* panel = dynamic_cast<ConfidencesPreferencePanelWidget*>(dialog.currentWidget());
     ASSERT_TRUE(panel);
     ConfidenceWidget& ramp = panel->confidenceWidget();
@@ -134,20 +171,26 @@ TEST_F(UserPreferencesDialogTest, ConfidencePanelStoresEachEditAndFollowsTheGrou
     EXPECT_EQ(ramp.width(), 300);
     EXPECT_EQ(ramp.height(), std::max(ramp.lowBox.height(), ramp.highBox.height()) + 85);
 
-    ramp.lowBox.setValue(70);
+    typeInto(ramp.lowBox, "70");
     EXPECT_EQ(settings.lowConfidenceBoundary, 70) << "stored at once, not reordered";
     EXPECT_EQ(settings.highConfidenceBoundary, 40);
-    ramp.highBox.setValue(150);
+    typeInto(ramp.highBox, "150");
+    EXPECT_EQ(settings.highConfidenceBoundary, 15) << "a third digit past 100 is refused";
+    typeInto(ramp.highBox, "100");
+    QTest::keyClick(&ramp.highBox, Qt::Key_Up);
     EXPECT_EQ(settings.highConfidenceBoundary, 100) << "the box stops at 100";
+    typeInto(ramp.lowBox, "0");
+    EXPECT_EQ(settings.lowConfidenceBoundary, 0) << "0 can be entered";
 
     settings.setBoundaries(10, 30);
     EXPECT_EQ(ramp.lowBox.value(), 10) << "a change from elsewhere shows at once";
     EXPECT_EQ(ramp.highBox.value(), 30);
 
-    dialog.showAllAction().trigger();
-    dialog.showPanelTitled("Confidence");
+    clickToolBarButton(dialog.showAllAction());
+    EXPECT_EQ(settings.lowConfidenceBoundary, 10) << "leaving the page keeps the values";
+    ASSERT_NO_FATAL_FAILURE(openPanel("Confidence"));
     const auto seen = clickOnNextModal("Set to Defaults");
-    dialog.setToDefaultsAction().trigger();
+    clickToolBarButton(dialog.setToDefaultsAction());
     EXPECT_EQ(seen->text, "Set Confidence preferences to the default settings?");
     EXPECT_EQ(settings.lowConfidenceBoundary, 20);
     EXPECT_EQ(settings.highConfidenceBoundary, 40);
@@ -192,14 +235,15 @@ TEST_F(UserPreferencesDialogTest, StartStopPageStoresWhenItGoes)
     StartStopCodonSettings& settings = StartStopCodonSettings::instance();
     settings.setDefaults();
     settings.setHighlightMode(3);
-    dialog.showPanelTitled("Start-Stop");
+    ASSERT_NO_FATAL_FAILURE(openPanel("Start-Stop"));
     auto* panel = dynamic_cast<StartStopCodonPreferencePanelWidget*>(dialog.currentWidget());
     ASSERT_TRUE(panel);
     EXPECT_TRUE(panel->none->isChecked()) << "an unknown mode shows None";
     EXPECT_EQ(panel->nextMetBases->maximum(), 10000000);
-    panel->nextMetBases->setValue(20000000);
+    typeInto(*panel->nextMetBases, "10000000");
+    QTest::keyClick(panel->nextMetBases, Qt::Key_Up);
     EXPECT_EQ(settings.selectNextMetToStopMinBases(), 0) << "not stored while shown";
-    dialog.showAllAction().trigger();
+    clickToolBarButton(dialog.showAllAction());
     EXPECT_EQ(settings.selectNextMetToStopMinBases(), 10000000);
     EXPECT_EQ(settings.highlightMode(), 0) << "None stores 0";
 }
@@ -235,14 +279,14 @@ TEST_F(UserPreferencesDialogTest, ContigPageStoresAClickOnceAndReportsUnknownTyp
     RecordingAssertReporter::install();
     ContigSettings& settings = ContigSettings::instance();
     settings.setDefaults();
-    dialog.showPanelTitled("Contig");
+    ASSERT_NO_FATAL_FAILURE(openPanel("Contig"));
     auto* panel = dynamic_cast<ContigPreferencePanelWidget*>(dialog.currentWidget());
     ASSERT_TRUE(panel);
     EXPECT_TRUE(panel->sortButtons.button(5)->isChecked());
     EXPECT_FALSE(panel->fontSection->isEnabled());
     QSignalSpy changed(&settings, &SettingsGroup::valuesChanged);
-    panel->sortButtons.button(7)->click();
-    panel->sortButtons.button(7)->click();
+    clickRadio(*panel->sortButtons.button(7));
+    clickRadio(*panel->sortButtons.button(7));
     EXPECT_EQ(settings.contigSortType(), 7);
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(settings.sortTypeSelectedForSortOperation(), 5) << "the page never changes it";
@@ -250,7 +294,7 @@ TEST_F(UserPreferencesDialogTest, ContigPageStoresAClickOnceAndReportsUnknownTyp
     settings.setContigSortType(3);
     ASSERT_EQ(RecordingAssertReporter::messages().size(), 1u);
     EXPECT_EQ(RecordingAssertReporter::messages()[0], "Invalid ContigSortType");
-    panel->sortButtons.button(4)->click();
+    clickRadio(*panel->sortButtons.button(4));
     EXPECT_EQ(settings.contigSortType(), 4) << "still usable";
     HXUtilities::AssertFailureReporter::instance().setReporter(nullptr);
 }
@@ -266,7 +310,7 @@ TEST_F(UserPreferencesDialogTest, LabelsPageStoresEachRowAndResets)
     SequenceLabelSettings& labels = SequenceLabelSettings::instance();
     labels.setDefaults();
     const SequenceLabel builtIn = labels.label(3);
-    dialog.showPanelTitled("Labels");
+    ASSERT_NO_FATAL_FAILURE(openPanel("Labels"));
     auto* panel = dynamic_cast<LabelsPreferencePanelWidget*>(dialog.currentWidget());
     ASSERT_TRUE(panel);
     ASSERT_EQ(panel->rows.size(), 7u);
@@ -274,13 +318,18 @@ TEST_F(UserPreferencesDialogTest, LabelsPageStoresEachRowAndResets)
     EXPECT_EQ(third.nameEdit.text(), builtIn.name) << "rows show the stored labels";
     EXPECT_EQ(third.colorBox.currentColor(), builtIn.color);
 
-    third.nameEdit.setText("Checked twice");
-    third.colorBox.setCurrentIndex(5);
+    typeInto(third.nameEdit, "Checked twice");
+    // The colour chosen with the arrow keys, one entry a press, to the sixth.
+    for (int press = 0; press < 10 && third.colorBox.currentIndex() != 5; ++press)
+        QTest::keyClick(&third.colorBox, third.colorBox.currentIndex() < 5 ? Qt::Key_Down : Qt::Key_Up);
+    ASSERT_EQ(third.colorBox.currentIndex(), 5);
     EXPECT_EQ(labels.label(3).name, "Checked twice");
     EXPECT_EQ(labels.label(3).color, third.colorBox.currentColor());
     EXPECT_EQ(labels.label(2), SequenceLabelSettings().label(2)) << "other rows untouched";
 
-    panel->resetToDefaults();
+    const auto question = clickOnNextModal("Set to Defaults");
+    clickToolBarButton(dialog.setToDefaultsAction());
+    EXPECT_EQ(question->text, "Set Labels preferences to the default settings?");
     EXPECT_EQ(labels.label(3), builtIn);
     EXPECT_EQ(third.nameEdit.text(), builtIn.name);
 }

@@ -21,7 +21,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <sstream>
 #include <utility>
@@ -413,5 +415,23 @@ inline std::pair<int, int> windowOrigin(const std::string& prefix)
 // gives.
 constexpr int contigRowX = 80;
 constexpr int contigRowY = 97;
+
+// The X server's whole screen in RW_KEEP_SCREENSHOTS/<name>.png, for a person to look at, with
+// the active window's name and place on the error stream; nothing when the variable is not set.
+inline void keepScreenshot(const std::string& name)
+{
+    const char* keep = std::getenv("RW_KEEP_SCREENSHOTS");
+    if (!keep)
+        return;
+    const std::string script = "import os, sys\n"
+                               "from PIL import ImageGrab\n"
+                               "ImageGrab.grab(xdisplay=os.environ['DISPLAY']).save(sys.argv[1])\n";
+    Child shot({"/usr/bin/python3", "-c", script, std::string(keep) + "/" + name + ".png"});
+    EXPECT_EQ(shot.wait(30s), 0) << shot.errors();
+    // The active window by its number, since its name may hold what a search pattern reads as syntax.
+    Child place({"/usr/bin/xdotool", "getactivewindow", "getwindowgeometry"});
+    (void)place.wait(10s);
+    std::cerr << "screenshot " << name << ": the active window \"" << activeWindowName() << "\", " << place.output();
+}
 
 } // namespace desktop
