@@ -3,7 +3,8 @@
 // its Report or Save as Text button clicked. The XML reports land in the temporary folder, where
 // the program hands them to the report viewer; the forensic texts go to a folder chosen in the
 // folder dialog. The samples' names are longer than the narrowest column, so a report that cuts
-// them to a width the table never had shows "..." instead.
+// them to a width the table never had shows "..." instead. The samples' own menu (a right click on
+// a name) takes a sample out of the table and sends its frequency reports to the viewer.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 #include "Main/App/tests/RoadWaits.h"
 
