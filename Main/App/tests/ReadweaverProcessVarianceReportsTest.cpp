@@ -95,6 +95,22 @@ protected:
         ASSERT_TRUE(programIdleAfter(log_, chosen));
     }
 
+    // The samples' names from column `first` to `last` selected as a person selects them: a click
+    // on the first, a shift-click on the last.
+    void selectSampleNames(int first, int last)
+    {
+        ASSERT_TRUE(activate(table_, kTable));
+        ASSERT_TRUE(clickAndWait(log_, kTable, kFirstSampleLeft + first * kSampleWidth + kSampleWidth / 2, kNamesMiddle));
+        const auto [x, y] = contentPoint(log_, kTable, kFirstSampleLeft + last * kSampleWidth + kSampleWidth / 2, kNamesMiddle);
+        const std::size_t released = countOf(readFile(log_), "mouse up in \"" + kTable + "\"");
+        pointerTo(x, y);
+        xdotool({"keydown", "shift"});
+        xdotool({"click", "1"});
+        xdotool({"keyup", "shift"});
+        ASSERT_TRUE(waitForMore(log_, "mouse up in \"" + kTable + "\"", released)) << readFile(log_);
+        ASSERT_TRUE(programIdleAfter(log_, "mouse up in \"" + kTable + "\""));
+    }
+
     // The X server's whole screen, as a person sees it, into the case's screenshot folder.
     void rootShot(const std::string& name) { run({(fs::path(RW_BINARY_DIR) / "tools/rwrootshot").string(), screenshotPath(name).string()}); }
 
@@ -180,7 +196,7 @@ TEST_F(ReadweaverVarianceReports, ReturnInTheDialogSavesTheReportAsText)
 
 // The selected sequences' menu, a right click on a sample's name: Remove from Table takes that
 // sample out of the table, and the table's report then holds the others only; with every
-// sample selected (Ctrl+A in the table) Remove from Table leaves no sample to compare.
+// sample selected it would leave no sample to compare, and is refused.
 TEST_F(ReadweaverVarianceReports, RemoveFromTableInTheSamplesMenuTakesItOutOfTheReport)
 {
     // The table's report saved as text, as its reports dialog saves it.
@@ -200,8 +216,7 @@ TEST_F(ReadweaverVarianceReports, RemoveFromTableInTheSamplesMenuTakesItOutOfThe
 
     // Every sample selected: the table refuses to empty itself and keeps what it showed. Search
     // the Web is dimmed for more than one sample, so Remove from Table is one Down nearer.
-    ASSERT_TRUE(activate(table_, kTable));
-    ASSERT_TRUE(keyAndWait(kTable, "ctrl+a"));
+    ASSERT_NO_FATAL_FAILURE(selectSampleNames(0, 1));
     chooseFromSampleMenu(0, 5, "Remove from Table");
     ASSERT_TRUE(waitForText(log_, "alert says \"OK | Cannot remove all columns from the table.\"")) << readFile(log_);
     rootShot("variance-remove-2");
@@ -209,6 +224,21 @@ TEST_F(ReadweaverVarianceReports, RemoveFromTableInTheSamplesMenuTakesItOutOfThe
     text = savedReport(folder_ / "table-again.txt");
     EXPECT_NE(text.find("sample1"), std::string::npos) << text;
     EXPECT_NE(text.find("sample3"), std::string::npos) << text;
+    quit();
+}
+
+// Get Info in the menu with every sample selected (the first name clicked, the last one
+// shift-clicked): an info window for each, without the question that more than three items would
+// bring.
+TEST_F(ReadweaverVarianceReports, GetInfoInTheSamplesMenuOpensAWindowForEachSelectedSample)
+{
+    ASSERT_NO_FATAL_FAILURE(selectSampleNames(0, 2));
+    const std::size_t asked = countOf(readFile(log_), "alert says");
+    chooseFromSampleMenu(0, 1, "Get Info");
+    for (const char* sample : {"sample1", "sample2", "sample3"})
+        EXPECT_TRUE(waitForText(log_, std::string("shown \"Get Info - ") + sample + "\"")) << sample << "\n" << readFile(log_);
+    EXPECT_EQ(countOf(readFile(log_), "alert says"), asked) << "three windows asked first\n" << readFile(log_);
+    rootShot("variance-get-info-1");
     quit();
 }
 
