@@ -59,7 +59,8 @@ TEST_F(ReadweaverToolProcess, TheSequenceWindowsOverviewAndASplitFromTheCaretsMe
 }
 
 // The same menu's Search BLAST on a computer whose desktop opener finds no browser (xdg-open ends
-// with status 3): a message names the search's address, where before nothing was said.
+// with status 3): a message names the search's address, where before nothing was said; the project
+// window's Search BLAST says so too.
 TEST_F(ReadweaverToolProcess, SearchBlastWithoutABrowserSaysThePageCouldNotBeOpened)
 {
     const NoBrowserOnPath path(folder_ / "bin");
@@ -80,6 +81,14 @@ TEST_F(ReadweaverToolProcess, SearchBlastWithoutABrowserSaysThePageCouldNotBeOpe
                                   "\"https://blast.ncbi.nlm.nih.gov/Blast.cgi\".\""))
         << readFile(log_);
     screenshot("sequence-blast-1.png");
+    ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
+
+    // The project window's Project > Search BLAST on the same read, selected there, says the same.
+    const std::string said = "alert says \"OK | The web page could not be opened";
+    const std::size_t before = countOf(readFile(log_), said);
+    ASSERT_TRUE(activate(windowNamed("Untitled Project"), "Untitled Project"));
+    ASSERT_TRUE(chooseNamedInWindow("Untitled Project", "Project", "Search BLAST")) << readFile(log_);
+    ASSERT_TRUE(waitForMore(log_, said, before)) << readFile(log_);
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
 
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
