@@ -37,6 +37,7 @@
 #include "Main/Framework/FrameworkUtilities.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
 #include "Main/Preferences/SeqFromConsensusPreferences.h"
+#include "Main/Reports/HelpTopics.h"
 #include "Main/ToolFrontEnds/Services/BlastSearch.h"
 #include "Main/Translation/Dialogs/FindFragsDialog.h"
 #include "Main/Translation/Dialogs/FindItemDialog.h"
@@ -50,7 +51,6 @@
 #include "Main/UIExtensions/SettingDialogs.h"
 #include "Main/UIExtensions/TextUtilities.h"
 #include "Platform/PascalStrings.h"
-#include "Platform/DesktopOpener.h"
 #include "Platform/Events.h"
 #include "Platform/MacMemory.h"
 #include "Platform/UI/Quickdraw.h"
@@ -1455,6 +1455,7 @@ void CConcensusDoc::BlastSelection()
     if (!item || interval.empty())
         return;
     const std::string address = BlastSearch(*item, interval.beginIndex(), interval.endIndex()).QueryUrl();
-    // The address goes to the desktop's opener as one argument, never through a shell.
-    (void)Platform::OpenUrlWithDesktop(address);
+    // The address goes to the desktop's opener as one argument, never through a shell; a search
+    // no browser shows is said.
+    (void)OpenWebPageOrSay(address);
 }

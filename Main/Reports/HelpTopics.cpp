@@ -21,8 +21,8 @@ extern char** environ;
 
 namespace {
 
-// The openers started for help pages and not yet ended. Each idle pass asks each without waiting
-// whether it has ended; one that ended with a failure has its page named in a message. The chore
+// The openers started for help and web pages and not yet ended. Each idle pass asks each without
+// waiting whether it has ended; one that ended with a failure has its page named in a message. The chore
 // lives for the process and joins each application object that starts an opener.
 class HelpOpenerWatch : public CChore {
 public:
@@ -31,9 +31,10 @@ public:
         static HelpOpenerWatch watch;
         return watch;
     }
-    void Watch(pid_t opener, const std::string& page)
+    // `failure` is what is said when the opener ends without having shown its item.
+    void Watch(pid_t opener, const std::string& failure)
     {
-        openers_.emplace_back(opener, page);
+        openers_.emplace_back(opener, failure);
         if (gApplication && watchedBy_ != gApplication) {
             gApplication->AddIdleChore(this);
             watchedBy_ = gApplication;
@@ -57,8 +58,8 @@ public:
                 failed.push_back(opener->second);
             opener = openers_.erase(opener);
         }
-        for (const std::string& page : failed)
-            ShowMessageAlertString(HelpPageFailureMessage(page));
+        for (const std::string& failure : failed)
+            ShowMessageAlertString(failure);
     }
 
 private:
@@ -115,7 +116,32 @@ bool OpenHelpPageOrSay(const std::string& topic)
         ShowMessageAlertString(HelpPageFailureMessage(page));
         return false;
     }
-    HelpOpenerWatch::Instance().Watch(child, page);
+    HelpOpenerWatch::Instance().Watch(child, HelpPageFailureMessage(page));
+    return true;
+}
+
+std::string WebPageFailureMessage(const std::string& url)
+{
+    // The query of a search address runs to hundreds of characters of sequence, which would crowd
+    // the message out of its alert: the page is named by its address up to the query.
+    return "The web page could not be opened: no program showed \"" + url.substr(0, url.find('?')) + "\".";
+}
+
+bool OpenWebPageOrSay(const std::string& url)
+{
+    std::string item;
+    if (Platform::CheckUrlForDesktop(url, &item) != Platform::OpenOutcome::Opened) {
+        ShowMessageAlertString(WebPageFailureMessage(url));
+        return false;
+    }
+    std::string opener = "xdg-open";
+    char* arguments[] = {opener.data(), item.data(), nullptr};
+    pid_t child = 0;
+    if (::posix_spawnp(&child, opener.c_str(), nullptr, nullptr, arguments, environ) != 0) {
+        ShowMessageAlertString(WebPageFailureMessage(url));
+        return false;
+    }
+    HelpOpenerWatch::Instance().Watch(child, WebPageFailureMessage(url));
     return true;
 }
 

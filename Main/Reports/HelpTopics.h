@@ -19,3 +19,9 @@ bool OpenHelpPageOrSay(const std::string& topic);
 void OpenHelpTopic(const char* topic);
 // The message for a page that could not be shown.
 std::string HelpPageFailureMessage(const std::string& pageFile);
+
+// A web page (a search at a public service) in the user's browser, with the same care: an address
+// that is not one, an opener that cannot start and an opener that ends with a status other than 0
+// are each said in a message naming the address; false when that was known at once.
+bool OpenWebPageOrSay(const std::string& url);
+std::string WebPageFailureMessage(const std::string& url);

@@ -31,7 +31,6 @@
 #include "Main/FileFormats/Export/CExport.h"
 #include "Main/Framework/CClipboard.h"
 #include "Main/ToolFrontEnds/Services/BlastSearch.h"
-#include "Platform/DesktopOpener.h"
 #include <cstdio>
 #include "Main/UIExtensions/ToolPanes.h"
 #include "Main/UIExtensions/WindowPlacement.h"
@@ -1155,8 +1154,9 @@ void CMoleculeDoc::SearchBlast()
     std::int32_t start = item.GetSelectionStart(), end = item.GetSelectionEnd();
     if (start == end)
         start = 0, end = item.GetData()->GetStoredLength(false);
-    // The address goes to the desktop's opener as one argument, never through a shell.
-    (void)Platform::OpenUrlWithDesktop(BlastSearch(item, start, end).QueryUrl());
+    // The address goes to the desktop's opener as one argument, never through a shell; a search
+    // no browser shows is said.
+    (void)OpenWebPageOrSay(BlastSearch(item, start, end).QueryUrl());
 }
 
 void CMoleculeDoc::GoToBases()

@@ -58,4 +58,41 @@ TEST_F(ReadweaverToolProcess, TheSequenceWindowsOverviewAndASplitFromTheCaretsMe
     expectCleanExit();
 }
 
+// The same menu's Search BLAST on a computer whose desktop opener finds no browser (xdg-open ends
+// with status 3): a message names the search's address, where before nothing was said; the project
+// window's Search BLAST says so too.
+TEST_F(ReadweaverToolProcess, SearchBlastWithoutABrowserSaysThePageCouldNotBeOpened)
+{
+    const NoBrowserOnPath path(folder_ / "bin");
+    std::string editor;
+    ASSERT_NO_FATAL_FAILURE(openReadWindow("sequence-blast", "read-1 first read", "ACGTACGTTTGACCAGGTACCATTGACAACGTACGTTTGACC", editor));
+    ASSERT_TRUE(activate(editor, "read-1"));
+    auto [pressX, pressY] = contentPoint(log_, "read-1", 7 * (7 + 20 + 2) + 2, 30 + 16 + 6);
+    pointerTo(pressX, pressY);
+    const int opened = occurrences(log_, "menu \"Sequence\" open");
+    xdotool({"click", "3"});
+    ASSERT_TRUE(waitForMore(log_, "menu \"Sequence\" open", opened)) << readFile(log_);
+    // From the bottom: Hide Ruler, Copy Picture, Search BLAST.
+    for (int press = 0; press < 3; ++press)
+        xdotool({"key", "Up"});
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitForText(log_, "menu \"Sequence\" chose Search BLAST")) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "alert says \"OK | The web page could not be opened: no program showed "
+                                  "\"https://blast.ncbi.nlm.nih.gov/Blast.cgi\".\""))
+        << readFile(log_);
+    screenshot("sequence-blast-1.png");
+    ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
+
+    // The project window's Project > Search BLAST on the same read, selected there, says the same.
+    const std::string said = "alert says \"OK | The web page could not be opened";
+    const std::size_t before = countOf(readFile(log_), said);
+    ASSERT_TRUE(activate(windowNamed("Untitled Project"), "Untitled Project"));
+    ASSERT_TRUE(chooseNamedInWindow("Untitled Project", "Project", "Search BLAST")) << readFile(log_);
+    ASSERT_TRUE(waitForMore(log_, said, before)) << readFile(log_);
+    ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
+
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
 } // namespace

@@ -56,4 +56,38 @@ TEST_F(ReadweaverProcess, TheVarianceTablesContextMenuAddsAShuffledCopyOfTheClic
     EXPECT_EQ(names.size(), 3u) << ::testing::PrintToString(names);
 }
 
+// Search the Web with BLAST in the same menu, on a computer whose desktop opener finds no browser
+// (xdg-open ends with status 3): a message names the search's address, where before nothing
+// happened and nothing was said.
+TEST_F(ReadweaverProcess, SearchingTheWebWithoutABrowserSaysThePageCouldNotBeOpened)
+{
+    const NoBrowserOnPath path(folder_ / "bin");
+    launch({"RW_SCREENSHOT=" + screenshotPath("variance-blast-no-browser").string()});
+    const std::string window = projectWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+    const std::string title = "Compare Bases to Top Sequence";
+    const std::string table = topSequenceTableFrom(window);
+    ASSERT_FALSE(table.empty()) << readFile(log_);
+    ASSERT_TRUE(activate(table, title));
+
+    // read-2's name, as above; Get Info, the two reports, the shuffled copies, then the search.
+    auto [x, y] = contentPoint(log_, title, 98 + 72 + 36, 30 + 70 + 10);
+    pointerTo(x, y);
+    xdotool({"click", "3"});
+    ASSERT_TRUE(waitForText(log_, "menu \"Selected Sequences\" open")) << readFile(log_);
+    for (int press = 0; press < 5; ++press)
+        xdotool({"key", "Down"});
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitForText(log_, "menu \"Selected Sequences\" chose Search the Web with BLAST")) << readFile(log_);
+    ASSERT_TRUE(waitForText(log_, "alert says \"OK | The web page could not be opened: no program showed "
+                                  "\"https://blast.ncbi.nlm.nih.gov/Blast.cgi\".\""))
+        << readFile(log_);
+    screenshot("variance-blast-no-browser-1.png");
+    ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
+
+    xdotool({"windowactivate", "--sync", window});
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    expectCleanExit();
+}
+
 } // namespace

@@ -3,7 +3,8 @@
 // its Report or Save as Text button clicked. The XML reports land in the temporary folder, where
 // the program hands them to the report viewer; the forensic texts go to a folder chosen in the
 // folder dialog. The samples' names are longer than the narrowest column, so a report that cuts
-// them to a width the table never had shows "..." instead.
+// them to a width the table never had shows "..." instead. The samples' own menu (a right click on
+// a name) takes a sample out of the table and sends its frequency reports to the viewer.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 #include "Main/App/tests/RoadWaits.h"
 
@@ -71,6 +72,47 @@ protected:
         ASSERT_TRUE(programTookInput(log_, popped, "menu \"", "\" chose " + entry));
     }
 
+    // A right click (the control-click) on a sample's name in the column header, `column` counted
+    // from the top sequence's (0): the selected sequences' menu pops up for it, and `presses` Downs
+    // and Return choose its item `entry`.
+    void chooseFromSampleMenu(int column, int presses, const std::string& entry)
+    {
+        ASSERT_TRUE(activate(table_, kTable));
+        // The names: below the tool strip (30) and the description (70), right of the position
+        // and reference columns (98), one 72-pixel column a sample.
+        const auto [x, y] = contentPoint(log_, kTable, kFirstSampleLeft + column * kSampleWidth + kSampleWidth / 2, kNamesMiddle);
+        const std::string opened = "menu \"Selected Sequences\" open";
+        const std::size_t openedBefore = countOf(readFile(log_), opened);
+        const std::string chosen = "menu \"Selected Sequences\" chose " + entry;
+        const std::size_t chosenBefore = countOf(readFile(log_), chosen);
+        pointerTo(x, y);
+        xdotool({"click", "3"});
+        ASSERT_TRUE(waitForMore(log_, opened, openedBefore)) << readFile(log_);
+        for (int press = 0; press < presses; ++press)
+            xdotool({"key", "Down"});
+        xdotool({"key", "Return"});
+        ASSERT_TRUE(waitForMore(log_, chosen, chosenBefore)) << readFile(log_);
+        ASSERT_TRUE(programIdleAfter(log_, chosen));
+    }
+
+    // The samples' names from column `first` to `last` selected as a person selects them: a click
+    // on the first, a shift-click on the last.
+    void selectSampleNames(int first, int last)
+    {
+        ASSERT_TRUE(activate(table_, kTable));
+        ASSERT_TRUE(clickAndWait(log_, kTable, kFirstSampleLeft + first * kSampleWidth + kSampleWidth / 2, kNamesMiddle));
+        const auto [x, y] = contentPoint(log_, kTable, kFirstSampleLeft + last * kSampleWidth + kSampleWidth / 2, kNamesMiddle);
+        const std::size_t released = countOf(readFile(log_), "mouse up in \"" + kTable + "\"");
+        pointerTo(x, y);
+        xdotool({"keydown", "shift"});
+        xdotool({"click", "1"});
+        xdotool({"keyup", "shift"});
+        ASSERT_TRUE(waitForMore(log_, "mouse up in \"" + kTable + "\"", released)) << readFile(log_);
+        ASSERT_TRUE(programIdleAfter(log_, "mouse up in \"" + kTable + "\""));
+    }
+
+    // The X server's whole screen, as a person sees it, into the case's screenshot folder.
+    void rootShot(const std::string& name) { run({(fs::path(RW_BINARY_DIR) / "tools/rwrootshot").string(), screenshotPath(name).string()}); }
 
     void quit()
     {
@@ -79,6 +121,7 @@ protected:
         expectCleanExit();
     }
 
+    static constexpr int kFirstSampleLeft = 98, kSampleWidth = 72, kNamesMiddle = 30 + 70 + 10;
     const std::string kTable = "Compare Bases to Top Sequence";
     const std::string kDialog = "Variance Table Reports";
     fs::path temporary_;
@@ -148,6 +191,78 @@ TEST_F(ReadweaverVarianceReports, ReturnInTheDialogSavesTheReportAsText)
         std::this_thread::sleep_for(100ms);
     EXPECT_NE(readFile(saved).find("sample2"), std::string::npos) << readFile(saved);
     EXPECT_EQ(readFile(log_).find("VarianceTable_"), std::string::npos) << "an XML report was written";
+    quit();
+}
+
+// The selected sequences' menu, a right click on a sample's name: Remove from Table takes that
+// sample out of the table, and the table's report then holds the others only; with every
+// sample selected it would leave no sample to compare, and is refused.
+TEST_F(ReadweaverVarianceReports, RemoveFromTableInTheSamplesMenuTakesItOutOfTheReport)
+{
+    // The table's report saved as text, as its reports dialog saves it.
+    const auto savedReport = [&](const fs::path& saved) {
+        openReportsDialogOn(1, "Variance Table Report");
+        xdotool({"key", "Return"});
+        answerFileDialog(log_, "save", saved);
+        for (int tries = 0; tries < 100 && readFile(saved).find("sample3") == std::string::npos; ++tries)
+            std::this_thread::sleep_for(100ms);
+        return readFile(saved);
+    };
+    chooseFromSampleMenu(1, 6, "Remove from Table");
+    rootShot("variance-remove-1");
+    std::string text = savedReport(folder_ / "table.txt");
+    EXPECT_NE(text.find("sample3"), std::string::npos) << text;
+    EXPECT_EQ(text.find("sample2"), std::string::npos) << "the removed sample is still reported\n" << text;
+
+    // Every sample selected: the table refuses to empty itself and keeps what it showed. Search
+    // the Web is dimmed for more than one sample, so Remove from Table is one Down nearer.
+    ASSERT_NO_FATAL_FAILURE(selectSampleNames(0, 1));
+    chooseFromSampleMenu(0, 5, "Remove from Table");
+    ASSERT_TRUE(waitForText(log_, "alert says \"OK | Cannot remove all columns from the table.\"")) << readFile(log_);
+    rootShot("variance-remove-2");
+    ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
+    text = savedReport(folder_ / "table-again.txt");
+    EXPECT_NE(text.find("sample1"), std::string::npos) << text;
+    EXPECT_NE(text.find("sample3"), std::string::npos) << text;
+    quit();
+}
+
+// Get Info in the menu with every sample selected (the first name clicked, the last one
+// shift-clicked): an info window for each, without the question that more than three items would
+// bring.
+TEST_F(ReadweaverVarianceReports, GetInfoInTheSamplesMenuOpensAWindowForEachSelectedSample)
+{
+    ASSERT_NO_FATAL_FAILURE(selectSampleNames(0, 2));
+    const std::size_t asked = countOf(readFile(log_), "alert says");
+    chooseFromSampleMenu(0, 1, "Get Info");
+    for (const char* sample : {"sample1", "sample2", "sample3"})
+        EXPECT_TRUE(waitForText(log_, std::string("shown \"Get Info - ") + sample + "\"")) << sample << "\n" << readFile(log_);
+    EXPECT_EQ(countOf(readFile(log_), "alert says"), asked) << "three windows asked first\n" << readFile(log_);
+    rootShot("variance-get-info-1");
+    quit();
+}
+
+// The menu's two frequency reports go to the viewer for the clicked sample alone.
+TEST_F(ReadweaverVarianceReports, TheSamplesMenusFrequencyReportsHoldThatSampleOnly)
+{
+    struct Case {
+        int column, presses;
+        const char* entry;
+        const char* prefix;
+        const char* sample; // as the report names it
+        const char* other;
+    };
+    for (const Case& report : {Case{2, 2, "Base Frequency Report", "FrequencyDetailReport_", ">sample3<", "sample2"},
+                               Case{1, 3, "Frequency Histogram Report", "FrequencyHistogramReport_", "<FrequencyHistogram> 1 7 sample2 ", "sample3"}}) {
+        SCOPED_TRACE(report.entry);
+        chooseFromSampleMenu(report.column, report.presses, report.entry);
+        const fs::path written = waitForFileStartingWith(temporary_, report.prefix);
+        ASSERT_FALSE(written.empty()) << readFile(log_);
+        const std::string xml = readFile(written);
+        EXPECT_NE(xml.find(std::string("<title>") + report.entry + "</title>"), std::string::npos) << xml.substr(0, 400);
+        EXPECT_NE(xml.find(report.sample), std::string::npos) << xml;
+        EXPECT_EQ(xml.find(report.other), std::string::npos) << "another sample is reported\n" << xml;
+    }
     quit();
 }
 

@@ -4,9 +4,9 @@
 
 #include "Main/Application/CProjectGelsDoc.h"
 #include "Main/Application/HelpPageOpener.h"
+#include "Main/Reports/HelpTopics.h"
 #include "Main/ToolFrontEnds/Services/BlastSearch.h"
 
-#include "Platform/DesktopOpener.h"
 
 namespace ProjectWindowCommands {
 
@@ -26,7 +26,7 @@ void SearchBlastForSelection(CProjectGelsDoc& document)
 
 bool OpenUrlInBrowser(const std::string& url)
 {
-    return Platform::OpenUrlWithDesktop(url) == Platform::OpenOutcome::Opened;
+    return OpenWebPageOrSay(url);
 }
 
 } // namespace ProjectWindowCommands

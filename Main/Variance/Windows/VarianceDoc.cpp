@@ -36,7 +36,6 @@
 #include "Main/UIExtensions/ModalDialogs.h"
 #include "Main/ProjectRecords/ItemLimit.h"
 #include "Main/ToolFrontEnds/Services/BlastSearch.h"
-#include "Platform/DesktopOpener.h"
 #include "Platform/UI/Quickdraw.h"
 #include "Platform/UI/Windows.h"
 
@@ -567,8 +566,9 @@ void VarianceDoc::SearchSequenceOnWeb()
     const std::vector<CPersistentAlignment*> selected = SelectedSequences();
     if (selected.empty() || !selected.front())
         return;
-    // The address goes to the desktop's opener as one argument, never through a shell.
-    (void)Platform::OpenUrlWithDesktop(BlastSearch(*selected.front()).QueryUrl());
+    // The address goes to the desktop's opener as one argument, never through a shell; a search
+    // no browser shows is said, not left to look as if it had gone.
+    (void)OpenWebPageOrSay(BlastSearch(*selected.front()).QueryUrl());
 }
 
 SInt16 VarianceDoc::ContextMenuID()
