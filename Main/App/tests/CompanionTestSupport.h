@@ -54,22 +54,32 @@ inline std::string visibleWindowMatching(const std::string& pattern, std::chrono
     return {};
 }
 
-// The records of an aligned FASTA file in their order: each name (up to a blank) and its row, gaps
-// as the project writes them (':').
-inline std::vector<std::pair<std::string, std::string>> alignedRows(const fs::path& file)
+// The records of a FASTA text in their order: each name (up to a blank) and its row, every
+// character of the record's lines passed through letterOf, which gives '\0' for one left out.
+template <class LetterOf>
+std::vector<std::pair<std::string, std::string>> fastaRecords(const std::string& text, LetterOf letterOf)
 {
     std::vector<std::pair<std::string, std::string>> rows;
-    std::istringstream lines(readFile(file));
+    std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        if (!line.empty() && line[0] == '>')
-            rows.emplace_back(line.substr(1, line.find_first_of(" \t") == std::string::npos ? std::string::npos : line.find_first_of(" \t") - 1), "");
-        else if (!rows.empty())
+        if (!line.empty() && line[0] == '>') {
+            const std::size_t blank = line.find_first_of(" \t");
+            rows.emplace_back(line.substr(1, blank == std::string::npos ? std::string::npos : blank - 1), "");
+        } else if (!rows.empty()) {
             for (char c : line)
-                rows.back().second += c == '-' ? ':' : char(std::toupper(static_cast<unsigned char>(c)));
+                if (const char letter = letterOf(c))
+                    rows.back().second += letter;
+        }
     }
     return rows;
+}
+
+// The records of an aligned FASTA file in their order, gaps as the project writes them (':').
+inline std::vector<std::pair<std::string, std::string>> alignedRows(const fs::path& file)
+{
+    return fastaRecords(readFile(file), [](char c) { return c == '-' ? ':' : char(std::toupper(static_cast<unsigned char>(c))); });
 }
 
 } // namespace ProcessDriver

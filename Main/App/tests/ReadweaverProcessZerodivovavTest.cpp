@@ -8,6 +8,7 @@
 // looked at tab by tab, a local BLAST channel on a database of the machine with the hit's
 // schematic, a web BLAST search that first asks for the client e-mail, and a GenBank record
 // added by its accession number.
+#include "Main/App/tests/CompanionTestSupport.h"
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 #include "Main/App/tests/RoadWaits.h"
 
@@ -253,6 +254,29 @@ protected:
         windowTitle_ = "sample.rwp";
     }
 
+    // Readweaver on the sample, RW Zerodivovav's folders kept inside the case's (its web views keep
+    // a cache, and the exchange folder of picked primers lies in the temporary one), its services
+    // at serviceUrl (empty: an address where nothing answers, so that nothing of the session reaches
+    // the internet), once the project window has written its first screenshot (shot).
+    testing::AssertionResult launchForSessions(const std::string& shot, std::string serviceUrl,
+                                               std::vector<std::string> more = {})
+    {
+        if (serviceUrl.empty())
+            serviceUrl = "http://127.0.0.1:9/";
+        runtime_ = privateRuntime();
+        fs::create_directories(folder_ / "tmp");
+        std::vector<std::string> environment = {
+            "XDG_RUNTIME_DIR=" + runtime_.string(), "XDG_DATA_HOME=" + (folder_ / "data").string(),
+            "XDG_CACHE_HOME=" + (folder_ / "cache").string(), "TMPDIR=" + (folder_ / "tmp").string(),
+            "RW_SCREENSHOT=" + screenshotPath(shot).string(), "CORVANT_LOG=" + companionLog().string(),
+            "ZERODIVOVAV_WEB_URL=" + serviceUrl, "ZERODIVOVAV_BLAST_URL=" + serviceUrl};
+        environment.insert(environment.end(), more.begin(), more.end());
+        launchOnSample(std::move(environment));
+        if (window_.empty() || !waitForText(log_, "screenshot written"))
+            return testing::AssertionFailure() << readFile(log_);
+        return testing::AssertionSuccess();
+    }
+
     // The first row selected with a click, then Project > Send to RW Zerodivovav: from the bottom of
     // the menu Edit Features, Feature Listings, Find Sequence, Find, Restriction Enzymes, Screen for
     // Vectors, Vectors, Reference Sequence, Send to RW Zerodivovav (Find Again, Find Bases and
@@ -343,20 +367,9 @@ TEST_F(ReadweaverWithZerodivovav, PrimersPickedInZerodivovavComeBackAsItemsOfThe
     SaveTemplateProject(project_, bases);
     const std::string ncbi = startNcbiStandIn();
 
-    // Both programs share the runtime, configuration, data, cache and temporary folders of the case
-    // (RW Zerodivovav's web views keep a cache): the exchange folder of the primers lies in the
+    // Both programs share the case's folders: the exchange folder of the primers lies in its
     // temporary one.
-    runtime_ = privateRuntime();
-    const fs::path temporary = folder_ / "tmp";
-    fs::create_directories(temporary);
-    std::vector<std::string> environment = {"XDG_RUNTIME_DIR=" + runtime_.string(), "XDG_DATA_HOME=" + (folder_ / "data").string(),
-                                            "XDG_CACHE_HOME=" + (folder_ / "cache").string(),
-                                            "TMPDIR=" + temporary.string(), "RW_SCREENSHOT=" + screenshotPath("zerodivovav").string(),
-                                            "CORVANT_LOG=" + companionLog().string(), "ZERODIVOVAV_WEB_URL=" + ncbi,
-                                            "ZERODIVOVAV_BLAST_URL=" + ncbi};
-    launchOnSample(std::move(environment));
-    ASSERT_FALSE(window_.empty()) << readFile(log_);
-    ASSERT_TRUE(waitForText(log_, "screenshot written")) << readFile(log_);
+    ASSERT_TRUE(launchForSessions("zerodivovav", ncbi));
 
     // The lone sequence sent to a new session of RW Zerodivovav for individual sequences.
     ASSERT_EQ(client({"count", "fragments"}), "1");
@@ -437,7 +450,7 @@ TEST_F(ReadweaverWithZerodivovav, PrimersPickedInZerodivovavComeBackAsItemsOfThe
     EXPECT_TRUE(fs::exists(folder_ / "documents" / "Brindle Works" / "Zerodivovav" / *sessions.begin() / "session.cnxn"));
     // Nothing of the hand-over is left in the exchange folder.
     std::error_code ignored;
-    for (const auto& entry : fs::recursive_directory_iterator(temporary / ("data_exchange-" + std::to_string(::geteuid())), ignored))
+    for (const auto& entry : fs::recursive_directory_iterator(folder_ / "tmp" / ("data_exchange-" + std::to_string(::geteuid())), ignored))
         ADD_FAILURE() << "left in the exchange folder: " << entry.path();
 }
 
@@ -446,18 +459,10 @@ TEST_F(ReadweaverWithZerodivovav, PrimersPickedInZerodivovavComeBackAsItemsOfThe
 // gap character a "-".
 std::string AlignmentTabText(const std::string& fasta)
 {
-    std::vector<std::pair<std::string, std::string>> rows;
-    std::istringstream lines(fasta);
-    for (std::string line; std::getline(lines, line);) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (!line.empty() && line[0] == '>')
-            rows.emplace_back(line.substr(1, line.find_first_of(" \t") == std::string::npos ? std::string::npos : line.find_first_of(" \t") - 1), "");
-        else if (!rows.empty())
-            for (char c : line)
-                if (!std::isspace(static_cast<unsigned char>(c)))
-                    rows.back().second += std::isalpha(static_cast<unsigned char>(c)) ? c : '-';
-    }
+    const auto rows = fastaRecords(fasta, [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return std::isspace(u) ? '\0' : std::isalpha(u) ? c : '-';
+    });
     std::size_t width = 0;
     for (const auto& row : rows)
         width = std::max(width, row.first.size() + 1);
@@ -486,15 +491,7 @@ TEST_F(ReadweaverWithZerodivovav, AGroupSentIsAlignedByMuscleAndShownInItsTabs)
 {
     fs::remove(project_);
     SaveSequencesProject(project_, KinSequences());
-    runtime_ = privateRuntime();
-    fs::create_directories(folder_ / "tmp");
-    launchOnSample({"XDG_RUNTIME_DIR=" + runtime_.string(), "XDG_DATA_HOME=" + (folder_ / "data").string(),
-                    "XDG_CACHE_HOME=" + (folder_ / "cache").string(), "TMPDIR=" + (folder_ / "tmp").string(),
-                    "RW_SCREENSHOT=" + screenshotPath("grouped").string(), "CORVANT_LOG=" + companionLog().string(),
-                    // Nothing of the session reaches the internet.
-                    "ZERODIVOVAV_WEB_URL=http://127.0.0.1:9/", "ZERODIVOVAV_BLAST_URL=http://127.0.0.1:9/"});
-    ASSERT_FALSE(window_.empty()) << readFile(log_);
-    ASSERT_TRUE(waitForText(log_, "screenshot written")) << readFile(log_);
+    ASSERT_TRUE(launchForSessions("grouped", ""));
 
     selectAllItemsIn(window_);
     choose("Project", "Send to RW Zerodivovav");
@@ -720,16 +717,7 @@ TEST_F(ReadweaverWithZerodivovav, ALocalBlastChannelSearchesADatabaseOfTheMachin
 
     fs::remove(project_);
     SaveSequencesProject(project_, {{"query", query}});
-    runtime_ = privateRuntime();
-    fs::create_directories(folder_ / "tmp");
-    launchOnSample({"XDG_RUNTIME_DIR=" + runtime_.string(), "XDG_DATA_HOME=" + (folder_ / "data").string(),
-                    "XDG_CACHE_HOME=" + (folder_ / "cache").string(), "TMPDIR=" + (folder_ / "tmp").string(),
-                    "RW_SCREENSHOT=" + screenshotPath("local-blast").string(), "CORVANT_LOG=" + companionLog().string(),
-                    "BLASTDB=" + databases.string(),
-                    // Nothing of the session reaches the internet.
-                    "ZERODIVOVAV_WEB_URL=http://127.0.0.1:9/", "ZERODIVOVAV_BLAST_URL=http://127.0.0.1:9/"});
-    ASSERT_FALSE(window_.empty()) << readFile(log_);
-    ASSERT_TRUE(waitForText(log_, "screenshot written")) << readFile(log_);
+    ASSERT_TRUE(launchForSessions("local-blast", "", {"BLASTDB=" + databases.string()}));
     const std::string session = sendFirstRowToNewIndividualSession();
     ASSERT_FALSE(session.empty()) << readFile(log_);
     xdotool({"windowactivate", "--sync", session});
@@ -845,14 +833,7 @@ TEST_F(ReadweaverWithZerodivovav, AWebBlastSearchAsksForTheClientEmailOnceAndFin
     fs::remove(project_);
     SaveSequencesProject(project_, {{"query", query}});
     const std::string ncbi = startNcbiStandIn(databases / "kin");
-    runtime_ = privateRuntime();
-    fs::create_directories(folder_ / "tmp");
-    launchOnSample({"XDG_RUNTIME_DIR=" + runtime_.string(), "XDG_DATA_HOME=" + (folder_ / "data").string(),
-                    "XDG_CACHE_HOME=" + (folder_ / "cache").string(), "TMPDIR=" + (folder_ / "tmp").string(),
-                    "RW_SCREENSHOT=" + screenshotPath("web-blast").string(), "CORVANT_LOG=" + companionLog().string(),
-                    "ZERODIVOVAV_WEB_URL=" + ncbi, "ZERODIVOVAV_BLAST_URL=" + ncbi});
-    ASSERT_FALSE(window_.empty()) << readFile(log_);
-    ASSERT_TRUE(waitForText(log_, "screenshot written")) << readFile(log_);
+    ASSERT_TRUE(launchForSessions("web-blast", ncbi));
     const std::string session = sendFirstRowToNewIndividualSession();
     ASSERT_FALSE(session.empty()) << readFile(log_);
     xdotool({"windowactivate", "--sync", session});
@@ -985,14 +966,7 @@ TEST_F(ReadweaverWithZerodivovav, TheGenBankAccessionButtonAddsTheRecordNcbiHold
     fs::remove(project_);
     SaveTemplateProject(project_, TemplateBases());
     const std::string ncbi = startNcbiStandIn({}, accessions);
-    runtime_ = privateRuntime();
-    fs::create_directories(folder_ / "tmp");
-    launchOnSample({"XDG_RUNTIME_DIR=" + runtime_.string(), "XDG_DATA_HOME=" + (folder_ / "data").string(),
-                    "XDG_CACHE_HOME=" + (folder_ / "cache").string(), "TMPDIR=" + (folder_ / "tmp").string(),
-                    "RW_SCREENSHOT=" + screenshotPath("accession").string(), "CORVANT_LOG=" + companionLog().string(),
-                    "ZERODIVOVAV_WEB_URL=" + ncbi, "ZERODIVOVAV_BLAST_URL=" + ncbi});
-    ASSERT_FALSE(window_.empty()) << readFile(log_);
-    ASSERT_TRUE(waitForText(log_, "screenshot written")) << readFile(log_);
+    ASSERT_TRUE(launchForSessions("accession", ncbi));
     const std::string session = sendFirstRowToNewIndividualSession();
     ASSERT_FALSE(session.empty()) << readFile(log_);
     xdotool({"windowactivate", "--sync", session});
