@@ -65,6 +65,14 @@ template <class Call> void withHost(Call call)
     q.hostBusy = false;
 }
 
+void uncoverHost()
+{
+    withHost([](const Platform::EventHost& host) {
+        if (host.uncover)
+            host.uncover();
+    });
+}
+
 void pumpHost()
 {
     withHost([](const Platform::EventHost& host) {
@@ -234,6 +242,8 @@ void SetEventHost(const EventHost* host)
     std::lock_guard lock(queue().mutex);
     queue().host = host ? *host : EventHost{};
 }
+
+void UncoverClosedWindows() { uncoverHost(); }
 
 namespace {
 

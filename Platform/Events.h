@@ -165,16 +165,22 @@ UInt32 TakenMouseDownTicks();
 //    event pumps first, so a program that polls still sees the user;
 //  - wait delivers input for at most `ticks`, returning early once an event is posted (this is
 //    how WaitNextEvent sleeps: inside the window system's own loop, never by spinning);
-//  - wake may be called from any thread after an event is posted, to end a wait early.
+//  - wake may be called from any thread after an event is posted, to end a wait early;
+//  - uncover takes the windows the program has closed off the screen now, handling no input.
 // The host's functions may post events and move the mouse; they must not take events. Pumping
 // does not nest: a pump asked for from inside the host is skipped.
 struct EventHost {
     void (*pump)() = nullptr;
     void (*wait)(UInt32 ticks) = nullptr;
     void (*wake)() = nullptr;
+    void (*uncover)() = nullptr;
 };
 // Null removes the host. The reset keeps it, as it keeps the event sources.
 void SetEventHost(const EventHost* host);
+// Asks the host to take the windows just closed off the screen (see EventHost::uncover): called
+// when a modal window has been answered, since the work its answer starts may keep the program
+// from asking for events, and the screen would show the window answered until it does.
+void UncoverClosedWindows();
 
 // Whether the calling thread is inside WaitNextEvent: the program is between two events, so the
 // host may ask its window callbacks (help tags) without breaking into a handler's work.

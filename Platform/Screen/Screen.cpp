@@ -1357,7 +1357,15 @@ void hostWake()
 }
 
 
-const EventHost kEventHost{hostPump, hostWait, hostWake};
+// The windows the program closed (an alert just answered) unmapped, and what they covered drawn
+// again, before the program goes on: input stays in the window system's queue for the next pump.
+void hostUncover()
+{
+    reconcile();
+    screenState().app->processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+const EventHost kEventHost{hostPump, hostWait, hostWake, hostUncover};
 const MenuHost kMenuHost{hostMenuSelect, hostPopUpMenuSelect};
 
 // Whether a shown window still waits for the program to draw it (an update event not yet taken).

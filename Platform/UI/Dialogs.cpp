@@ -810,6 +810,9 @@ DialogItemIndex runAlert(SInt16 alertID, ModalFilterUPP filter)
             d->cancelItem = DialogItemIndex(i + 1);
     DialogItemIndex hit = runModal(d, "alert " + std::to_string(alertID), filter);
     DisposeDialog(d);
+    // Off the screen before the answer's work begins, which may be long (a refused file's reads
+    // let go of): the person would see the alert stay, answered, until the next event.
+    Platform::UncoverClosedWindows();
     return hit;
 }
 
@@ -883,6 +886,7 @@ OSErr StandardAlert(AlertType alertType, ConstStr255Param error, ConstStr255Para
     (void)alertType;  // the kinds differ only in their icon, which is not drawn here
     DialogItemIndex hit = runModal(d, "standard alert", p.filterProc);
     DisposeDialog(d);
+    Platform::UncoverClosedWindows();  // as the alerts above
     if (outItemHit)
         *outItemHit = hit;
     return noErr;

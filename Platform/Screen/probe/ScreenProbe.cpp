@@ -66,7 +66,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "ScreenProbe: no resources in %s\n", resources);
     }
     MenuHandle edit = NewMenu(kEditMenu, pascal("Edit"));
-    AppendMenu(edit, pascal("Mark/M;Count;Dialog/D;Movable Modal/E;Alert/L;Sheet/T;Long Alert/G;Busy/B"));
+    AppendMenu(edit, pascal("Mark/M;Count;Dialog/D;Movable Modal/E;Alert/L;Sheet/T;Long Alert/G;Busy/B;Alert Then Busy/J"));
     InsertMenu(edit, 0);
     DrawMenuBar();
 
@@ -119,6 +119,13 @@ int main(int argc, char** argv)
             }
         } else if (choice == ((long(kEditMenu) << 16) | 8)) {
             HiliteMenu(0);
+            say("busy");
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            say("idle");
+        } else if (choice == ((long(kEditMenu) << 16) | 9)) {
+            // An answer that starts long work, which asks for no event until it is done.
+            HiliteMenu(0);
+            say("alert " + std::to_string(Alert(kProbeAlert, nullptr)));
             say("busy");
             std::this_thread::sleep_for(std::chrono::milliseconds(1500));
             say("idle");

@@ -170,10 +170,10 @@ protected:
         return {x, bar.empty() ? y : bar[1] + bar[3]};
     }
     // The probe's alert as the X server shows it, or empty: its one shown window without a name,
-    // once there is one within ten seconds.
-    std::string alertOnScreen()
+    // once there is one within the time given (zero: one look).
+    std::string alertOnScreen(std::chrono::milliseconds within = 10s)
     {
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        const auto deadline = std::chrono::steady_clock::now() + within;
         do {
             std::istringstream windows(run({"/usr/bin/xdotool", "search", "--onlyvisible", "--pid", std::to_string(probe_.pid)}));
             for (std::string window; std::getline(windows, window);)
@@ -362,6 +362,21 @@ TEST_F(ScreenProbe, OnlyDocumentWindowsCarryTheMenuBarAndContentIsTheResourcesSi
     }
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     EXPECT_TRUE(waitForText(log_, "\nalert 1\n")) << readFile(log_);
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    expectQuit();
+}
+
+// An answered alert leaves the screen before the work its answer starts, which keeps the program
+// from asking for events: until then the person saw the alert stay, as if Return had been lost.
+TEST_F(ScreenProbe, AnAnsweredAlertLeavesTheScreenBeforeTheWorkItStarts)
+{
+    xdotool({"key", "--clearmodifiers", "ctrl+j"});
+    ASSERT_FALSE(alertOnScreen().empty()) << readFile(log_);
+    ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
+    ASSERT_TRUE(waitForText(log_, "\nbusy\n")) << readFile(log_);
+    EXPECT_TRUE(alertOnScreen(0ms).empty()) << "the answered alert stays on the screen while the program works";
+    EXPECT_EQ(readFile(log_).find("\nidle\n"), std::string::npos) << "the look came after the work";
+    ASSERT_TRUE(waitForText(log_, "\nidle\n")) << readFile(log_);
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
     expectQuit();
 }
