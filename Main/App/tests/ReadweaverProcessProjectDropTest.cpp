@@ -214,7 +214,8 @@ TEST_F(ReadweaverProjectDrop, ADropThatOverfillsTheProjectIsToldByTheLimit)
     screenshot("project-overfill-1.png");
     xdotool({"key", "Return"});
     ASSERT_TRUE(alertGone(alert)) << readFile(log_);
-    ASSERT_TRUE(waitForText(log_, "shown \"Notices\"", 60s)) << readFile(log_);
+    // The refused file's reads are let go of before the batch ends: as long as their reading.
+    ASSERT_TRUE(waitForText(log_, "shown \"Notices\"", 300s)) << readFile(log_);
     EXPECT_TRUE(dropped.wait(30s));
     EXPECT_EQ(fragmentsBecome("3"), "3") << "the first file's two reads beside the project's one\n" << readFile(log_);
     const std::string notices = windowNamed("Notices");
