@@ -89,6 +89,21 @@ std::string pageFileFor(const std::string& topic, std::string* wanted)
     return {};
 }
 
+// The desktop's opener started on item and watched: failure is said when it cannot start, or
+// when it ends without showing anything.
+bool StartWatchedOpener(std::string item, const std::string& failure)
+{
+    std::string opener = "xdg-open";
+    char* arguments[] = {opener.data(), item.data(), nullptr};
+    pid_t child = 0;
+    if (::posix_spawnp(&child, opener.c_str(), nullptr, nullptr, arguments, environ) != 0) {
+        ShowMessageAlertString(failure);
+        return false;
+    }
+    HelpOpenerWatch::Instance().Watch(child, failure);
+    return true;
+}
+
 } // namespace
 
 std::string HelpPageFailureMessage(const std::string& pageFile)
@@ -109,15 +124,7 @@ bool OpenHelpPageOrSay(const std::string& topic)
         ShowMessageAlertString(HelpPageFailureMessage(page));
         return false;
     }
-    std::string opener = "xdg-open";
-    char* arguments[] = {opener.data(), item.data(), nullptr};
-    pid_t child = 0;
-    if (::posix_spawnp(&child, opener.c_str(), nullptr, nullptr, arguments, environ) != 0) {
-        ShowMessageAlertString(HelpPageFailureMessage(page));
-        return false;
-    }
-    HelpOpenerWatch::Instance().Watch(child, HelpPageFailureMessage(page));
-    return true;
+    return StartWatchedOpener(item, HelpPageFailureMessage(page));
 }
 
 std::string WebPageFailureMessage(const std::string& url)
@@ -134,15 +141,7 @@ bool OpenWebPageOrSay(const std::string& url)
         ShowMessageAlertString(WebPageFailureMessage(url));
         return false;
     }
-    std::string opener = "xdg-open";
-    char* arguments[] = {opener.data(), item.data(), nullptr};
-    pid_t child = 0;
-    if (::posix_spawnp(&child, opener.c_str(), nullptr, nullptr, arguments, environ) != 0) {
-        ShowMessageAlertString(WebPageFailureMessage(url));
-        return false;
-    }
-    HelpOpenerWatch::Instance().Watch(child, WebPageFailureMessage(url));
-    return true;
+    return StartWatchedOpener(item, WebPageFailureMessage(url));
 }
 
 std::string HelpBookName() { return std::string("Readweaver ") + kHelpBookVersion + " Help"; }
