@@ -42,12 +42,19 @@ int shiftOf(unsigned long mask)
     return top - 7;
 }
 
-unsigned char channel(unsigned long pixel, unsigned long mask)
-{
-    const int shift = shiftOf(mask);
-    const unsigned long bits = pixel & mask;
-    return static_cast<unsigned char>(shift >= 0 ? bits >> shift : bits << -shift);
-}
+// One colour channel of a pixel: its mask and the shift that mask needs, worked out once per
+// picture. A screen holds millions of pixels, and a test build with the sanitizers turned on took
+// a second a picture when each pixel worked its shifts out again.
+struct Channel {
+    unsigned long mask;
+    int shift;
+    explicit Channel(unsigned long m) : mask(m), shift(shiftOf(m)) {}
+    unsigned char of(unsigned long pixel) const
+    {
+        const unsigned long bits = pixel & mask;
+        return static_cast<unsigned char>(shift >= 0 ? bits >> shift : bits << -shift);
+    }
+};
 
 }  // namespace
 
@@ -78,15 +85,19 @@ int main(int argc, char** argv)
         XCloseDisplay(display);
         return 1;
     }
-    std::vector<unsigned char> rows;
-    rows.reserve(std::size_t(height) * (1 + 3 * std::size_t(width)));
+    // Rows of a filter byte and three bytes a pixel, written by index: the tests' build runs this
+    // tool with the sanitizers turned on and without optimisation, where a push_back a byte cost
+    // more than the rest of the picture.
+    const std::size_t rowBytes = 1 + 3 * std::size_t(width);
+    std::vector<unsigned char> rows(std::size_t(height) * rowBytes, 0);
+    const Channel red(image->red_mask), green(image->green_mask), blue(image->blue_mask);
     for (int row = 0; row < height; ++row) {
-        rows.push_back(0);  // no filter
-        for (int column = 0; column < width; ++column) {
+        unsigned char* out = rows.data() + std::size_t(row) * rowBytes + 1;  // after "no filter"
+        for (int column = 0; column < width; ++column, out += 3) {
             const unsigned long pixel = XGetPixel(image, column, row);
-            rows.push_back(channel(pixel, image->red_mask));
-            rows.push_back(channel(pixel, image->green_mask));
-            rows.push_back(channel(pixel, image->blue_mask));
+            out[0] = red.of(pixel);
+            out[1] = green.of(pixel);
+            out[2] = blue.of(pixel);
         }
     }
     XDestroyImage(image);
