@@ -90,10 +90,13 @@ public:
                                   AllPlanes, ZPixmap);
         if (!image)
             return found;
-        found.reserve(std::size_t(area.width) * std::size_t(area.height));
+        // Written by index: the roads run in a build without optimisation, where a push_back a
+        // pixel took more than reading the screen.
+        found.resize(std::size_t(area.width) * std::size_t(area.height));
+        unsigned long* out = found.data();
         for (int y = 0; y < area.height; ++y)
             for (int x = 0; x < area.width; ++x)
-                found.push_back(image->f.get_pixel(image, x, y) & 0xFFFFFF);
+                *out++ = image->f.get_pixel(image, x, y) & 0xFFFFFF;
         image->f.destroy_image(image);
         return found;
     }
