@@ -455,6 +455,27 @@
 // them walked the inner nodes and spilled moved leaves: the commit took 0.3 s of CPU and the
 // peak up to iterating was 26.9 MB; a plain array of slots and marks for every leaf (1.2 MB while
 // it grew) gave way to two tables of 4 bytes a leaf taken from the system.
+// The peak at 10^6 objects was twice SQLite's, and a heap profile (massif, store alone) at the
+// peak, the commit of removing and adding again, showed what the store held beside its 7.8 MB of
+// budget: 4.1 MB of inner nodes' kept child edges (40 bytes a child, twice what the nodes
+// themselves took), 0.6 MB of deferred releases, 0.66 MB of pages, the free-block summary,
+// the table of ends and the laundry 0.5 MB each. Nearly every inner node's children are single
+// leaves, whose first and last leaf are the same: their edges are now one pair of ends and a count,
+// 18 bytes a child, and only a node whose children hold several leaves keeps both (1.6 MB in all).
+// The deferred releases were free-list leaves emptied by the allocations that took their blocks
+// (48 for 1,500 records added into 2,000 removed ones' blocks; some 15,000 here), each an object
+// until the commit: their blocks are now held for the next node placed like a merged node's. And
+// an inner node's entries lost their padding (a mark and a pointer, 12 bytes instead of 16): 464
+// bytes a node instead of 592, counted against the budget, which now keeps some 1,400 more key
+// index leaves in its place. The file's layout moves, not its format (112,525,368 bytes against
+// 116,913,480: the held leaves' blocks go to new index nodes, which took blocks at the end of
+// the file). Full runs of both builds side by side on cores 5 and 6, twice, the cores swapped
+// the second time (before, after, as ratios to SQLite's wall time in the same run): create 0.68
+// and 0.69, 0.55 and 0.62; commit 0.59 and 0.56, 0.61 and 0.58; reopen 0.09 and 0.11, 0.15 and
+// 0.11; by ID 0.05 and 0.06, 0.07 and 0.06; by key 0.58 and 0.65, 0.57 and 0.55; iterate 0.42 and
+// 0.51, 0.46 and 0.48; removing and adding again 6.94 and 7.81 s, 0.93 and 1.04 times, against
+// 6.38 and 7.20 s, 0.87 and 0.98 times (the second pair ran beside a build); peak memory 26,668
+// and 26,732 kB, 2.00 and 2.01 times SQLite's, against 24,828 and 24,856 kB, 1.87 and 1.85 times.
 #include "Main/ObjectStore/CException.h"
 #include "Main/ObjectStore/CNeoApp.h"
 #include "Main/ObjectStore/CNeoClass.h"
