@@ -29,7 +29,7 @@ struct CNeoInode::KeptEdges {
 // counts. A child that is a single leaf (every child of the inner nodes just above the leaves,
 // nearly all inner nodes of a tree) has one pair of ends and one count, its first leaf and its last
 // being the same: a record of both leaves for every child made the tables of a large store's inner
-// nodes, outside the budget, half as large again as those nodes themselves. A node whose children
+// nodes, outside the budget, twice the size of those nodes themselves. A node whose children
 // hold several leaves keeps both (the table widens the first time one is kept).
 struct alignas(8) CNeoInode::EdgeTable {
     int16_t classID = 0;   // of every kept edge's leaves (another class's edges forget the others)
@@ -39,7 +39,8 @@ struct alignas(8) CNeoInode::EdgeTable {
 
     static size_t Bytes(int slots, bool wide)
     {
-        return sizeof(EdgeTable) + static_cast<size_t>(slots) * (EndsPer(wide) * sizeof(uint64_t) + CountsPer(wide) * sizeof(int16_t));
+        const size_t perChild = EndsPer(wide) * sizeof(uint64_t) + CountsPer(wide) * sizeof(int16_t);
+        return sizeof(EdgeTable) + static_cast<size_t>(slots) * perChild;
     }
     static constexpr int EndsPer(bool wide) { return wide ? 4 : 2; }
     static constexpr int CountsPer(bool wide) { return wide ? 2 : 1; }

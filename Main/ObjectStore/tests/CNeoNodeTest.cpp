@@ -551,8 +551,8 @@ TEST(CNeoInode, KeptEdgesReadBackAsKeptThroughGrowthAndWidening)
         CNeoInode::ChildEdges edges;
         const uint64_t base = uint64_t(round + 1) << 32 | uint64_t(child) << 8;
         edges.first = NeoNodeEnds::Of(base + 1, base + 2, static_cast<int16_t>(child + 1), kLeafClass, locate);
-        edges.last = oneLeaf ? edges.first
-                             : NeoNodeEnds::Of(base + 3, base + 4, static_cast<int16_t>(child + 20), kLeafClass, locate);
+        const auto lastCount = static_cast<int16_t>(child + 20);
+        edges.last = oneLeaf ? edges.first : NeoNodeEnds::Of(base + 3, base + 4, lastCount, kLeafClass, locate);
         edges.oneLeaf = oneLeaf;
         return edges;
     };
