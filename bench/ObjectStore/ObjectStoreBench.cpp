@@ -470,18 +470,22 @@
 // index leaves in its place. The file's layout moves, not its format (112,525,368 bytes against
 // 116,913,480: the held leaves' blocks go to new index nodes, which took blocks at the end of
 // the file), and --check gives the same digest for either build's files read by either. Full
-// runs of both builds side by side, three times (on cores 5 and 6, the same swapped while a build
-// ran, then on 7 and 5 beside a third run), as ratios to SQLite's wall time in the same run, each
-// build's three runs and their median, before and after: create 0.68, 0.69, 0.68 (0.68) and 0.55,
-// 0.62, 0.69 (0.62); commit 0.59, 0.56, 0.68 (0.59) and 0.61, 0.58, 0.73 (0.61); reopen 0.09,
-// 0.11, 0.19 and 0.15, 0.11, 0.14; by ID 0.05 to 0.08 either way; by key 0.58, 0.65, 0.61 (0.61)
-// and 0.57, 0.55, 0.66 (0.57); iterate 0.42, 0.51, 0.38 (0.42) and 0.46, 0.48, 0.37 (0.46);
-// removing and adding again 6.94, 7.81 and 9.30 s, 0.93, 1.04, 0.90 (0.93), against 6.38, 7.20
-// and 9.10 s, 0.87, 0.98, 0.86 (0.87); peak memory 26,668, 26,732 and 26,700 kB, 2.00 to 2.01
-// times SQLite's, against 24,828, 24,856 and 25,288 kB, 1.85 to 1.90 times. Tried and left: a
-// thirty-second of the budget kept free at rest instead of a sixteenth (in the third round, a
-// build of its own): removing and adding again 8.79 s (0.90) against 9.10 s, no more than the
-// runs move by, and the peak at 10^5 objects 17,852 kB against 16,612.
+// runs of both builds side by side, four times (on cores 5 and 6, the same swapped while a build
+// ran, on 7 and 5 beside a third run, on 5 and 6 again), as ratios to SQLite's wall time in the
+// same run, each build's four runs and their median, before and after: create 0.68, 0.69, 0.68,
+// 0.67 (0.68) and 0.55, 0.62, 0.69, 0.75 (0.66); commit 0.59, 0.56, 0.68, 0.62 (0.61) and 0.61,
+// 0.58, 0.73, 1.01 (0.67; its CPU time the same in each pair, 0.22 to 0.34 s, the rest the syncs);
+// reopen 0.09 to 0.19 and 0.11 to 0.15; by ID 0.05 to 0.08 either way; by key 0.58, 0.65, 0.61,
+// 0.61 (0.61) and 0.57, 0.55, 0.66, 0.59 (0.58); iterate 0.42, 0.51, 0.38, 0.29 (0.40) and 0.46,
+// 0.48, 0.37, 0.48 (0.47); removing and adding again 6.94, 7.81, 9.30 and 8.34 s, 0.93, 1.04,
+// 0.90, 0.84 (0.92), against 6.38, 7.20, 9.10 and 8.73 s, 0.87, 0.98, 0.86, 0.99 (0.93): its CPU
+// time fell in every pair (6.48 to 5.97 s, 6.69 to 6.37, 8.74 to 8.65, 7.51 to 6.95), 0.91 to
+// 0.84 times SQLite's in the medians, but the wall time waits on the disk, which the machine's
+// other work moved by more than that; peak memory 26,668, 26,732, 26,700 and 26,736 kB, 2.00 to
+// 2.04 times SQLite's, against 24,828, 24,856, 25,288 and 24,896 kB, 1.85 to 1.90 times. Tried
+// and left: a thirty-second of the budget kept free at rest instead of a sixteenth (in the third
+// round, a build of its own): removing and adding again 8.79 s (0.90) against 9.10 s, no more
+// than the runs move by, and the peak at 10^5 objects 17,852 kB against 16,612.
 #include "Main/ObjectStore/CException.h"
 #include "Main/ObjectStore/CNeoApp.h"
 #include "Main/ObjectStore/CNeoClass.h"
