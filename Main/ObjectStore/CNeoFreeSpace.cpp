@@ -450,6 +450,11 @@ namespace {
 // otherwise hold all its nodes' blocks in memory until the commit.
 constexpr size_t kMostHeldNodeBlocks = 1 << 16;
 
+// Set while the held blocks go to the free list: a free-list node those releases empty goes to a
+// deferred release, which the commit runs next; held then, it would be dropped with the list and
+// its block would belong to nothing in the file the commit writes.
+bool gReleasingHeldNodes = false;
+
 NeoMark TakeHeldNodeSpace(CNeoDatabase& database, uint32_t length)
 {
     if (database.fHeldNodeBlockCount == 0)
@@ -469,7 +474,10 @@ NeoMark TakeHeldNodeSpace(CNeoDatabase& database, uint32_t length)
 
 bool HoldNodeSpace(NeoMark mark, int32_t n)
 {
-    if (n < 1 || mark == 0 || gFreeSpaceBusy)
+    // Also while the free list is busy: holding a block only notes it, and a free-list leaf
+    // emptied by the allocations that take its blocks (a large store filled again after removals
+    // empties thousands) went to a deferred release each, an object apiece kept until the commit.
+    if (n < 1 || mark == 0 || gReleasingHeldNodes)
         return false;
     CNeoDatabase& database = CurrentDatabase();
     if (database.IsCommitting() || database.GetChoreDepth() != 0 ||
@@ -494,6 +502,11 @@ void ReleaseHeldNodeSpace()
     // Each block leaves the list before its release: a release that needs a free-list node of
     // its own may take a held block of that length.
     std::vector<CNeoDatabase::HeldBlocks>& blocks = database.GetHeldNodeBlocks();
+    struct ReleasingHeldScope {
+        bool saved = gReleasingHeldNodes;
+        ReleasingHeldScope() { gReleasingHeldNodes = true; }
+        ~ReleasingHeldScope() { gReleasingHeldNodes = saved; }
+    } releasing;
     for (size_t b = 0; b < blocks.size(); ++b) {
         while (!blocks[b].marks.empty()) {
             const NeoMark mark = blocks[b].marks.back();

@@ -43,8 +43,8 @@ bool OrderPlacedLeaves(CNeoDatabase& database);
 // The block of an index node taken out of its tree, held back from the free list for the next
 // allocation of its length: a merge frees a node where a split soon wants one, and each release
 // and placement through the free list searched its tree (some 4,000 and 1,800 instructions). True
-// when held; false when the block must go to FreeFileSpace (a commit, a chore or the free list
-// under way, or too many held). A commit gives every held block to the free list first; a revert
+// when held; false when the block must go to FreeFileSpace (a commit or a chore under way, or
+// too many held). A commit gives every held block to the free list first; a revert
 // or a close without a commit forgets them, as the nodes come back to their blocks.
 bool HoldNodeSpace(NeoMark mark, int32_t n);
 // Gives the current database's held blocks to the free list (each removed once given).

@@ -174,7 +174,7 @@ bool CNeoIDIndex::Purge(int32_t& wanted)
     const int16_t count = fCount;
     bool allPurged = true;
     int16_t i = fCursor < count ? fCursor : 0;
-    for (int16_t visited = 0; visited < count; ++visited, i = static_cast<int16_t>((i + 1) % count)) {
+    for (int16_t visited = 0; visited < count; ++visited, i = static_cast<int16_t>(i + 1 == count ? 0 : i + 1)) {
         if (!fEntries[i].Purge(wanted))
             allPurged = false;
         if (wanted == 0) {

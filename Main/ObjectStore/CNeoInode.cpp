@@ -13,7 +13,8 @@
 #include "Main/ObjectStore/NeoMemory.h"
 #include "Main/ObjectStore/NeoRef.h"
 
-
+#include <new>
+#include <type_traits>
 
 namespace {
 
@@ -51,6 +52,13 @@ int Depth(const CNeoPersist* node)
 } // namespace
 
 CNeoInode::CNeoInode(int16_t count) : CNeoNode(count, false, nullptr) { fNodeKind = kInnerNode; }
+
+void CNeoInode::EdgeTableFree::operator()(EdgeTable* table) const
+{
+    // The table is a header and plain values in one block (EdgeTable::Make).
+    static_assert(std::is_trivially_destructible_v<EdgeTable>);
+    ::operator delete(table);
+}
 
 CNeoInode::~CNeoInode()
 {
@@ -231,7 +239,7 @@ bool CNeoInode::Purge(int32_t& wanted)
     }
     const int16_t count = fCount;
     int16_t i = fCursor < count ? fCursor : 0;
-    for (int16_t visited = 0; visited < count; ++visited, i = static_cast<int16_t>((i + 1) % count)) {
+    for (int16_t visited = 0; visited < count; ++visited, i = static_cast<int16_t>(i + 1 == count ? 0 : i + 1)) {
         CNeoPersist* child = fEntries[i].child;
         if (!child)
             continue;
@@ -364,8 +372,8 @@ int16_t CNeoInode::PeekLeafCount(int16_t index) const
     if (index < 0 || index >= fCount || fEntries[index].child != nullptr)
         return -1;
     // A leaf child's kept edges are its own ends, count and all.
-    if ((fKnownEdges >> index & 1) != 0 && fChildEdges && fChildEdges[index].oneLeaf)
-        return fChildEdges[index].firstCount;
+    if ((fKnownEdges >> index & 1) != 0 && fChildEdges && fChildEdges->OneLeaf(index))
+        return fChildEdges->FirstCount(index);
     CNeoDatabase* database = CNeoDatabase::GetCurrent();
     const NeoNodeEnds* ends =
         database && database->GetStream() ? database->GetStream()->FindNodeEnds(fEntries[index].mark) : nullptr;
@@ -384,9 +392,9 @@ bool CNeoInode::PeekFirstEnd(int16_t index, NeoClassID classID, uint64_t& first)
         first = ends.first;
         return true;
     }
-    if ((fKnownEdges >> index & 1) != 0 && fChildEdges && fChildEdges[index].classID == classID &&
-        fChildEdges[index].firstCount > 0) {
-        first = fChildEdges[index].first[0];
+    if ((fKnownEdges >> index & 1) != 0 && fChildEdges && fChildEdges->classID == classID &&
+        fChildEdges->FirstCount(index) > 0) {
+        first = fChildEdges->FirstOfFirst(index);
         return true;
     }
     if (child != nullptr)

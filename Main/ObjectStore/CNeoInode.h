@@ -23,10 +23,13 @@ public:
     // Loading a child deeper than this means the stored tree loops or is damaged.
     static constexpr int kMaxDepth = 16;
 
-    struct Entry {
+    // Packed: resident inner nodes count against the budget, and the four bytes of padding an
+    // entry took beside its mark were 128 bytes a node, a fifth of it, room for leaves instead.
+    struct __attribute__((packed)) Entry {
         NeoMark mark;
         CNeoPersist* child;
     };
+    static_assert(sizeof(Entry) == sizeof(NeoMark) + sizeof(CNeoPersist*));
 
     explicit CNeoInode(int16_t count = 0);
     ~CNeoInode() override;
@@ -126,6 +129,10 @@ private:
     // took 72 bytes a child, and under a small budget the arrays of a large store's inner nodes
     // came to a fifth of its resident memory, outside the budget.
     struct KeptEdges;
+    struct EdgeTable;
+    struct EdgeTableFree {
+        void operator()(EdgeTable* table) const;
+    };
     // The count of the leaf child at index while it is out of memory, from the edges kept of it
     // or the ends the stream keeps of it; -1 when neither is at hand.
     int16_t PeekLeafCount(int16_t index) const;
@@ -161,14 +168,13 @@ private:
                                  int16_t& match);
     Entry fEntries[kCapacity] = {};
     // Made by the first search that keeps edges here, with slots for the children the node has
-    // then (fEdgeSlots, in fours) and grown when a later child's edges are kept: an array for
-    // every possible child took 1,280 bytes a node beside the budget, twice the node, and nearly
-    // every inner node in memory has one.
-    std::unique_ptr<KeptEdges[]> fChildEdges;
+    // then (in fours) and grown when a later child's edges are kept: an array for every possible
+    // child took 1,280 bytes a node beside the budget, twice the node, and nearly every inner node
+    // in memory has one.
+    std::unique_ptr<EdgeTable, EdgeTableFree> fChildEdges;
     EdgesLocate fEdgesLocate = nullptr;        // the children's class's, of every kept edge
-    uint32_t fKnownEdges = 0;                  // bit i: fChildEdges[i] holds child i's edges
+    uint32_t fKnownEdges = 0;                  // bit i: fChildEdges holds child i's edges
     uint8_t fEndedAtLastChild : 1 = false;  // the last search here for an ID or a released block did
-    uint8_t fEdgeSlots : 7 = 0;
     // The leaf hint: its levels (none while 0) in the low 3 bits, then the position at each level
     // in 5 bits, in the bytes the fields above leave free (resident nodes count against the budget).
     static constexpr int kLeafHintLevels = 4;

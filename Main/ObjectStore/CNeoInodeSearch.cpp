@@ -299,7 +299,7 @@ bool CNeoInode::FindChildEdges(int16_t index, ChildEdges& edges) const
 {
     if ((fKnownEdges & (uint32_t(1) << index)) == 0)
         return false;
-    const KeptEdges& kept = fChildEdges[index];
+    const KeptEdges kept = fChildEdges->At(index);
     if (kept.classID != CNeoDatabase::GetCurrentNodeClass())
         return false;
     edges.first = NeoNodeEnds::Of(kept.first[0], kept.first[1], kept.firstCount, kept.classID, fEdgesLocate);
@@ -324,20 +324,29 @@ void CNeoInode::KeepChildEdges(int16_t index, CNeoCollection* child, const Child
     if (edges.first.locate == nullptr || edges.last.locate != edges.first.locate ||
         edges.last.classID != edges.first.classID)
         return;
-    if (edges.first.locate != fEdgesLocate) {
+    if (edges.first.locate != fEdgesLocate || (fChildEdges && fChildEdges->classID != edges.first.classID)) {
         fKnownEdges = 0;
         fEdgesLocate = edges.first.locate;
     }
-    if (index >= fEdgeSlots) {
-        const int slots = std::min<int>(kCapacity, (std::max<int>(fCount, index + 1) + 3) / 4 * 4);
-        auto grown = std::make_unique<KeptEdges[]>(static_cast<size_t>(slots));
-        if (fChildEdges)
-            std::copy_n(fChildEdges.get(), fEdgeSlots, grown.get());
+    const KeptEdges kept{{edges.first.first, edges.first.last}, {edges.last.first, edges.last.last},
+                         edges.first.count, edges.last.count, edges.first.classID, edges.oneLeaf};
+    // A single leaf's two edges are the same ends: the narrow table keeps them once.
+    const bool wide = !kept.oneLeaf || kept.first[0] != kept.last[0] || kept.first[1] != kept.last[1] ||
+                      kept.firstCount != kept.lastCount;
+    if (!fChildEdges || index >= fChildEdges->slots || (wide && !fChildEdges->wide)) {
+        const int had = fChildEdges ? fChildEdges->slots : 0;
+        const int slots = std::max(had, std::min<int>(kCapacity, (std::max<int>(fCount, index + 1) + 3) / 4 * 4));
+        std::unique_ptr<EdgeTable, EdgeTableFree> grown(
+            EdgeTable::Make(slots, wide || (fChildEdges && fChildEdges->wide)));
+        grown->classID = edges.first.classID;
+        for (int child = 0; child < had; ++child) {
+            if ((fKnownEdges >> child & 1) != 0)
+                grown->Set(child, fChildEdges->At(child));
+        }
         fChildEdges = std::move(grown);
-        fEdgeSlots = static_cast<uint8_t>(slots) & 0x7F;
     }
-    fChildEdges[index] = KeptEdges{{edges.first.first, edges.first.last}, {edges.last.first, edges.last.last},
-                                   edges.first.count, edges.last.count, edges.first.classID, edges.oneLeaf};
+    fChildEdges->classID = edges.first.classID;
+    fChildEdges->Set(index, kept);
     fKnownEdges |= uint32_t(1) << index;
 }
 
@@ -599,7 +608,7 @@ CNeoInode::ProbeByOrderedKey(int16_t child, CNeoSelect* select, const NeoPrepare
                 return OrderedProbe::kByProbes;
         }
     }
-    const KeptEdges& kept = fChildEdges[child];
+    const KeptEdges kept = fChildEdges->At(child);
     if (kept.classID != prepared.leafClass || kept.firstCount <= 0)
         return OrderedProbe::kByProbes;
     // probeOrdered's steps, each end one compare.
@@ -801,7 +810,7 @@ CNeoCollection* CNeoInode::SearchChildrenByProbes(CNeoSelect* select, const NeoP
     auto probeKept = [&](int16_t child, int16_t& at, int16_t& where, int16_t& matched) __attribute__((always_inline)) {
         if (!fastProbes || (fKnownEdges >> child & 1) == 0)
             return kFurther;
-        const KeptEdges& kept = fChildEdges[child];
+        const KeptEdges kept = fChildEdges->At(child);
         if (kept.classID != prepared.leafClass)
             return kFurther;
 #ifndef NDEBUG
@@ -843,7 +852,7 @@ CNeoCollection* CNeoInode::SearchChildrenByProbes(CNeoSelect* select, const NeoP
                             int16_t& matched) __attribute__((always_inline)) {
         if ((fKnownEdges >> child & 1) == 0)
             return kFurther;
-        const KeptEdges& kept = fChildEdges[child];
+        const KeptEdges kept = fChildEdges->At(child);
         if (kept.classID != prepared.leafClass)
             return kFurther;
         if (kept.firstCount <= 0)
@@ -980,12 +989,13 @@ CNeoCollection* CNeoInode::SearchChildrenByProbes(CNeoSelect* select, const NeoP
         const int high = uniqueKey ? fCount - 1 : fCount - 2;
         const int low = uniqueKey ? 0 : 1;
         const int middle = low + (high - low + 1) / 2;
-        const KeptEdges* kept = fChildEdges.get();
-        const auto prefetch = [kept](int child) __attribute__((always_inline)) {
+        const EdgeTable* table = fChildEdges.get();
+        const auto prefetch = [table](int child) __attribute__((always_inline)) {
             assert(child >= 0 && child < kCapacity);
-            const auto* bytes = reinterpret_cast<const char*>(&kept[child]);
-            __builtin_prefetch(bytes);
-            __builtin_prefetch(bytes + sizeof(KeptEdges) - 1);
+            const auto* ends = reinterpret_cast<const char*>(table->EndsOf(child));
+            __builtin_prefetch(ends);
+            __builtin_prefetch(ends + EdgeTable::EndsPer(table->wide) * sizeof(uint64_t) - 1);
+            __builtin_prefetch(table->CountsOf(child));
         };
         prefetch(middle);
         prefetch(low + (middle - low) / 2);

@@ -455,6 +455,37 @@
 // them walked the inner nodes and spilled moved leaves: the commit took 0.3 s of CPU and the
 // peak up to iterating was 26.9 MB; a plain array of slots and marks for every leaf (1.2 MB while
 // it grew) gave way to two tables of 4 bytes a leaf taken from the system.
+// The peak at 10^6 objects was twice SQLite's, and a heap profile (massif, store alone) at the
+// peak, the commit of removing and adding again, showed what the store held beside its 7.8 MB of
+// budget: 4.1 MB of inner nodes' kept child edges (40 bytes a child, twice what the nodes
+// themselves took), 0.6 MB of deferred releases, 0.66 MB of pages, the free-block summary,
+// the table of ends and the laundry 0.5 MB each. Nearly every inner node's children are single
+// leaves, whose first and last leaf are the same: their edges are now one pair of ends and a count,
+// 18 bytes a child, and only a node whose children hold several leaves keeps both (1.6 MB in all).
+// The deferred releases were free-list leaves emptied by the allocations that took their blocks
+// (48 for 1,500 records added into 2,000 removed ones' blocks; some 15,000 here), each an object
+// until the commit: their blocks are now held for the next node placed like a merged node's. And
+// an inner node's entries lost their padding (a mark and a pointer, 12 bytes instead of 16): 464
+// bytes a node instead of 592, counted against the budget, which now keeps some 1,400 more key
+// index leaves in its place. The file's layout moves, not its format (112,525,368 bytes against
+// 116,913,480: the held leaves' blocks go to new index nodes, which took blocks at the end of
+// the file), and --check gives the same digest for either build's files read by either. Full
+// runs of both builds side by side, four times (on cores 5 and 6, the same swapped while a build
+// ran, on 7 and 5 beside a third run, on 5 and 6 again), as ratios to SQLite's wall time in the
+// same run, each build's four runs and their median, before and after: create 0.68, 0.69, 0.68,
+// 0.67 (0.68) and 0.55, 0.62, 0.69, 0.75 (0.66); commit 0.59, 0.56, 0.68, 0.62 (0.61) and 0.61,
+// 0.58, 0.73, 1.01 (0.67; its CPU time the same in each pair, 0.22 to 0.34 s, the rest the syncs);
+// reopen 0.09 to 0.19 and 0.11 to 0.15; by ID 0.05 to 0.08 either way; by key 0.58, 0.65, 0.61,
+// 0.61 (0.61) and 0.57, 0.55, 0.66, 0.59 (0.58); iterate 0.42, 0.51, 0.38, 0.29 (0.40) and 0.46,
+// 0.48, 0.37, 0.48 (0.47); removing and adding again 6.94, 7.81, 9.30 and 8.34 s, 0.93, 1.04,
+// 0.90, 0.84 (0.92), against 6.38, 7.20, 9.10 and 8.73 s, 0.87, 0.98, 0.86, 0.99 (0.93): its CPU
+// time fell in every pair (6.48 to 5.97 s, 6.69 to 6.37, 8.74 to 8.65, 7.51 to 6.95), 0.91 to
+// 0.84 times SQLite's in the medians, but the wall time waits on the disk, which the machine's
+// other work moved by more than that; peak memory 26,668, 26,732, 26,700 and 26,736 kB, 2.00 to
+// 2.04 times SQLite's, against 24,828, 24,856, 25,288 and 24,896 kB, 1.85 to 1.90 times. Tried
+// and left: a thirty-second of the budget kept free at rest instead of a sixteenth (in the third
+// round, a build of its own): removing and adding again 8.79 s (0.90) against 9.10 s, no more
+// than the runs move by, and the peak at 10^5 objects 17,852 kB against 16,612.
 #include "Main/ObjectStore/CException.h"
 #include "Main/ObjectStore/CNeoApp.h"
 #include "Main/ObjectStore/CNeoClass.h"

@@ -471,6 +471,95 @@ TEST(CNeoHeldNodeSpaceTest, AMergedNodesBlockGoesToOneNewNodeOrToTheFreeList)
     }
 }
 
+// Objects added again into the blocks of removed ones take the free list's blocks one by one, and
+// each free-list leaf they empty leaves the tree while the free list is at work. Its block waits
+// for the next node placed or the commit as a merged node's does; it went to a deferred release of
+// its own, one object each, that lived until the commit (thousands in a large store). Either way
+// the file that results holds every object, and a revert brings the leaves back to their blocks.
+TEST(CNeoHeldNodeSpaceTest, AFreeListLeafEmptiedByAllocationsWaitsWithTheMergedNodes)
+{
+    NeoCompleteClassRegistry();
+    RegisterTestClasses(true);
+    CNeoAppAlone app{0xA447454C, 0xA4365072};
+    for (const bool revert : {false, true}) {
+        SCOPED_TRACE(revert ? "revert" : "commit");
+        NeoTemporaryFolder folder;
+        const std::string path = folder.File("refill.rwp");
+        std::map<NeoID, int32_t> sizes;
+        auto add = [&](CNeoDatabase& database, int32_t size) {
+            NeoRef item = NeoRef::Adopt(new TestItem(size, 0));
+            database.AddObject(item.Get(), false, nullptr);
+            sizes[item->GetID()] = size;
+        };
+        {
+            CNeoDatabase database;
+            NeoDatabaseScope scope(&database);
+            database.SetFilePath(path);
+            database.GetStream()->CreateFile();
+            database.NewDatabaseID();
+            ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, true), 0);
+            for (int i = 0; i < 4000; ++i)
+                add(database, i);
+            ASSERT_TRUE(database.Commit(false, 1, nullptr));
+            // Every other object goes: free blocks apart from one another, many free-list leaves.
+            int n = 0;
+            for (auto it = sizes.begin(); it != sizes.end();) {
+                if (n++ % 2 == 1) {
+                    ++it;
+                    continue;
+                }
+                NeoRef found = NeoRef::Adopt(database.FindObjectByID(kItemClass, it->first, false));
+                ASSERT_TRUE(found) << it->first;
+                database.RemoveObject(found.Get(), false);
+                it = sizes.erase(it);
+            }
+            ASSERT_TRUE(database.Commit(false, 1, nullptr));
+            const size_t freeBlocks = ReadFreeList(database).blocks.size();
+            ASSERT_GT(freeBlocks, size_t(32 * 4)) << "too few free-list leaves";
+            const std::map<NeoID, int32_t> committed = sizes;
+            // Most of the blocks, not all: the free list's root stays (an emptied root is let go of
+            // otherwise).
+            for (int i = 0; i < 1500; ++i)
+                add(database, 5000 + i);
+            EXPECT_LT(ReadFreeList(database).blocks.size(), freeBlocks / 2) << "the additions took few free blocks";
+            EXPECT_EQ(database.GetPendingFrees(), 0) << "emptied free-list leaves wait as deferred releases";
+            if (revert) {
+                database.Revert(0, nullptr);
+                sizes = committed;
+                EXPECT_EQ(database.fHeldNodeBlockCount, 0u);
+                EXPECT_EQ(ReadFreeList(database).blocks.size(), freeBlocks);
+            }
+            ASSERT_TRUE(database.Commit(false, 1, nullptr));
+            EXPECT_EQ(database.fHeldNodeBlockCount, 0u);
+        }
+        CNeoDatabase database;
+        NeoDatabaseScope scope(&database);
+        database.SetFilePath(path);
+        ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, false), 0);
+        try {
+            const FreeListBlocks freeList = ReadFreeList(database);
+            for (const CNeoFreeList::Entry& block : freeList.blocks)
+                EXPECT_FALSE(block.mark <= freeList.rootMark && freeList.rootMark < block.mark + block.length)
+                    << "the free list holds its own root's block at " << freeList.rootMark;
+            for (const auto& [id, size] : sizes) {
+                NeoRef found = NeoRef::Adopt(database.FindObjectByID(kItemClass, id, false));
+                ASSERT_TRUE(found) << id;
+                EXPECT_EQ(static_cast<TestItem*>(found.Get())->fSize, size) << id;
+            }
+            int64_t seen = 0;
+            CNeoClass::ScanClass(nullptr, kItemClass, 1, false,
+                                 [](CNeoCollection*, int16_t, int16_t, void* data) -> int32_t {
+                                     ++*static_cast<int64_t*>(data);
+                                     return 0;
+                                 },
+                                 &seen);
+            EXPECT_EQ(seen, static_cast<int64_t>(sizes.size()));
+        } catch (const CException& error) {
+            FAIL() << "stopped with " << error.code;
+        }
+    }
+}
+
 // Space given to new objects lies past the file's written bytes until the objects are written. A
 // block released there, in a free-list leaf written out ahead of the commit, must read back: the
 // leaf was checked against the bytes written so far, not the database's length, and refused as

@@ -5,6 +5,7 @@
 #include "Main/ObjectStore/CNeoFormat.h"
 #include "Main/ObjectStore/CNeoIDIndex.h"
 #include "Main/ObjectStore/CNeoInode.h"
+#include "Main/ObjectStore/CNeoInodeEdges.h"
 #include "Main/ObjectStore/CNeoLongSelect.h"
 #include "NeoTreeTestSupport.h"
 
@@ -520,6 +521,91 @@ TEST(CNeoInode, StoredEntriesAreMarksPaddedInTheOldestFormat)
     EXPECT_EQ(old.fBytes.size(), 6u + 2 + 3 * 8);
     node->SetCount(0);
     node->Release();
+}
+
+// The edges a node keeps of its children read back as they were kept: a leaf child's once, an
+// inner child's first and last leaf apart, through the table's growth past the children it was
+// made for and its widening for an inner child; a change of the node's count forgets them all, and
+// another leaf class's edges forget the rest.
+TEST(CNeoInode, KeptEdgesReadBackAsKeptThroughGrowthAndWidening)
+{
+    struct Kept {
+        int16_t child;
+        bool oneLeaf;
+        int16_t count;  // the node's count when kept
+    };
+    const std::vector<std::vector<Kept>> orders = {
+        {{0, true, 2}, {1, true, 2}, {2, true, 12}, {9, true, 12}, {3, false, 12}, {11, true, 12}},
+        {{3, false, 12}, {0, true, 12}, {1, true, 32}, {31, true, 32}, {31, false, 32}},
+        {{1, true, 3}, {1, true, 3}, {2, true, 3}, {0, true, 7}, {6, true, 7}, {30, true, 31}},
+    };
+    constexpr NeoClassID kLeafClass = 30, kOtherClass = 31;
+    const NeoNodeEnds::Locate locate = [](const NeoNodeEnds&, CNeoSelect*, int16_t&, int16_t&, int16_t&) {
+        return false;
+    };
+    const NeoNodeEnds::Locate otherLocate = [](const NeoNodeEnds&, CNeoSelect*, int16_t&, int16_t&, int16_t&) {
+        return true;
+    };
+    // Distinct ends for each child and round, so that a value read from another slot shows.
+    auto edgesOf = [&](int16_t child, bool oneLeaf, int round) {
+        CNeoInode::ChildEdges edges;
+        const uint64_t base = uint64_t(round + 1) << 32 | uint64_t(child) << 8;
+        edges.first = NeoNodeEnds::Of(base + 1, base + 2, static_cast<int16_t>(child + 1), kLeafClass, locate);
+        const auto lastCount = static_cast<int16_t>(child + 20);
+        edges.last = oneLeaf ? edges.first : NeoNodeEnds::Of(base + 3, base + 4, lastCount, kLeafClass, locate);
+        edges.oneLeaf = oneLeaf;
+        return edges;
+    };
+    auto same = [](const NeoNodeEnds& a, const NeoNodeEnds& b) {
+        return a.first == b.first && a.last == b.last && a.count == b.count && a.classID == b.classID &&
+               a.locate == b.locate;
+    };
+    for (size_t order = 0; order < orders.size(); ++order) {
+        SCOPED_TRACE(order);
+        NeoNodeClassScope nodeClass(kLeafClass);
+        auto* node = new CNeoInode(0);
+        for (int16_t i = 0; i < CNeoInode::kCapacity; ++i) {
+            CNeoInode::Entry entry{static_cast<NeoMark>(0x1000 * (i + 1)), nullptr};
+            node->SetEntry(i, &entry, false);
+        }
+        node->SetFlag(kNeoRoot, false);
+        std::map<int16_t, CNeoInode::ChildEdges> expected;
+        int round = 0;
+        for (const Kept& kept : orders[order]) {
+            if (kept.count != node->GetCount()) {
+                node->SetCount(kept.count);  // a changed node forgets its children's edges
+                expected.clear();
+            }
+            const CNeoInode::ChildEdges edges = edgesOf(kept.child, kept.oneLeaf, round++);
+            node->KeepChildEdges(kept.child, nullptr, edges);
+            expected[kept.child] = edges;
+            for (int16_t child = 0; child < kept.count; ++child) {
+                CNeoInode::ChildEdges found;
+                const auto want = expected.find(child);
+                ASSERT_EQ(node->FindChildEdges(child, found), want != expected.end()) << child;
+                if (want == expected.end())
+                    continue;
+                EXPECT_TRUE(same(found.first, want->second.first)) << child;
+                EXPECT_TRUE(same(found.last, want->second.last)) << child;
+                EXPECT_EQ(found.oneLeaf, want->second.oneLeaf) << child;
+            }
+        }
+        // Edges of another leaf class: the node keeps those alone.
+        CNeoInode::ChildEdges other = edgesOf(0, true, 9);
+        other.first.classID = other.last.classID = kOtherClass;
+        other.first.locate = other.last.locate = otherLocate;
+        node->KeepChildEdges(0, nullptr, other);
+        CNeoInode::ChildEdges found;
+        for (int16_t child = 1; child < node->GetCount(); ++child)
+            EXPECT_FALSE(node->FindChildEdges(child, found)) << child;
+        {
+            NeoNodeClassScope otherClass(kOtherClass);
+            ASSERT_TRUE(node->FindChildEdges(0, found));
+            EXPECT_TRUE(same(found.first, other.first));
+        }
+        node->SetCount(0);
+        node->Release();
+    }
 }
 
 TEST(CNeoCollection, LocateReportsWhereAKeyFalls)

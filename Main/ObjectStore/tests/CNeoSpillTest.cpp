@@ -1063,7 +1063,7 @@ TEST_F(CNeoSpillTest, PurgesAtRestKeepTheBudgetInUseUpToTheRoomForFiling)
     const Case cases[] = {
         {kSmallBudget, kSmallBudget / 8, kNeoMinimumPurge, 6000},
         {size_t(1) << 20, 64 * 1024, 64 * 1024, 20000},
-        {size_t(2) << 20, 128 * 1024, 128 * 1024, 40000},
+        {size_t(2) << 20, 128 * 1024, 128 * 1024, 50000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.budget);
