@@ -1,9 +1,9 @@
 // The restriction map as a person reaches it: a read imported into a new project, its window opened
 // with a double click, the strip's Restriction Map tab clicked, EcoRI taken off the map in the enzyme
 // dialog that the map's Enzymes button opens, the map's keys (Control is the Super key here, Option
-// the Alt key) changing its style, its options dialog (which refuses a map of no cutter class and
-// draws the map in the style chosen there), and the Bases tab bringing back the bases, which still
-// take typing.
+// the Alt key) changing its style, Copy of the text list reaching the desktop's clipboard, its
+// options dialog (which refuses a map of no cutter class and draws the map in the style chosen
+// there), and the Bases tab bringing back the bases, which still take typing.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 #include "Main/App/tests/RoadWaits.h"
 #include "Platform/Screen/tests/ScreenPixels.h"
@@ -47,9 +47,22 @@ TEST_F(ReadweaverToolProcess, TheSequenceWindowsMapTabShowsTheRestrictionMap)
     ASSERT_TRUE(keyAndWait("Restriction Enzymes", "Return"));
     ASSERT_TRUE(activate(editor, "read-1"));
     screenshot("restriction-map-2.png");
-    // Control-Option-T: the text list of cut positions.
+    // Control-Option-T: the text list of cut positions. Copy (Ctrl+C) puts the list on the desktop's
+    // clipboard as text, one enzyme to a line, where another program reads it.
     ASSERT_TRUE(keyAndWait("read-1", "super+alt+t"));
     screenshot("restriction-map-3.png");
+    ASSERT_TRUE(keyAndWait("read-1", "ctrl+c"));
+    std::string copied;
+    const auto pasted = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do {
+        copied = run({"/usr/bin/xclip", "-o", "-selection", "clipboard"});
+        if (copied.find("XbaI (1) 74") != std::string::npos)
+            break;
+        std::this_thread::sleep_for(ProcessDriver::kLookPeriod);
+    } while (std::chrono::steady_clock::now() < pasted);
+    EXPECT_NE(copied.find("KpnI (2) 26, 93"), std::string::npos) << copied;
+    EXPECT_NE(copied.find("XbaI (1) 74"), std::string::npos) << copied;
+    EXPECT_EQ(copied.find("EcoRI"), std::string::npos) << "EcoRI was taken off the map\n" << copied;
     // The Map Options button (182 to 292): the options dialog over the window. With its four
     // cutter boxes clicked off, OK is refused with the message and the dialog stays; All Cutters
     // checks them again, One row per enzyme and OK draw the map anew in that style.
