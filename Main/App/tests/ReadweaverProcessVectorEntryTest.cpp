@@ -3,7 +3,8 @@
 // into a vector sites file through the file dialog. The file, read without the program, holds the
 // row: its name, and its bases as codes with code 0, the insertion site, where the bullet was
 // typed. A save into a folder that does not exist is refused with a message. Screenshots of the
-// window are taken. Then the vector typed there screens the selected reads (Screen for Vectors).
+// window are taken. Then the vector typed there screens a read from its own window and the
+// selected reads from the project window (Screen for Vectors).
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include <cstdint>
@@ -83,8 +84,9 @@ TEST_F(ReadweaverProcess, TheVectorWindowSavesATypedPolylinkerWithItsSite)
 }
 
 // The screen for vectors as a person reaches it. Before any vector is typed, Screen for Vectors is
-// no enabled item of the Project menu. Once a vector is typed into the Vectors window, it screens
-// the selected reads: the Vector Contamination window lists the read that begins with the end of
+// no enabled item of the Project menu. Once a vector is typed into the Vectors window, a read's
+// own window screens that read (its Project menu), and the project window screens the selected
+// reads: the Vector Contamination window lists the read that begins with the end of
 // the polylinker before the site and the read that ends with the polylinker after it, and its Trim
 // button (after its question) trims exactly those vector bases, as the trim history file tells. A
 // read without vector, screened alone, gets the message that no vector sequence was found.
@@ -107,9 +109,9 @@ TEST_F(ReadweaverProcess, ScreenForVectorsTrimsTheVectorBasesAtTheReadsEnds)
         HXCounted<CProject> project;
         NewProject(factory, project, -1);
         CPersistentAlignment* root = project->GetRootFolder();
+        (void)addRead(*project, *root, "three prime vector", insert(13, 190) + right);
         (void)addRead(*project, *root, "clean read", insert(7, 180));
         (void)addRead(*project, *root, "five prime vector", left.substr(left.size() - fivePrimeVector) + insert(11, 200));
-        (void)addRead(*project, *root, "three prime vector", insert(13, 190) + right);
         FSSpec spec{};
         (void)FSSpecFromPOSIXPath(project_.string(), &spec);
         ASSERT_TRUE(project->GetDatabase()->Save(&spec));
@@ -148,14 +150,30 @@ TEST_F(ReadweaverProcess, ScreenForVectorsTrimsTheVectorBasesAtTheReadsEnds)
     ASSERT_NO_FATAL_FAILURE(typeAndWait({"key", "--clearmodifiers", "alt+8"}, 1));
     ASSERT_NO_FATAL_FAILURE(typeAndWait({"type", "--delay", "40", right}, int(right.size())));
 
-    // Back in the project window with the three reads still selected.
+    // The first read's own window screens that read alone: the list shows it, and is closed. The
+    // read is chosen alone by typing the start of its name, and Return opens it.
+    xdotool({"windowactivate", "--sync", window});
+    const std::size_t chosen = logMark(log_);
+    xdotool({"type", "--delay", "40", "three"});
+    ASSERT_TRUE(programTookInput(log_, chosen, "key down in \"sample.rwp\"", {}, 20s, 5));
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitForText(log_, "shown \"three prime vector\"")) << readFile(log_);
+    ASSERT_TRUE(activate(windowNamed("three prime vector"), "three prime vector"));
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu("three prime vector", "Project", "Screen for Vectors"));
+    ASSERT_TRUE(waitForText(log_, "shown \"Vector Contamination\"")) << readFile(log_);
+    ASSERT_TRUE(programIdleAfter(log_, "shown \"Vector Contamination\""));
+    screenshot("vector-screen-1.png");
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu("Vector Contamination", "File", "Close Window"));
+    ASSERT_TRUE(windowGone("Vector Contamination")) << readFile(log_);
+
+    // Back in the project window with the three reads selected.
     xdotool({"windowactivate", "--sync", window});
     ASSERT_NO_FATAL_FAILURE(selectAllItemsIn(window));
     const int listed = occurrences(log_, "shown \"Vector Contamination\"");
     ASSERT_NO_FATAL_FAILURE(chooseFromMenu("sample.rwp", "Project", "Screen for Vectors"));
     ASSERT_TRUE(waitForMore(log_, "shown \"Vector Contamination\"", listed)) << readFile(log_);
     ASSERT_TRUE(programIdleAfter(log_, "shown \"Vector Contamination\""));
-    screenshot("vector-screen-1.png");
+    screenshot("vector-screen-2.png");
 
     // The Trim button, the first of the window's tool bar, and Return to its question.
     const int asked = occurrences(log_, "shown \"Trim Ends\"");
@@ -176,7 +194,7 @@ TEST_F(ReadweaverProcess, ScreenForVectorsTrimsTheVectorBasesAtTheReadsEnds)
     EXPECT_EQ(logged.find("\"clean read\""), std::string::npos) << logged;
     EXPECT_EQ(scriptClient(runtime, {"get", "length", "fragment", "five prime vector"}), "200") << readFile(log_);
     EXPECT_EQ(scriptClient(runtime, {"get", "length", "fragment", "three prime vector"}), "190") << readFile(log_);
-    screenshot("vector-screen-2.png");
+    screenshot("vector-screen-3.png");
 
     // The read without vector alone, chosen by typing the start of its name in the list: the
     // message, and no list.
@@ -190,7 +208,7 @@ TEST_F(ReadweaverProcess, ScreenForVectorsTrimsTheVectorBasesAtTheReadsEnds)
     ASSERT_NO_FATAL_FAILURE(chooseFromMenu("sample.rwp", "Project", "Screen for Vectors"));
     ASSERT_TRUE(waitForMore(log_, "shown \"\"", alerts)) << readFile(log_);
     ASSERT_TRUE(programIdleAfter(log_, "shown \"\""));
-    screenshot("vector-screen-3.png");
+    screenshot("vector-screen-4.png");
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
 
     scriptClient(runtime, {"quit", "discard"});
