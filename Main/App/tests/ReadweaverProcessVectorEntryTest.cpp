@@ -6,6 +6,7 @@
 // window are taken. Then the vector typed there screens a read from its own window and the
 // selected reads from the project window (Screen for Vectors).
 #include "Main/App/tests/ReadweaverProcessFixture.h"
+#include "Main/App/tests/RoadWaits.h"
 
 #include <cstdint>
 #include <string>
@@ -86,10 +87,11 @@ TEST_F(ReadweaverProcess, TheVectorWindowSavesATypedPolylinkerWithItsSite)
 // The screen for vectors as a person reaches it. Before any vector is typed, Screen for Vectors is
 // no enabled item of the Project menu. Once a vector is typed into the Vectors window, a read's
 // own window screens that read (its Project menu), and the project window screens the selected
-// reads: the Vector Contamination window lists the read that begins with the end of
-// the polylinker before the site and the read that ends with the polylinker after it, and its Trim
-// button (after its question) trims exactly those vector bases, as the trim history file tells. A
-// read without vector, screened alone, gets the message that no vector sequence was found.
+// reads, leaving a contig out with a message: the Vector Contamination window lists the read that
+// begins with the end of the polylinker before the site and the read that ends with the
+// polylinker after it, and its Trim button (after its question) trims exactly those vector bases,
+// as the trim history file tells. A read without vector, screened alone, gets the message that no
+// vector sequence was found.
 TEST_F(ReadweaverProcess, ScreenForVectorsTrimsTheVectorBasesAtTheReadsEnds)
 {
     const std::string left = "AAGCTTGCATGCCTGCAGGTCGACTCTAGAGGATCCCC", right = "GGGTACCGAGCTCGAATTC";
@@ -103,19 +105,12 @@ TEST_F(ReadweaverProcess, ScreenForVectorsTrimsTheVectorBasesAtTheReadsEnds)
         return bases;
     };
     const std::size_t fivePrimeVector = 25;
+    // Beside the sample's contig and lone read, which are too short to screen.
     fs::remove(project_);
-    {
-        CProjectFactory factory;
-        HXCounted<CProject> project;
-        NewProject(factory, project, -1);
-        CPersistentAlignment* root = project->GetRootFolder();
-        (void)addRead(*project, *root, "three prime vector", insert(13, 190) + right);
-        (void)addRead(*project, *root, "clean read", insert(7, 180));
-        (void)addRead(*project, *root, "five prime vector", left.substr(left.size() - fivePrimeVector) + insert(11, 200));
-        FSSpec spec{};
-        (void)FSSpecFromPOSIXPath(project_.string(), &spec);
-        ASSERT_TRUE(project->GetDatabase()->Save(&spec));
-    }
+    const std::string fivePrimeRead = left.substr(left.size() - fivePrimeVector) + insert(11, 200);
+    ASSERT_NO_FATAL_FAILURE(makeProject(project_, {{"three prime vector", insert(13, 190) + right},
+                                                   {"clean read", insert(7, 180)},
+                                                   {"five prime vector", fivePrimeRead}}));
     const fs::path runtime = privateRuntime();
     const std::string window = launchWithSocket(runtime, "vector-screen", {"XDG_DATA_HOME=" + (folder_ / "data").string()});
     ASSERT_FALSE(window.empty()) << readFile(log_);
@@ -166,11 +161,16 @@ TEST_F(ReadweaverProcess, ScreenForVectorsTrimsTheVectorBasesAtTheReadsEnds)
     ASSERT_NO_FATAL_FAILURE(chooseFromMenu("Vector Contamination", "File", "Close Window"));
     ASSERT_TRUE(windowGone("Vector Contamination")) << readFile(log_);
 
-    // Back in the project window with the three reads selected.
+    // Back in the project window with every item selected: the contig is left out, with a
+    // message, and its reads are screened with the others.
     xdotool({"windowactivate", "--sync", window});
     ASSERT_NO_FATAL_FAILURE(selectAllItemsIn(window));
     const int listed = occurrences(log_, "shown \"Vector Contamination\"");
+    const std::size_t screened = logMark(log_);
     ASSERT_NO_FATAL_FAILURE(chooseFromMenu("sample.rwp", "Project", "Screen for Vectors"));
+    const std::string leftOut = "Contigs are left out; only the selected sequences are screened for vector.";
+    ASSERT_TRUE(inputArrived(log_, screened, "alert says \"OK | " + leftOut + "\"")) << readFile(log_);
+    ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     ASSERT_TRUE(waitForMore(log_, "shown \"Vector Contamination\"", listed)) << readFile(log_);
     ASSERT_TRUE(programIdleAfter(log_, "shown \"Vector Contamination\""));
     screenshot("vector-screen-2.png");
