@@ -6,6 +6,7 @@
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/ErrorAlerts.h"
 #include "Main/Framework/FrameworkUtilities.h"
+#include "Main/Framework/CPaneBorder.h"
 #include "Main/Framework/CPanorama.h"
 #include "Main/Framework/CText.h"
 #include "Main/Framework/CWindow.h"
@@ -237,6 +238,14 @@ void CRecogSeqText::HandleClick(Point drawingPoint, EventModifiers modifiers, UI
     } catch (const CException&) {
         SysBeep(1);
     }
+}
+
+void CRecogSeqText::MakeFrame()
+{
+    auto* frame = new CPaneBorder(15);
+    Rect margins{-1, -1, 1, 1};
+    frame->SetMargins(&margins);
+    SetBorder(frame);
 }
 
 std::int16_t CRecogSeqText::TextWidthOf(long length)

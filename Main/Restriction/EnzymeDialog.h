@@ -92,6 +92,10 @@ public:
     void HandleKeyDown(char character, std::uint8_t keyCode, EventRecord* event) override;
     void HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when) override;
     void NotifyObservers(long reason, void* info) override;
+    // A frame one pixel out from the letters, not the stock field's two: the top cut slider ends
+    // two pixels above the field, and a wider frame lay under the slider's last row, which wiped
+    // the frame's top line wherever the slider was drawn.
+    void MakeFrame() override;
     // The width in pixels of the first `length` letters.
     std::int16_t TextWidthOf(long length);
 };

@@ -1,11 +1,14 @@
 // The enzyme dialog with Edit enzymes off, as the X server shows it: an enzyme clicked in the list
 // shows its name and site in the inactive Name and Site fields, dimmed but there to read, not
-// under solid grey boxes that leave the texts to edit mode alone.
+// under solid grey boxes that leave the texts to edit mode alone; and the Site field keeps its
+// whole frame with the top cut slider drawn just above it.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include "Platform/Screen/tests/ScreenPixels.h"
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -18,6 +21,32 @@ struct InactiveFieldInk {
     std::size_t ground = 0;
     std::size_t letters = 0;
 };
+
+// Of the rows of an area (width pixels each), the largest share of pixels darker than the area's
+// commonest colour by a clear step: an unbroken frame line across the area gives 1.
+double DarkestRowShareOf(const std::vector<unsigned long>& pixels, int width)
+{
+    std::map<unsigned long, std::size_t> counts;
+    for (unsigned long pixel : pixels)
+        ++counts[pixel & 0xFFFFFF];
+    unsigned long ground = 0;
+    std::size_t most = 0;
+    for (const auto& [colour, count] : counts)
+        if (count > most) {
+            most = count;
+            ground = colour;
+        }
+    const auto brightness = [](unsigned long c) { return int((c >> 16) & 0xFF) + int((c >> 8) & 0xFF) + int(c & 0xFF); };
+    double best = 0;
+    for (std::size_t row = 0; width > 0 && (row + 1) * std::size_t(width) <= pixels.size(); ++row) {
+        int dark = 0;
+        for (int x = 0; x < width; ++x)
+            if (brightness(pixels[row * std::size_t(width) + std::size_t(x)]) + 3 * 30 < brightness(ground))
+                ++dark;
+        best = std::max(best, double(dark) / width);
+    }
+    return best;
+}
 
 InactiveFieldInk InactiveFieldInkOf(const std::vector<unsigned long>& pixels)
 {
@@ -50,7 +79,7 @@ TEST_F(ReadweaverProcess, AnEnzymeChosenOutsideEditModeShowsItsNameAndSite)
     const std::string enzymes = dialogFromMenu(window, "Project", "Restriction Enzymes", title);
     ASSERT_FALSE(enzymes.empty()) << readFile(log_);
 
-    // The list's first row, AatII; the Name field lies at (410, 120)-(595, 136), the Site field at
+    // The list's first row, AarI; the Name field lies at (410, 120)-(595, 136), the Site field at
     // (410, 180)-(595, 202).
     clickAt(title, 60, 32 + 6);
     struct Field {
@@ -72,6 +101,16 @@ TEST_F(ReadweaverProcess, AnEnzymeChosenOutsideEditModeShowsItsNameAndSite)
         } while (ink.letters < 20 && std::chrono::steady_clock::now() < deadline);
         EXPECT_GE(ink.letters, 20u) << "the entry's text shows in the inactive field";
         EXPECT_GT(ink.ground, ink.letters * 2) << "on the field's ground, not a box painted over it";
+    }
+    {
+        // The band of rows just above the Site field, inside its left and right edges, where its
+        // frame's top line runs and the top slider (whose thumb the chosen enzyme's cut puts over
+        // the field) ends.
+        SCOPED_TRACE("the Site field's frame under the top slider");
+        const auto [x, y] = contentPoint(log_, title, 416, 180 - 5);
+        const int width = 591 - 416;
+        const double share = DarkestRowShareOf(screen.pixels(ScreenPixels::Area{x, y, width, 5}), width);
+        EXPECT_GE(share, 0.95) << "the frame's top line runs the whole width of the field";
     }
     screenshot("enzyme-fields-1.png");
 

@@ -1,11 +1,16 @@
 // The restriction map as a person reaches it: a read imported into a new project, its window opened
 // with a double click, the strip's Restriction Map tab clicked, EcoRI taken off the map in the enzyme
 // dialog that the map's Enzymes button opens, the map's keys (Control is the Super key here, Option
-// the Alt key) changing its style, its options dialog, and the Bases tab bringing back the bases,
-// which still take typing.
+// the Alt key) changing its style, Copy of the text list reaching the desktop's clipboard, its
+// options dialog (which refuses a map of no cutter class and draws the map in the style chosen
+// there), and the Bases tab bringing back the bases, which still take typing.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 #include "Main/App/tests/RoadWaits.h"
+#include "Platform/Screen/tests/ScreenPixels.h"
 
+#include <chrono>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -42,16 +47,65 @@ TEST_F(ReadweaverToolProcess, TheSequenceWindowsMapTabShowsTheRestrictionMap)
     ASSERT_TRUE(keyAndWait("Restriction Enzymes", "Return"));
     ASSERT_TRUE(activate(editor, "read-1"));
     screenshot("restriction-map-2.png");
-    // Control-Option-T: the text list of cut positions.
+    // Control-Option-T: the text list of cut positions. Copy (Ctrl+C) puts the list on the desktop's
+    // clipboard as text, one enzyme to a line, where another program reads it.
     ASSERT_TRUE(keyAndWait("read-1", "super+alt+t"));
     screenshot("restriction-map-3.png");
-    // The Map Options button (182 to 292): the options dialog over the window; Escape leaves it.
+    ASSERT_TRUE(keyAndWait("read-1", "ctrl+c"));
+    std::string copied;
+    const auto pasted = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do {
+        copied = run({"/usr/bin/xclip", "-o", "-selection", "clipboard"});
+        if (copied.find("XbaI (1) 74") != std::string::npos)
+            break;
+        std::this_thread::sleep_for(ProcessDriver::kLookPeriod);
+    } while (std::chrono::steady_clock::now() < pasted);
+    EXPECT_NE(copied.find("KpnI (2) 26, 93"), std::string::npos) << copied;
+    EXPECT_NE(copied.find("XbaI (1) 74"), std::string::npos) << copied;
+    EXPECT_EQ(copied.find("EcoRI"), std::string::npos) << "EcoRI was taken off the map\n" << copied;
+    // The Map Options button (182 to 292): the options dialog over the window. With its four
+    // cutter boxes clicked off, OK is refused with the message and the dialog stays; All Cutters
+    // checks them again, One row per enzyme and OK draw the map anew in that style.
+    ScreenPixels::XScreen screen;
+    ASSERT_TRUE(screen.open());
+    const auto [mapX, mapY] = contentPoint(log_, "read-1", 10, 40);
+    const ScreenPixels::Area map{mapX, mapY, 500, 160};
+    const std::vector<unsigned long> textList = screen.pixels(map);
     clickAt("read-1", 237, 16);
     ASSERT_TRUE(waitForText(log_, "shown \"Restriction Map Options\"")) << readFile(log_);
     ASSERT_TRUE(programIdleAfter(log_, "shown \"Restriction Map Options\""));
+    const std::string title = "Restriction Map Options";
+    ASSERT_TRUE(activate(windowNamed(title), title));
+    // The dialog's own loop: each click is waited for as it comes to the dialog.
+    const auto clickInOptions = [&](int h, int v) {
+        const std::size_t mark = logMark(log_);
+        clickAt(title, h, v);
+        return inputArrived(log_, mark, "mouse up in \"" + title + "\"");
+    };
+    for (const int boxTop : {28, 48, 68, 88})
+        ASSERT_TRUE(clickInOptions(30, boxTop + 9)) << boxTop;
     screenshot("restriction-map-4.png");
-    ASSERT_TRUE(keyAndWait("Restriction Map Options", "Escape"));
+    const std::size_t refused = logMark(log_);
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(inputArrived(log_, refused, "alert says \"OK | Choose at least one class of cutters to map.\"")) << readFile(log_);
+    screenshot("restriction-map-5.png");
+    ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
+    EXPECT_FALSE(windowNamed(title).empty()) << "the options dialog stays after the refusal";
+    ASSERT_TRUE(activate(windowNamed(title), title));
+    ASSERT_TRUE(clickInOptions(75, 120));
+    ASSERT_TRUE(clickInOptions(230, 57));
+    screenshot("restriction-map-6.png");
+    ASSERT_TRUE(clickInOptions(330, 230));
+    ASSERT_TRUE(windowGone(title)) << readFile(log_);
     ASSERT_TRUE(activate(editor, "read-1"));
+    std::vector<unsigned long> rows = screen.pixels(map);
+    const auto drawn = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (rows == textList && std::chrono::steady_clock::now() < drawn) {
+        std::this_thread::sleep_for(ProcessDriver::kLookPeriod);
+        rows = screen.pixels(map);
+    }
+    EXPECT_NE(rows, textList) << "the map is drawn anew in the chosen style";
+    screenshot("restriction-map-7.png");
 
     // The Bases tab (10 to 80): the bases again, under the strip, and they take typing as before.
     ASSERT_TRUE(clickAndWait("read-1", 45, 16));
@@ -60,7 +114,7 @@ TEST_F(ReadweaverToolProcess, TheSequenceWindowsMapTabShowsTheRestrictionMap)
 
     xdotool({"type", "--delay", "40", "gg"});
     EXPECT_EQ(eventually({"get", "bases", "fragment", "1"}, "GG" + original), "GG" + original) << readFile(log_);
-    screenshot("restriction-map-5.png");
+    screenshot("restriction-map-8.png");
 
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
