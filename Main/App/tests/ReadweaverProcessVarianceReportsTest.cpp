@@ -266,4 +266,35 @@ TEST_F(ReadweaverVarianceReports, TheSamplesMenusFrequencyReportsHoldThatSampleO
     quit();
 }
 
+// The dialog's scope buttons, clicked as a person clicks them: with sample3's name clicked the
+// dialog opens on "Selected Columns" and the text it saves holds sample3 only; "Whole Table"
+// clicked in the same dialog puts sample2 back.
+TEST_F(ReadweaverVarianceReports, TheScopeButtonsChooseWhichSamplesTheSavedTextHolds)
+{
+    // The table's report saved as text with Return, once it is written.
+    const auto savedReport = [&](const fs::path& saved) {
+        xdotool({"key", "Return"});
+        answerFileDialog(log_, "save", saved);
+        for (int tries = 0; tries < 100 && readFile(saved).find("sample3") == std::string::npos; ++tries)
+            std::this_thread::sleep_for(100ms);
+        return readFile(saved);
+    };
+    ASSERT_TRUE(activate(table_, kTable));
+    ASSERT_TRUE(clickAndWait(log_, kTable, kFirstSampleLeft + 2 * kSampleWidth + kSampleWidth / 2, kNamesMiddle));
+    openReportsDialogOn(1, "Variance Table Report");
+    rootShot("variance-scope-1");
+    std::string text = savedReport(folder_ / "column.txt");
+    EXPECT_NE(text.find("sample3"), std::string::npos) << text;
+    EXPECT_EQ(text.find("sample2"), std::string::npos) << "a sample outside the selected column is reported\n" << text;
+
+    // "Whole Table" (the first of the scope buttons, 20 to 250 across, 16 to 32 down).
+    openReportsDialogOn(1, "Variance Table Report");
+    ASSERT_TRUE(clickAndWait(log_, kDialog, 60, 24));
+    rootShot("variance-scope-2");
+    text = savedReport(folder_ / "whole.txt");
+    EXPECT_NE(text.find("sample2"), std::string::npos) << text;
+    EXPECT_NE(text.find("sample3"), std::string::npos) << text;
+    quit();
+}
+
 } // namespace
