@@ -268,7 +268,8 @@ TEST_F(ReadweaverVarianceReports, TheSamplesMenusFrequencyReportsHoldThatSampleO
 
 // The dialog's scope buttons, clicked as a person clicks them: with sample3's name clicked the
 // dialog opens on "Selected Columns" and the text it saves holds sample3 only; "Whole Table"
-// clicked in the same dialog puts sample2 back.
+// clicked in the same dialog puts sample2 back. With a position's row clicked it opens on
+// "Selected Rows" and the text holds that position only.
 TEST_F(ReadweaverVarianceReports, TheScopeButtonsChooseWhichSamplesTheSavedTextHolds)
 {
     // The table's report saved as text with Return, once it is written.
@@ -294,6 +295,17 @@ TEST_F(ReadweaverVarianceReports, TheScopeButtonsChooseWhichSamplesTheSavedTextH
     text = savedReport(folder_ / "whole.txt");
     EXPECT_NE(text.find("sample2"), std::string::npos) << text;
     EXPECT_NE(text.find("sample3"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n7\t"), std::string::npos) << text;
+
+    // Position 14's row clicked in the positions column (its second row, 16 high from 120 down):
+    // the dialog opens on "Selected Rows" and the text holds that row only.
+    ASSERT_TRUE(activate(table_, kTable));
+    ASSERT_TRUE(clickAndWait(log_, kTable, 32, 120 + 16 + 8));
+    openReportsDialogOn(1, "Variance Table Report");
+    rootShot("variance-scope-3");
+    text = savedReport(folder_ / "row.txt");
+    EXPECT_NE(text.find("\n14\t"), std::string::npos) << text;
+    EXPECT_EQ(text.find("\n7\t"), std::string::npos) << "a position outside the selected row is reported\n" << text;
     quit();
 }
 
