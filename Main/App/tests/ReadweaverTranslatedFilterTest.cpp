@@ -205,4 +205,39 @@ TEST_F(ReadweaverTranslatedFilter, TheRangeButtonSaysWhenThereAreNoFeatures)
     expectCleanExit();
 }
 
+// The translated reports dialog's scope buttons, clicked as a person clicks them: with sample3's
+// name clicked the dialog opens on "Selected Columns" and the saved text holds sample3's changed
+// codon only; "Whole Table" clicked puts sample2's back.
+TEST_F(ReadweaverTranslatedFilter, TheReportsScopeButtonsChooseTheSamples)
+{
+    // sample2 reads codon 2 as GAT for GCT, sample3 codon 8 as TGA for TTA.
+    const std::string top = "ATGGCTAAAGGTTTCCCAGAATTAGGTTAA";
+    std::string second = top, third = top;
+    second[4] = 'A';
+    third[22] = 'G';
+    saveContigProject(project_, {{"sample1", top, 0}, {"sample2", second, 0}, {"sample3", third, 0}}, 0);
+    ASSERT_NO_FATAL_FAILURE(launchOnProject("translated-scope"));
+    ASSERT_EQ(eventually({"get", "name", "fragment", "3", "of", "contig", "1"}, "sample3"), "sample3") << readFile(log_);
+    ASSERT_NO_FATAL_FAILURE(openTable(kTranslated));
+
+    // sample3's name: the third sample column (72 wide from 116), in the names row (119 to 136).
+    ASSERT_TRUE(clickAndWait(kTranslated, 116 + 2 * 72 + 36, 127));
+    screenshot("translated-scope-1.png");
+    std::string text = translatedReport("column.txt");
+    EXPECT_NE(text.find("TGA"), std::string::npos) << text;
+    EXPECT_EQ(text.find("GAT"), std::string::npos) << "a sample outside the selected column is reported\n" << text;
+
+    // "Whole Table", the first of the scope buttons (20 to 250 across, 16 to 32 down).
+    ASSERT_NO_FATAL_FAILURE(openReportsDialog(kTranslated, "Translated Variance Table Report"));
+    // The dialog keeps the program awake for a while: the click once the dialog has said it got it.
+    ASSERT_TRUE(clickAndReceived("Translated Variance Table Report", 60, 24));
+    screenshot("translated-scope-2.png");
+    text = saveReportAsText(folder_ / "whole.txt");
+    EXPECT_NE(text.find("TGA"), std::string::npos) << text;
+    EXPECT_NE(text.find("GAT"), std::string::npos) << text;
+
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
 } // namespace
