@@ -38,13 +38,18 @@ protected:
         if (IsSkipped())
             return;
         temporary_ = folder_ / "tmp";
-        saveContigProject(project_, {{"sample1", "ACGTACGTTTGACCA"}, {"sample2", "ACGTACCTTTGACCA"}, {"sample3", "ACGTACGTTTGACGA"}});
+        saveContigProject(project_, samples());
         fs::create_directories(temporary_);
         launch({"TMPDIR=" + temporary_.string()});
         window_ = projectWindow();
         ASSERT_FALSE(window_.empty()) << readFile(log_);
         table_ = topSequenceTableFrom(window_);
         ASSERT_FALSE(table_.empty()) << readFile(log_);
+    }
+
+    virtual std::vector<PlacedRead> samples() const
+    {
+        return {{"sample1", "ACGTACGTTTGACCA"}, {"sample2", "ACGTACCTTTGACCA"}, {"sample3", "ACGTACGTTTGACGA"}};
     }
 
     // Ctrl+P on the table: the hint about the reports (dismissed with Return), then the dialog,
@@ -306,6 +311,46 @@ TEST_F(ReadweaverVarianceReports, TheScopeButtonsChooseWhichSamplesTheSavedTextH
     text = savedReport(folder_ / "row.txt");
     EXPECT_NE(text.find("\n14\t"), std::string::npos) << text;
     EXPECT_EQ(text.find("\n7\t"), std::string::npos) << "a position outside the selected row is reported\n" << text;
+    quit();
+}
+
+// Four samples: sample4 differs from sample1 at 3 (G to T).
+class ReadweaverVarianceFourSamples : public ReadweaverVarianceReports {
+protected:
+    std::vector<PlacedRead> samples() const override
+    {
+        std::vector<PlacedRead> reads = ReadweaverVarianceReports::samples();
+        reads.push_back({"sample4", "ACTTACGTTTGACCA"});
+        return reads;
+    }
+};
+
+// Get Info over four selected samples asks first ("Open Windows", the question with its "Don't
+// show this again" box): Cancel opens nothing, Open an info window for each.
+TEST_F(ReadweaverVarianceFourSamples, GetInfoForFourSamplesAsksFirst)
+{
+    const std::string question = "Open Windows";
+    // Get Info from the samples' menu, then the question's button at `h` in its content (Cancel
+    // 265, Open 365, 100 down), once the program has handled the click.
+    const auto getInfoAnswering = [&](int h, const std::string& shot) {
+        const std::size_t asked = countOf(readFile(log_), "shown \"" + question + "\"");
+        chooseFromSampleMenu(0, 1, "Get Info");
+        ASSERT_TRUE(waitForMore(log_, "shown \"" + question + "\"", asked)) << readFile(log_);
+        ASSERT_TRUE(activate(windowNamed(question), question));
+        rootShot(shot);
+        const std::size_t mark = logMark(log_);
+        clickAt(question, h, 100);
+        ASSERT_TRUE(programTookInput(log_, mark, "mouse down at ", " in \"" + question + "\""));
+        ASSERT_TRUE(windowGone(question)) << readFile(log_);
+    };
+    ASSERT_NO_FATAL_FAILURE(selectSampleNames(0, 3));
+    ASSERT_NO_FATAL_FAILURE(getInfoAnswering(265, "variance-get-info-4-1"));
+    EXPECT_EQ(countOf(readFile(log_), "shown \"Get Info - "), 0u) << "Cancel opened windows\n" << readFile(log_);
+
+    ASSERT_NO_FATAL_FAILURE(getInfoAnswering(365, "variance-get-info-4-2"));
+    for (const char* sample : {"sample1", "sample2", "sample3", "sample4"})
+        EXPECT_TRUE(waitForText(log_, std::string("shown \"Get Info - ") + sample + "\"")) << sample << "\n" << readFile(log_);
+    rootShot("variance-get-info-4-3");
     quit();
 }
 
