@@ -4,6 +4,8 @@
 // preferences the program writes as it quits.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include "Platform/Screen/tests/ScreenPixels.h"
+
 namespace {
 
 using namespace ReadweaverProcessTesting;
@@ -145,6 +147,15 @@ TEST_F(ReadweaverDefaultStylesApply, ThisKeysFeaturesRestylesAndRenamesThem)
     clickAt(kEditor, 300, 356);
     ASSERT_TRUE(waitForText(log_, std::string("shown \"") + kApply + "\"")) << readFile(log_);
     ASSERT_TRUE(activate(windowNamed(kApply), kApply));
+    {
+        // Behind the dialog the editor's key list (18 to 202 across, 34 to 270 down) still shows
+        // its keys: its top rows, clear of the dialog, hold more than one colour.
+        ScreenPixels::XScreen screen;
+        ASSERT_TRUE(screen.open());
+        auto [x, y] = contentPoint(log_, kEditor, 22, 38);
+        const int colours = settledMeasure([&, x = x, y = y] { return screen.colours(ScreenPixels::Area{x, y, 150, 60}, 1); });
+        EXPECT_GT(colours, 1) << "the key list behind the dialog is blank";
+    }
     ASSERT_TRUE(clickAndReceived(kApply, 100, 91));
     screenshot("default-styles-apply-3.png");
     clickAt(kApply, 353, 160);
