@@ -143,6 +143,11 @@ void CGroupBox::Deactivate()
 {
     CControl::Deactivate();
     CView::Deactivate();
+    // The control draws itself dimmed at once, its blank inside with it, and marks that drawn: a
+    // pane that lies over the box without being inside it (a list in a titled frame) was rubbed
+    // out and never drawn again while the window stayed behind another. Drawn again at the next
+    // update, in order, the box and what lies over it come back.
+    CPane::InvalidateFrame();
 }
 
 void CGroupBox::Draw(const Rect* area)

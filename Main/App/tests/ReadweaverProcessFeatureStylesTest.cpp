@@ -4,6 +4,8 @@
 // preferences the program writes as it quits.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include "Platform/Screen/tests/ScreenPixels.h"
+
 namespace {
 
 using namespace ReadweaverProcessTesting;
@@ -75,6 +77,117 @@ TEST_F(ReadweaverProcess, TheDefaultFeatureStylesAreEditedFromThePreferences)
     ASSERT_NE(misc, std::string::npos) << keyList.substr(0, 400);
     const std::string miscKey = keyList.substr(misc, keyList.find('>', misc) - misc);
     EXPECT_NE(miscKey.find("underline=\"1\""), std::string::npos) << miscKey;
+}
+
+// Features of the project restyled and renamed from the same editor: misc_feature's name template
+// typed and Underline ticked, its "This Key's Features..." button, the rename choice of the
+// "Update Features" dialog and OK. The message counts the key's two features; they read over the
+// socket as the template made them, and the CDS, of another key, keeps its name. The Reset
+// Styles... warning answered with Cancel leaves the editor and its styles as they were.
+class ReadweaverDefaultStylesApply : public ReadweaverToolProcess {
+protected:
+    static constexpr const char* kEditor = "Default Feature Styles";
+    static constexpr const char* kApply = "Update Features";
+};
+
+TEST_F(ReadweaverDefaultStylesApply, ThisKeysFeaturesRestylesAndRenamesThem)
+{
+    std::mt19937 random(1222);
+    const fs::path entry = folder_ / "Styled.gb";
+    std::ofstream(entry) << genBankText("LOCUS       Styled                   200 bp    DNA     linear   UNK 01-JAN-1980\n"
+                                        "DEFINITION  features to restyle.\n"
+                                        "ACCESSION   Styled\n"
+                                        "FEATURES             Location/Qualifiers\n"
+                                        "     misc_feature    11..40\n"
+                                        "                     /gene=\"tstA\"\n"
+                                        "     misc_feature    61..90\n"
+                                        "                     /gene=\"tstB\"\n"
+                                        "     CDS             101..190\n"
+                                        "                     /gene=\"tstC\"\n",
+                                        RandomBases(random, 200));
+    ASSERT_NO_FATAL_FAILURE(launchForTools("default-styles-apply"));
+    EXPECT_EQ(client({"open", entry.string()}), "");
+    ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
+    const std::string before = client({"get", "pFea", "fragment", "1"});
+    ASSERT_NE(before.find("tstC"), std::string::npos) << before;
+    EXPECT_EQ(before.find("tstA region"), std::string::npos) << before;
+
+    // Preferences, the Feature, Motif page (eleven pages down from Settings), its button.
+    xdotool({"windowactivate", "--sync", window_});
+    xdotool({"key", "--clearmodifiers", "ctrl+comma"});
+    ASSERT_TRUE(waitForText(log_, "shown \"Preferences\"")) << readFile(log_);
+    const std::string preferences = windowNamed("Preferences");
+    ASSERT_TRUE(activate(preferences, "Preferences"));
+    for (int press = 0; press < 11; ++press)
+        ASSERT_TRUE(keyAndWait("Preferences", "Down"));
+    clickAt("Preferences", 180 + 120, 10 + 242);
+    ASSERT_TRUE(waitForText(log_, std::string("shown \"") + kEditor + "\"")) << readFile(log_);
+    ASSERT_TRUE(activate(windowNamed(kEditor), kEditor));
+
+    // The outline order, its second row (misc_feature), the template replaced, Underline ticked.
+    clickAt(kEditor, 60, 289);
+    clickAt(kEditor, 60, 34 + 18 + 9);
+    clickAt(kEditor, 430, 20);
+    xdotool({"key", "--clearmodifiers", "ctrl+a"});
+    xdotool({"type", "--delay", "20", "[gene] region"});
+    // The editor runs a loop of its own, where the program does not sleep: the next step once it
+    // has said it got the last click (what came before queues ahead of it).
+    ASSERT_TRUE(clickAndReceived(kEditor, 274, 137));
+    screenshot("default-styles-apply-1.png");
+
+    // The warning of Reset Styles..., answered with Cancel, changes nothing.
+    const std::string warning = "Warning: Resetting will cause you to immediately lose all of your Readweaver preferences. "
+                                "This is not Undo-able.";
+    clickAt(kEditor, 80, 356);
+    ASSERT_TRUE(waitForMore(log_, warning, 0)) << readFile(log_);
+    screenshot("default-styles-apply-2.png");
+    ASSERT_NO_FATAL_FAILURE(answerAlertWith("Escape"));
+    ASSERT_TRUE(activate(windowNamed(kEditor), kEditor));
+
+    clickAt(kEditor, 300, 356);
+    ASSERT_TRUE(waitForText(log_, std::string("shown \"") + kApply + "\"")) << readFile(log_);
+    ASSERT_TRUE(activate(windowNamed(kApply), kApply));
+    {
+        // Behind the dialog the editor's key list (18 to 202 across, 34 to 270 down) still shows
+        // its keys: its top rows, clear of the dialog, hold more than one colour.
+        ScreenPixels::XScreen screen;
+        ASSERT_TRUE(screen.open());
+        auto [x, y] = contentPoint(log_, kEditor, 22, 38);
+        const int colours = settledMeasure([&, x = x, y = y] { return screen.colours(ScreenPixels::Area{x, y, 150, 60}, 1); });
+        EXPECT_GT(colours, 1) << "the key list behind the dialog is blank";
+    }
+    ASSERT_TRUE(clickAndReceived(kApply, 100, 91));
+    screenshot("default-styles-apply-3.png");
+    clickAt(kApply, 353, 160);
+    ASSERT_TRUE(waitForMore(log_, " 2 feature(s) now have default styles applied.\"", 0)) << readFile(log_);
+    screenshot("default-styles-apply-4.png");
+    ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
+    EXPECT_TRUE(windowGone(kApply)) << readFile(log_);
+
+    ASSERT_TRUE(activate(windowNamed(kEditor), kEditor));
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(windowGone(kEditor)) << readFile(log_);
+    xdotool({"windowactivate", "--sync", preferences});
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(windowGone("Preferences")) << readFile(log_);
+
+    std::string after;
+    for (int attempt = 0; attempt < 50 && after.find("tstA region") == std::string::npos; ++attempt) {
+        after = client({"get", "pFea", "fragment", "1"});
+        std::this_thread::sleep_for(200ms); // the look period of this ten-second wait
+    }
+    for (const char* name : {"tstA region", "tstB region"}) {
+        const std::size_t at = after.find(std::string("Name : ") + name);
+        ASSERT_NE(at, std::string::npos) << name << "\n" << after;
+        const std::size_t style = after.find("Style : ", at);
+        ASSERT_NE(style, std::string::npos) << after;
+        EXPECT_NE(after.substr(style, after.find('\n', style) - style).find("underline"), std::string::npos) << name << "\n" << after;
+    }
+    EXPECT_EQ(after.find("tstC region"), std::string::npos) << "a feature of another key renamed\n" << after;
+    EXPECT_NE(after.find("tstC"), std::string::npos) << after;
+
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
 }
 
 } // namespace

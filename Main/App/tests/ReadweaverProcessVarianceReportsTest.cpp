@@ -38,13 +38,18 @@ protected:
         if (IsSkipped())
             return;
         temporary_ = folder_ / "tmp";
-        saveContigProject(project_, {{"sample1", "ACGTACGTTTGACCA"}, {"sample2", "ACGTACCTTTGACCA"}, {"sample3", "ACGTACGTTTGACGA"}});
+        saveContigProject(project_, samples());
         fs::create_directories(temporary_);
         launch({"TMPDIR=" + temporary_.string()});
         window_ = projectWindow();
         ASSERT_FALSE(window_.empty()) << readFile(log_);
         table_ = topSequenceTableFrom(window_);
         ASSERT_FALSE(table_.empty()) << readFile(log_);
+    }
+
+    virtual std::vector<PlacedRead> samples() const
+    {
+        return {{"sample1", "ACGTACGTTTGACCA"}, {"sample2", "ACGTACCTTTGACCA"}, {"sample3", "ACGTACGTTTGACGA"}};
     }
 
     // Ctrl+P on the table: the hint about the reports (dismissed with Return), then the dialog,
@@ -263,6 +268,89 @@ TEST_F(ReadweaverVarianceReports, TheSamplesMenusFrequencyReportsHoldThatSampleO
         EXPECT_NE(xml.find(report.sample), std::string::npos) << xml;
         EXPECT_EQ(xml.find(report.other), std::string::npos) << "another sample is reported\n" << xml;
     }
+    quit();
+}
+
+// The dialog's scope buttons, clicked as a person clicks them: with sample3's name clicked the
+// dialog opens on "Selected Columns" and the text it saves holds sample3 only; "Whole Table"
+// clicked in the same dialog puts sample2 back. With a position's row clicked it opens on
+// "Selected Rows" and the text holds that position only.
+TEST_F(ReadweaverVarianceReports, TheScopeButtonsChooseWhichSamplesTheSavedTextHolds)
+{
+    // The table's report saved as text with Return, once it is written.
+    const auto savedReport = [&](const fs::path& saved) {
+        xdotool({"key", "Return"});
+        answerFileDialog(log_, "save", saved);
+        for (int tries = 0; tries < 100 && readFile(saved).find("sample3") == std::string::npos; ++tries)
+            std::this_thread::sleep_for(100ms);
+        return readFile(saved);
+    };
+    ASSERT_TRUE(activate(table_, kTable));
+    ASSERT_TRUE(clickAndWait(log_, kTable, kFirstSampleLeft + 2 * kSampleWidth + kSampleWidth / 2, kNamesMiddle));
+    openReportsDialogOn(1, "Variance Table Report");
+    rootShot("variance-scope-1");
+    std::string text = savedReport(folder_ / "column.txt");
+    EXPECT_NE(text.find("sample3"), std::string::npos) << text;
+    EXPECT_EQ(text.find("sample2"), std::string::npos) << "a sample outside the selected column is reported\n" << text;
+
+    // "Whole Table" (the first of the scope buttons, 20 to 250 across, 16 to 32 down).
+    openReportsDialogOn(1, "Variance Table Report");
+    ASSERT_TRUE(clickAndWait(log_, kDialog, 60, 24));
+    rootShot("variance-scope-2");
+    text = savedReport(folder_ / "whole.txt");
+    EXPECT_NE(text.find("sample2"), std::string::npos) << text;
+    EXPECT_NE(text.find("sample3"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n7\t"), std::string::npos) << text;
+
+    // Position 14's row clicked in the positions column (its second row, 16 high from 120 down):
+    // the dialog opens on "Selected Rows" and the text holds that row only.
+    ASSERT_TRUE(activate(table_, kTable));
+    ASSERT_TRUE(clickAndWait(log_, kTable, 32, 120 + 16 + 8));
+    openReportsDialogOn(1, "Variance Table Report");
+    rootShot("variance-scope-3");
+    text = savedReport(folder_ / "row.txt");
+    EXPECT_NE(text.find("\n14\t"), std::string::npos) << text;
+    EXPECT_EQ(text.find("\n7\t"), std::string::npos) << "a position outside the selected row is reported\n" << text;
+    quit();
+}
+
+// Four samples: sample4 differs from sample1 at 3 (G to T).
+class ReadweaverVarianceFourSamples : public ReadweaverVarianceReports {
+protected:
+    std::vector<PlacedRead> samples() const override
+    {
+        std::vector<PlacedRead> reads = ReadweaverVarianceReports::samples();
+        reads.push_back({"sample4", "ACTTACGTTTGACCA"});
+        return reads;
+    }
+};
+
+// Get Info over four selected samples asks first ("Open Windows", the question with its "Don't
+// show this again" box): Cancel opens nothing, Open an info window for each.
+TEST_F(ReadweaverVarianceFourSamples, GetInfoForFourSamplesAsksFirst)
+{
+    const std::string question = "Open Windows";
+    // Get Info from the samples' menu, then the question's button at `h` in its content (Cancel
+    // 265, Open 365, 100 down), once the program has handled the click.
+    const auto getInfoAnswering = [&](int h, const std::string& shot) {
+        const std::size_t asked = countOf(readFile(log_), "shown \"" + question + "\"");
+        chooseFromSampleMenu(0, 1, "Get Info");
+        ASSERT_TRUE(waitForMore(log_, "shown \"" + question + "\"", asked)) << readFile(log_);
+        ASSERT_TRUE(activate(windowNamed(question), question));
+        rootShot(shot);
+        const std::size_t mark = logMark(log_);
+        clickAt(question, h, 100);
+        ASSERT_TRUE(programTookInput(log_, mark, "mouse down at ", " in \"" + question + "\""));
+        ASSERT_TRUE(windowGone(question)) << readFile(log_);
+    };
+    ASSERT_NO_FATAL_FAILURE(selectSampleNames(0, 3));
+    ASSERT_NO_FATAL_FAILURE(getInfoAnswering(265, "variance-get-info-4-1"));
+    EXPECT_EQ(countOf(readFile(log_), "shown \"Get Info - "), 0u) << "Cancel opened windows\n" << readFile(log_);
+
+    ASSERT_NO_FATAL_FAILURE(getInfoAnswering(365, "variance-get-info-4-2"));
+    for (const char* sample : {"sample1", "sample2", "sample3", "sample4"})
+        EXPECT_TRUE(waitForText(log_, std::string("shown \"Get Info - ") + sample + "\"")) << sample << "\n" << readFile(log_);
+    rootShot("variance-get-info-4-3");
     quit();
 }
 

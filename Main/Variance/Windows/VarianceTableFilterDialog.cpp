@@ -340,7 +340,10 @@ void VarianceTableFilterDoc::SetFilterControlsEnabled(bool enabled)
     enabled ? table->Activate() : table->Deactivate();
     table->InvalidateFrame();
     SetItemActive(dialog_, kChooserItem, enabled);
-    SetItemActive(dialog_, kFlankingItem, enabled);
+    // A translation takes no flanking bases: its field stays hidden, and an activated field draws
+    // itself (its "0" stood alone under the list once "Filter Translation by:" was clicked).
+    if (!translationMode_)
+        SetItemActive(dialog_, kFlankingItem, enabled);
     SetItemActive(dialog_, kSelectAllItem, enabled);
 }
 
