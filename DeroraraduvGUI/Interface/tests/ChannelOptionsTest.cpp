@@ -1,6 +1,9 @@
 // The channel parameter panes and the channel options dialogs: edits stay in the working copy until
 // the dialog is accepted, every control writes the field it names, and filling writes nothing back.
+// The dialogs and panes are on the screen, their controls clicked and typed into as a person does.
 #include "WidgetTestEnvironment.h"
+
+#include "../../ResultViews/tests/ScreenInput.h"
 
 #include "../../Sessions/tests/TemporaryFolder.h"
 #include "DeroraraduvGUI/Interface/BlastParameterPanes.h"
@@ -14,6 +17,8 @@
 #include "DeroraraduvGUI/Searches/MuscleService.h"
 
 #include <QCheckBox>
+#include <QColorDialog>
+#include <QHeaderView>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -24,10 +29,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTest>
 
 #include <boost/filesystem.hpp>
 
+#include <algorithm>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -39,6 +46,54 @@ void typeText(QWidget* widget, const QString& text)
 {
     for (const QChar character : text)
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(character), Qt::NoModifier);
+}
+
+// The widget as a window on the screen with the input focus.
+testing::AssertionResult showWithFocus(QWidget& window)
+{
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return testing::AssertionFailure() << "the window is not shown";
+    return ScreenInput::focus(&window);
+}
+
+// A click into the box's text, its text selected with Ctrl+A and typed over.
+testing::AssertionResult typeInto(QWidget* box, const QString& text)
+{
+    if (auto clicked = ScreenInput::click(box, QPoint(box->width() / 3, box->height() / 2)); !clicked)
+        return clicked;
+    if (auto selected = ScreenInput::keys({ "ctrl+a" }); !selected)
+        return selected;
+    return ScreenInput::type(text);
+}
+
+// The item of the combo box chosen from its list: a click opens it, the arrow keys walk to the
+// item, Return takes it.
+testing::AssertionResult chooseItem(QComboBox* box, const QString& text)
+{
+    const int wanted = box->findText(text);
+    if (wanted < 0)
+        return testing::AssertionFailure() << text.toStdString() << " is not among the box's items";
+    const int from = std::max(box->currentIndex(), 0);
+    if (auto clicked = ScreenInput::clickMiddle(box); !clicked)
+        return clicked;
+    if (!ScreenInput::waitUntil([] { return ScreenInput::shown(QApplication::activePopupWidget()); }))
+        return testing::AssertionFailure() << "the box's list did not open";
+    QStringList walk;
+    for (int step = from; step != wanted; step += wanted > from ? 1 : -1)
+        walk << (wanted > from ? "Down" : "Up");
+    walk << "Return";
+    if (auto walked = ScreenInput::keys(walk); !walked)
+        return walked;
+    if (!ScreenInput::waitUntil([&] { return box->currentText() == text; }))
+        return testing::AssertionFailure() << "the box shows " << box->currentText().toStdString();
+    return testing::AssertionSuccess();
+}
+
+// A click on the dialog's tab.
+testing::AssertionResult clickTab(QTabWidget* tabs, int index)
+{
+    return ScreenInput::click(tabs->tabBar(), tabs->tabBar()->tabRect(index).center());
 }
 
 // ---- E values ----
@@ -123,15 +178,17 @@ TEST(BlastPane, EveryControlWritesItsItemIntoTheWorkingCopyOnly)
     BlastServiceParameters channel;
     const BlastServiceParameters before = channel;
     BlastParameterEditorPane pane(&channel);
-    pane.alignmentsBox()->setCurrentText("250");
-    pane.descriptionsBox()->setCurrentText("50");
-    pane.databaseBox()->setCurrentText("env_nt");
-    pane.wordSizeBox()->setValue(11);
-    pane.lowComplexityBox()->click();
-    pane.humanRepeatsBox()->click();
-    pane.maskingBox()->click();
-    pane.eValueWidget()->exponentBox()->setValue(-3);
+    ASSERT_TRUE(showWithFocus(pane));
+    ASSERT_TRUE(chooseItem(pane.alignmentsBox(), "250"));
+    ASSERT_TRUE(chooseItem(pane.descriptionsBox(), "50"));
+    ASSERT_TRUE(chooseItem(pane.databaseBox(), "env_nt"));
+    ASSERT_TRUE(typeInto(pane.wordSizeBox(), "11"));
+    ASSERT_TRUE(ScreenInput::clickMiddle(pane.lowComplexityBox()));
+    ASSERT_TRUE(ScreenInput::clickMiddle(pane.humanRepeatsBox()));
+    ASSERT_TRUE(ScreenInput::clickMiddle(pane.maskingBox()));
+    ASSERT_TRUE(typeInto(pane.eValueWidget()->exponentBox(), "-3"));
     const auto& copy = pane.workingCopy();
+    ASSERT_TRUE(ScreenInput::waitUntil([&] { return copy.searchItems.expect.value == 0.001; })) << copy.searchItems.expect.value;
     EXPECT_EQ(copy.searchItems.alignments.value, 250);
     EXPECT_EQ(copy.searchItems.hitListSize.value, 250);
     EXPECT_EQ(copy.searchItems.descriptions.value, 50);
@@ -140,8 +197,7 @@ TEST(BlastPane, EveryControlWritesItsItemIntoTheWorkingCopyOnly)
     EXPECT_EQ(copy.searchItems.filterLowComplexity.value, "");
     EXPECT_EQ(copy.searchItems.filterHumanRepeats.value, "R");
     EXPECT_EQ(copy.searchItems.mask.value, "");
-    EXPECT_EQ(copy.searchItems.expect.value, 0.001);
-    pane.lowComplexityBox()->click();
+    ASSERT_TRUE(ScreenInput::clickMiddle(pane.lowComplexityBox()));
     EXPECT_EQ(pane.workingCopy().searchItems.filterLowComplexity.value, "D");
     EXPECT_EQ(channel.searchItems, before.searchItems) << "nothing reaches the channel before acceptChanges";
     pane.acceptChanges();
@@ -152,17 +208,19 @@ TEST(BlastPane, EachServiceChoiceWarnsAndLeavesTheWordSize)
 {
     BlastServiceParameters channel;
     BlastParameterEditorPane pane(&channel);
+    ASSERT_TRUE(showWithFocus(pane));
     QStringList texts;
-    ModalScript script;
+    ScreenInput::ScreenSteps steps;
     auto answer = [&](QMessageBox* box) {
         texts << box->windowTitle() + "|" + box->text();
-        box->accept();
+        ScreenInput::xdotool({ "key", "Return" });
     };
-    script.on<QMessageBox>(answer).on<QMessageBox>(answer);
-    pane.optimizeBox()->setCurrentIndex(1);
+    steps.modal<QMessageBox>(answer).modal<QMessageBox>(answer);
+    ASSERT_TRUE(chooseItem(pane.optimizeBox(), pane.optimizeBox()->itemText(1)));
     EXPECT_EQ(pane.workingCopy().service(), 1);
-    pane.optimizeBox()->setCurrentIndex(0);
+    ASSERT_TRUE(chooseItem(pane.optimizeBox(), pane.optimizeBox()->itemText(0)));
     EXPECT_EQ(pane.workingCopy().service(), 0);
+    ASSERT_TRUE(steps.finish());
     ASSERT_EQ(texts.size(), 2);
     EXPECT_EQ(texts[0], QString("Adjust Word Size|") + BlastSearchPane::adjustWordSizeText());
     EXPECT_EQ(pane.workingCopy().wordSize(), 28);
@@ -192,17 +250,34 @@ TEST(BlastPane, CancelledColourDialogChangesNothingAndAnAcceptedOneStoresTheColo
 {
     BlastServiceParameters channel;
     BlastParameterEditorPane pane(&channel);
-    ModalScript script;
-    script.on<QDialog>([](QDialog* dialog) { dialog->reject(); });
-    pane.colorButton()->click();
+    ASSERT_TRUE(showWithFocus(pane));
+    {
+        // Escape closes the colour dialog.
+        ScreenInput::ScreenSteps steps;
+        steps.modal<QColorDialog>([](QColorDialog*) { ScreenInput::xdotool({ "key", "Escape" }); });
+        ASSERT_TRUE(ScreenInput::clickMiddle(pane.colorButton()));
+        ASSERT_TRUE(steps.finish());
+    }
     EXPECT_EQ(pane.workingCopy().color(), ServiceItemColor(145, 46, 142, 255));
     EXPECT_EQ(pane.colorButton()->color(), QColor(145, 46, 142, 255));
-    ModalScript accepting;
-    accepting.on<QDialog>([](QDialog* dialog) {
-        dialog->setProperty("currentColor", QColor(10, 20, 30));
-        dialog->accept();
-    });
-    pane.colorButton()->click();
+    {
+        // The colour typed into the dialog's HTML field, Return for OK.
+        ScreenInput::ScreenSteps steps;
+        steps.modal<QColorDialog>([](QColorDialog* dialog) {
+            for (QLineEdit* field : dialog->findChildren<QLineEdit*>())
+                if (field->isVisible() && field->text().startsWith('#')) {
+                    ScreenInput::sendClickMiddle(field);
+                    ScreenInput::xdotool({ "key", "ctrl+a" });
+                    ScreenInput::xdotool({ "type", "#0a141e" });
+                    ScreenInput::xdotool({ "key", "Return" });
+                    return;
+                }
+            ADD_FAILURE() << "the colour dialog has no HTML field";
+            ScreenInput::xdotool({ "key", "Escape" });
+        });
+        ASSERT_TRUE(ScreenInput::clickMiddle(pane.colorButton()));
+        ASSERT_TRUE(steps.finish());
+    }
     EXPECT_EQ(pane.workingCopy().color(), ServiceItemColor(10, 20, 30, 255));
     EXPECT_EQ(pane.colorButton()->color(), QColor(10, 20, 30));
     EXPECT_EQ(channel.color(), ServiceItemColor(145, 46, 142, 255));
@@ -293,13 +368,15 @@ TEST(MusclePane, IterationsAndDiagonalsReachTheNextCommandLineOnlyAfterAccepting
 {
     MuscleServiceParameters channel;
     MuscleParameterEditorPane pane(&channel);
+    ASSERT_TRUE(showWithFocus(pane));
     EXPECT_EQ(pane.iterationsBox()->minimum(), 1);
     EXPECT_EQ(pane.iterationsBox()->maximum(), 5);
     EXPECT_TRUE(pane.locationField()->isReadOnly());
     EXPECT_EQ(pane.locationField()->text().toStdString(), MusclePaths::exe());
     EXPECT_TRUE(pane.diagonalsGroup()->noButton()->isChecked());
-    pane.iterationsBox()->setValue(3);
-    pane.diagonalsGroup()->yesButton()->click();
+    ASSERT_TRUE(typeInto(pane.iterationsBox(), "3"));
+    ASSERT_TRUE(ScreenInput::clickMiddle(pane.diagonalsGroup()->yesButton()));
+    ASSERT_TRUE(ScreenInput::waitUntil([&] { return pane.iterationsBox()->value() == 3; }));
     EXPECT_EQ(channel.maxIterations, 5);
     EXPECT_FALSE(channel.useDiagonals);
     pane.acceptChanges();
@@ -314,8 +391,10 @@ TEST(MusclePane, IterationsAndDiagonalsReachTheNextCommandLineOnlyAfterAccepting
     EXPECT_EQ(*std::next(maxiters), "3");
     EXPECT_NE(std::find(arguments.begin(), arguments.end(), "-diags"), arguments.end());
 
+    pane.hide();
     MuscleParameterEditorPane again(&channel);
-    again.diagonalsGroup()->noButton()->click();
+    ASSERT_TRUE(showWithFocus(again));
+    ASSERT_TRUE(ScreenInput::clickMiddle(again.diagonalsGroup()->noButton()));
     again.acceptChanges();
     const auto without = MuscleService::arguments(paths, &channel).arguments();
     EXPECT_EQ(std::find(without.begin(), without.end(), "-diags"), without.end());
@@ -494,17 +573,29 @@ TEST_F(ChannelOptions, IndividualDialogHasATabPerChannelAndWritesOnlyOnOk)
         EXPECT_NE(qobject_cast<BlastParameterEditorPane*>(dialog.tabs()->widget(0)), nullptr);
         EXPECT_NE(qobject_cast<PrimerBlastParameterEditorPane*>(dialog.tabs()->widget(1)), nullptr);
         EXPECT_NE(qobject_cast<LocalBlastParameterEditorPane*>(dialog.tabs()->widget(2)), nullptr);
+        // A name typed into the first tab, then Cancel.
+        ASSERT_TRUE(showWithFocus(dialog));
         auto* blast = qobject_cast<BlastParameterEditorPane*>(dialog.tabs()->widget(0));
-        blast->nameField()->setText("Cancelled");
-        dialog.buttonBox()->button(QDialogButtonBox::Cancel)->click();
+        ASSERT_TRUE(clickTab(dialog.tabs(), 0));
+        ASSERT_TRUE(typeInto(blast->nameField(), "Cancelled"));
+        ASSERT_TRUE(ScreenInput::waitUntil([&] { return blast->nameField()->text() == "Cancelled"; }));
+        ASSERT_TRUE(ScreenInput::clickMiddle(dialog.buttonBox()->button(QDialogButtonBox::Cancel)));
         EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        EXPECT_FALSE(dialog.isVisible());
     }
     EXPECT_EQ(channels->channel(0).displayName(), firstName);
 
+    // A name typed into the first tab and a count into the second, then OK.
     ChannelParameterEditorDialog dialog(0, channels, QRect(120, 120, 520, 320), nullptr);
-    qobject_cast<BlastParameterEditorPane*>(dialog.tabs()->widget(0))->nameField()->setText("Taken");
-    qobject_cast<PrimerBlastParameterEditorPane*>(dialog.tabs()->widget(1))->primerParameters()->numberToReturnBox()->setValue(42);
-    dialog.buttonBox()->button(QDialogButtonBox::Ok)->click();
+    ASSERT_TRUE(showWithFocus(dialog));
+    auto* blast = qobject_cast<BlastParameterEditorPane*>(dialog.tabs()->widget(0));
+    ASSERT_TRUE(typeInto(blast->nameField(), "Taken"));
+    ASSERT_TRUE(ScreenInput::waitUntil([&] { return blast->nameField()->text() == "Taken"; }));
+    ASSERT_TRUE(clickTab(dialog.tabs(), 1));
+    auto* count = qobject_cast<PrimerBlastParameterEditorPane*>(dialog.tabs()->widget(1))->primerParameters()->numberToReturnBox();
+    ASSERT_TRUE(typeInto(count, "42"));
+    ASSERT_TRUE(ScreenInput::waitUntil([&] { return count->value() == 42; }));
+    ASSERT_TRUE(ScreenInput::clickMiddle(dialog.buttonBox()->button(QDialogButtonBox::Ok)));
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(channels->channel(0).displayName(), L"Taken");
     EXPECT_EQ(dynamic_cast<PrimerBlastServiceParameters*>(channels->channel(1).parameters())->primerNumReturn(), 42);
@@ -530,14 +621,26 @@ TEST_F(ChannelOptions, ViewsOpenTheDialogAndStoreAcceptedChanges)
 {
     auto session = makeStoredSession(root.path(), "9999999999999999", "Stored", true, 1);
     GroupedDeroraraduvView view(session);
-    ModalScript script;
-    script.on<GroupedChannelParameterEditorDialog>([](GroupedChannelParameterEditorDialog* dialog) {
-        auto* pane = qobject_cast<MuscleParameterEditorPane*>(dialog->tabs()->currentWidget());
-        pane->iterationsBox()->setValue(2);
-        dialog->buttonBox()->button(QDialogButtonBox::Ok)->click();
+    view.resize(900, 500);
+    ASSERT_TRUE(showWithFocus(view));
+    // The second channel's column menu, its third entry "Options..."; in the dialog 2 typed over the
+    // iterations and Return for OK.
+    QStringList entries;
+    ScreenInput::ScreenSteps steps;
+    steps.menu({ "Down", "Down", "Down", "Return" }, &entries);
+    steps.modal<GroupedChannelParameterEditorDialog>([](GroupedChannelParameterEditorDialog* dialog) {
+        auto* box = qobject_cast<MuscleParameterEditorPane*>(dialog->tabs()->currentWidget())->iterationsBox();
+        ScreenInput::sendClick(box, QPoint(box->width() / 3, box->height() / 2));
+        ScreenInput::xdotool({ "key", "ctrl+a" });
+        ScreenInput::xdotool({ "type", "2" });
+        ScreenInput::xdotool({ "key", "Return" });
     });
-    view.editChannelOptions(1);
-    EXPECT_TRUE(script.finished());
+    QHeaderView* header = view.grid()->horizontalHeader();
+    const int column = 1 + 2;
+    ASSERT_TRUE(ScreenInput::click(header->viewport(),
+        QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2), 3));
+    ASSERT_TRUE(steps.finish());
+    EXPECT_EQ(entries.value(2), "Options...");
     auto* muscle = dynamic_cast<MuscleServiceParameters*>(session->channels()->channel(1).parameters());
     EXPECT_EQ(muscle->maxIterations, 2);
 
