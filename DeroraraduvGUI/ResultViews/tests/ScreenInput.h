@@ -7,13 +7,19 @@
 #include "TestSupport/ModalDeadline.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QPointer>
+#include <QPixmap>
 #include <QProcess>
+#include <QRadioButton>
+#include <QScreen>
 #include <QStringList>
+#include <QStyleHints>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -65,6 +71,31 @@ inline bool movePointer(QPoint global)
     return xdotool({ "mousemove", "--sync", QString::number(global.x()), QString::number(global.y()) });
 }
 
+// Two clicks at one place within the double-click interval are a double-click to the toolkit. A
+// person who clicks twice means two clicks, so the second single click waits out the interval,
+// as the toolkit's own test clicks do.
+inline void keepClicksApart(QPoint global, int times)
+{
+    static QElapsedTimer lastClick;
+    static QPoint lastPlace;
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    if (lastClick.isValid() && lastClick.elapsed() < interval
+        && (global - lastPlace).manhattanLength() <= 2 * QGuiApplication::styleHints()->startDragDistance())
+        QTest::qWait(int(interval - lastClick.elapsed()) + 20);
+    lastPlace = global;
+    lastClick.start();
+    (void)times;
+}
+
+// Where a person clicks a widget: the middle, but the mark of a check box or radio button, since
+// only the mark and its text take the click and a wide box holds empty room beyond its text.
+inline QPoint clickPlace(QWidget* widget)
+{
+    if (qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget))
+        return QPoint(widget->height() / 2, widget->height() / 2);
+    return widget->rect().center();
+}
+
 // Counts the button and key releases the window system delivers to the application, so that a
 // click or key is known to have been handled before the test looks at its effect.
 class Releases : public QObject {
@@ -98,6 +129,7 @@ inline testing::AssertionResult click(QWidget* widget, QPoint at, int button = 1
         return testing::AssertionFailure() << "the widget to click is not on the screen";
     Releases releases;
     const QPoint global = widget->mapToGlobal(at);
+    keepClicksApart(global, times);
     if (!movePointer(global))
         return testing::AssertionFailure() << "xdotool could not move the pointer";
     if (!modifier.isEmpty() && !xdotool({ "keydown", modifier }))
@@ -116,13 +148,14 @@ inline testing::AssertionResult click(QWidget* widget, QPoint at, int button = 1
 // delivers it after the input sent before it, in the order a person gave them.
 inline void sendClick(QWidget* widget, QPoint at, int button = 1, int times = 1)
 {
+    keepClicksApart(widget->mapToGlobal(at), times);
     (void)movePointer(widget->mapToGlobal(at));
     xdotool({ "click", "--repeat", QString::number(times), QString::number(button) });
 }
-inline void sendClickMiddle(QWidget* widget) { sendClick(widget, widget->rect().center()); }
+inline void sendClickMiddle(QWidget* widget) { sendClick(widget, clickPlace(widget)); }
 
 // A click in the middle of the widget (a button, a box).
-inline testing::AssertionResult clickMiddle(QWidget* widget) { return click(widget, widget ? widget->rect().center() : QPoint()); }
+inline testing::AssertionResult clickMiddle(QWidget* widget) { return click(widget, widget ? clickPlace(widget) : QPoint()); }
 
 // Keys in xdotool's names ("Down", "Return", "ctrl+a") pressed one after the other where the X
 // server sends them (the window with the input focus, or a menu's grab).
@@ -260,13 +293,31 @@ private:
         QPointer<QWidget> guarded(target);
         QTimer::singleShot(0, [this, act, guarded] {
             if (guarded)
+                keepPicture(guarded);
+            if (guarded)
                 act(guarded);
             running = false;
             sinceLastStep.start();
         });
     }
 
+    // With RW_STEP_PICTURES naming a folder, the window each step acts on is kept there as the X
+    // server shows it, for a person to look at the menus and messages a test went through.
+    void keepPicture(QWidget* window)
+    {
+        const QString folder = QString::fromLocal8Bit(qgetenv("RW_STEP_PICTURES"));
+        if (folder.isEmpty() || !window->screen())
+            return;
+        QCoreApplication::processEvents();
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        QString testName = test ? QString("%1.%2").arg(test->test_suite_name(), test->name()) : QString("none");
+        testName.replace('/', '_');
+        const QString name = QString("%1/%2-%3-%4.png").arg(folder, testName).arg(++pictures, 2, 10, QChar('0')).arg(window->metaObject()->className());
+        window->screen()->grabWindow(window->winId()).save(name);
+    }
+
     std::deque<Step> steps;
+    int pictures = 0;
     QTimer timer;
     QElapsedTimer sinceLastStep;
     bool running = false;
