@@ -41,7 +41,9 @@
 
 namespace {
 
-// Types every character as a key event carrying its text (QTest's key clicks take ASCII only).
+// Types every character as a key event carrying its text, for the letters outside the X server's
+// keyboard map: xdotool types those by mapping a spare key for a moment, and the toolkit reads the
+// event after the map is back, so they are lost.
 void typeText(QWidget* widget, const QString& text)
 {
     for (const QChar character : text)
@@ -125,14 +127,15 @@ INSTANTIATE_TEST_SUITE_P(Values, ScientificNotation,
 TEST(ScientificNotationValue, HandsOutTheDoubleOfTheDecimalText)
 {
     ScientificNotationWidget widget(10.0, 1, 9, -10, 3);
+    ASSERT_TRUE(showWithFocus(widget));
     std::vector<double> seen;
     QObject::connect(&widget, &ScientificNotationWidget::valueChanged, [&](double value) { seen.push_back(value); });
-    widget.exponentBox()->setValue(-10);
-    widget.mantissaBox()->setValue(3);
-    ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[0], 1e-10);
-    EXPECT_EQ(seventeenDigits(seen[0]), "1e-10");
-    EXPECT_EQ(seen[1], 3e-10);
+    // Typed as a person types: "-1" passes on the way to "-10".
+    ASSERT_TRUE(typeInto(widget.exponentBox(), "-10"));
+    ASSERT_TRUE(ScreenInput::waitUntil([&] { return !seen.empty() && seen.back() == 1e-10; })) << (seen.empty() ? 0.0 : seen.back());
+    EXPECT_EQ(seventeenDigits(seen.back()), "1e-10");
+    ASSERT_TRUE(typeInto(widget.mantissaBox(), "3"));
+    ASSERT_TRUE(ScreenInput::waitUntil([&] { return seen.back() == 3e-10; })) << seen.back();
 }
 
 TEST(StyledTabs, CarryTheFixedStyleSheet)
@@ -235,12 +238,16 @@ TEST(BlastPane, NameFollowsEveryKeystrokeAndAnUntouchedComputedNameStaysUnstored
         EXPECT_EQ(channel.storedName(), L"") << "the shown computed name is not stored";
     }
     BlastParameterEditorPane pane(&channel);
-    pane.nameField()->clear();
-    typeText(pane.nameField(), QString::fromUtf8("Nt\xc3\xa9"));
-    EXPECT_EQ(pane.workingCopy().storedName(), QString::fromUtf8("Nt\xc3\xa9").toStdWString());
-    pane.nameField()->clear();
+    ASSERT_TRUE(showWithFocus(pane));
+    ASSERT_TRUE(typeInto(pane.nameField(), "Nt"));
+    ASSERT_TRUE(ScreenInput::waitUntil([&] { return pane.nameField()->text() == "Nt"; }));
+    typeText(pane.nameField(), QString::fromUtf8("\xc3\xa9"));
+    ASSERT_TRUE(ScreenInput::waitUntil([&] { return pane.workingCopy().storedName() == QString::fromUtf8("Nt\xc3\xa9").toStdWString(); }))
+        << pane.nameField()->text().toStdString();
+    ASSERT_TRUE(ScreenInput::keys({ "ctrl+a", "Delete" }));
     EXPECT_EQ(pane.workingCopy().storedName(), L"");
-    QTest::keyClicks(pane.nameField(), "Mine");
+    ASSERT_TRUE(ScreenInput::type("Mine"));
+    ASSERT_TRUE(ScreenInput::waitUntil([&] { return pane.workingCopy().storedName() == L"Mine"; }));
     pane.acceptChanges();
     EXPECT_EQ(channel.storedName(), L"Mine");
     EXPECT_EQ(channel.displayName(), L"Mine");
@@ -327,9 +334,11 @@ TEST(LocalBlastPane, DatabasesComeFromTheInstallationAndTheChoiceIsAcceptedWithT
     EXPECT_TRUE(pane.installationLabel()->text().startsWith("blastn: "));
     EXPECT_EQ(pane.nameField()->text(), "Local-BLAST-references");
 
-    pane.folderField()->setText("/opt/elsewhere");
-    pane.wordSizeBox()->setValue(15);
-    pane.alignmentsBox()->setCurrentText("100");
+    ASSERT_TRUE(showWithFocus(pane));
+    ASSERT_TRUE(typeInto(pane.folderField(), "/opt/elsewhere"));
+    ASSERT_TRUE(typeInto(pane.wordSizeBox(), "15"));
+    ASSERT_TRUE(chooseItem(pane.alignmentsBox(), "100"));
+    ASSERT_TRUE(ScreenInput::waitUntil([&] { return pane.folderField()->text() == "/opt/elsewhere" && pane.wordSizeBox()->value() == 15; }));
     EXPECT_EQ(channel.blastFolder(), "/usr");
     pane.acceptChanges();
     EXPECT_EQ(channel.blastFolder(), "/opt/elsewhere");
@@ -424,14 +433,16 @@ TEST(PrimerBlastPane, PrimerValuesGoIntoTheWorkingCopyAndReachTheChannelOnAccept
     PrimerParameters* primers = pane.primerParameters();
     EXPECT_TRUE(primers->serverField()->isReadOnly());
     EXPECT_TRUE(primers->serverField()->text().endsWith("primertool.cgi"));
-    primers->productSize()->minimumBox()->setValue(120);
-    primers->productSize()->maximumBox()->setValue(80);
-    primers->numberToReturnBox()->setValue(25);
-    primers->meltingTemperatures()->optimumBox()->setValue(61.5);
-    primers->meltingTemperatures()->maximumDifferenceBox()->setValue(4);
-    primers->gcContent()->minimumBox()->setValue(57.3);
-    primers->gcContent()->clampBox()->setValue(2);
+    ASSERT_TRUE(showWithFocus(pane));
+    ASSERT_TRUE(typeInto(primers->productSize()->minimumBox(), "120"));
+    ASSERT_TRUE(typeInto(primers->productSize()->maximumBox(), "80"));
+    ASSERT_TRUE(typeInto(primers->numberToReturnBox(), "25"));
+    ASSERT_TRUE(typeInto(primers->meltingTemperatures()->optimumBox(), "61.5"));
+    ASSERT_TRUE(typeInto(primers->meltingTemperatures()->maximumDifferenceBox(), "4"));
+    ASSERT_TRUE(typeInto(primers->gcContent()->minimumBox(), "57.3"));
+    ASSERT_TRUE(typeInto(primers->gcContent()->clampBox(), "2"));
     const auto& copy = pane.workingCopy();
+    ASSERT_TRUE(ScreenInput::waitUntil([&] { return copy.gcClamp() == 2; })) << copy.gcClamp();
     EXPECT_EQ(copy.primerProductMin(), 120);
     EXPECT_EQ(copy.primerProductMax(), 80) << "no cross-field check";
     EXPECT_EQ(copy.primerNumReturn(), 25);
@@ -451,25 +462,39 @@ TEST(PrimerBlastPane, SpecificityDialogChangesTheWorkingCopyOnlyOnOk)
     auto channel = PrimerBlastServiceParameters::defaults();
     PrimerBlastParameterEditorPane pane(&channel);
     const auto original = pane.workingCopy().specificityCheckingItems();
-    auto edit = [](SpecificityCheckingParameters* dialog) {
-        dialog->databaseWidget()->databaseBox()->setCurrentIndex(1);
-        dialog->ignoreWidget()->mismatchBox()->setCurrentText("9");
-        dialog->enableBox()->click();
+    ASSERT_TRUE(showWithFocus(pane));
+    // The check box clicked, the second database and 9 mismatches chosen from their lists with the
+    // keys; then Cancel, and the second time OK.
+    // The lists are dimmed while the check is off, as it is for a new channel: a person ticks the
+    // box first.
+    auto edit = [&](SpecificityCheckingParameters* dialog) {
+        EXPECT_TRUE(ScreenInput::clickMiddle(dialog->enableBox()));
+        QComboBox* database = dialog->databaseWidget()->databaseBox();
+        EXPECT_TRUE(chooseItem(database, database->itemText(1)));
+        EXPECT_TRUE(chooseItem(dialog->ignoreWidget()->mismatchBox(), "9"));
     };
-    ModalScript cancelling;
-    cancelling.on<SpecificityCheckingParameters>([&](SpecificityCheckingParameters* dialog) {
-        edit(dialog);
-        dialog->reject();
-    });
-    pane.specificityButton()->click();
+    const auto button = [](SpecificityCheckingParameters* dialog, QDialogButtonBox::StandardButton which) {
+        return dialog->findChild<QDialogButtonBox*>()->button(which);
+    };
+    {
+        ScreenInput::ScreenSteps steps;
+        steps.modal<SpecificityCheckingParameters>([&](SpecificityCheckingParameters* dialog) {
+            edit(dialog);
+            ScreenInput::sendClickMiddle(button(dialog, QDialogButtonBox::Cancel));
+        });
+        ASSERT_TRUE(ScreenInput::clickMiddle(pane.specificityButton()));
+        ASSERT_TRUE(steps.finish());
+    }
     EXPECT_EQ(pane.workingCopy().specificityCheckingItems(), original);
-
-    ModalScript accepting;
-    accepting.on<SpecificityCheckingParameters>([&](SpecificityCheckingParameters* dialog) {
-        edit(dialog);
-        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-    });
-    pane.specificityButton()->click();
+    {
+        ScreenInput::ScreenSteps steps;
+        steps.modal<SpecificityCheckingParameters>([&](SpecificityCheckingParameters* dialog) {
+            edit(dialog);
+            ScreenInput::sendClickMiddle(button(dialog, QDialogButtonBox::Ok));
+        });
+        ASSERT_TRUE(ScreenInput::clickMiddle(pane.specificityButton()));
+        ASSERT_TRUE(steps.finish());
+    }
     const auto& copy = pane.workingCopy();
     EXPECT_EQ(copy.primerSpecificityDatabase(), 1);
     EXPECT_EQ(copy.specificityCheckingItems().organismDictionary.value, 1);
@@ -496,30 +521,34 @@ TEST(PrimerBlastPane, SpecificityWidgetsShowAndStoreTheirValues)
     EXPECT_EQ(dialog.totalMismatchWidget()->mismatchBox()->count(), 6);
     EXPECT_EQ(dialog.databaseWidget()->organismField()->text(), QString::fromUtf8("Gall\xc3\xbas gallus"));
 
-    dialog.databaseWidget()->databaseBox()->setCurrentIndex(4);
+    ASSERT_TRUE(showWithFocus(dialog));
+    ASSERT_TRUE(chooseItem(dialog.databaseWidget()->databaseBox(), dialog.databaseWidget()->databaseBox()->itemText(4)));
     EXPECT_EQ(parameters.primerSpecificityDatabase(), 4);
     EXPECT_EQ(parameters.specificityCheckingItems().organismDictionary.value, 0);
     EXPECT_EQ(parameters.specificityCheckingItems().organismDatabaseSystem.value, 0);
-    dialog.threePrimeWidget()->regionLengthBox()->setCurrentText("17");
+    ASSERT_TRUE(chooseItem(dialog.threePrimeWidget()->regionLengthBox(), "17"));
     EXPECT_EQ(parameters.mismatchRegionLength(), 17);
-    dialog.databaseWidget()->organismField()->clear();
-    typeText(dialog.databaseWidget()->organismField(), QString::fromUtf8("Mus m\xc3\xbcsculus"));
-    EXPECT_EQ(parameters.organism(), "Mus m\xc3\xbcsculus");
+    ASSERT_TRUE(typeInto(dialog.databaseWidget()->organismField(), "Mus m"));
+    ASSERT_TRUE(ScreenInput::waitUntil([&] { return dialog.databaseWidget()->organismField()->text() == "Mus m"; }));
+    typeText(dialog.databaseWidget()->organismField(), QString::fromUtf8("\xc3\xbcsculus"));
+    ASSERT_TRUE(ScreenInput::waitUntil([&] { return parameters.organism() == "Mus m\xc3\xbcsculus"; })) << parameters.organism();
 
     QLineEdit* deviation = dialog.deviationWidget()->deviationField();
-    deviation->selectAll();
-    QTest::keyClick(deviation, Qt::Key_Delete);
+    ASSERT_TRUE(ScreenInput::clickMiddle(deviation));
+    ASSERT_TRUE(ScreenInput::keys({ "ctrl+a", "Delete" }));
     EXPECT_EQ(parameters.productSizeDeviation(), 0);
-    QTest::keyClicks(deviation, "1234567");
+    ASSERT_TRUE(ScreenInput::type("1234567"));
+    ASSERT_TRUE(ScreenInput::waitUntil([&] { return deviation->text().size() >= 5; }));
+    ASSERT_TRUE(ScreenInput::keys({ "End" }));
     EXPECT_EQ(parameters.productSizeDeviation(), 12345) << "five digits at most";
 
-    dialog.enableBox()->click();
+    ASSERT_TRUE(ScreenInput::clickMiddle(dialog.enableBox()));
     EXPECT_FALSE(parameters.searchSpecificPrimer());
     for (QWidget* widget : std::initializer_list<QWidget*> { dialog.databaseWidget(), dialog.totalMismatchWidget(),
              dialog.threePrimeWidget(), dialog.ignoreWidget(), dialog.deviationWidget() })
         EXPECT_FALSE(widget->isEnabled());
     EXPECT_TRUE(dialog.enableBox()->isEnabled());
-    dialog.enableBox()->click();
+    ASSERT_TRUE(ScreenInput::clickMiddle(dialog.enableBox()));
     EXPECT_TRUE(parameters.searchSpecificPrimer());
     EXPECT_TRUE(dialog.ignoreWidget()->isEnabled());
 }
@@ -530,13 +559,17 @@ TEST(PrimerBlastPane, NonAsciiOrganismSurvivesAcceptAndANewPane)
     channel.setSearchSpecificPrimer(true);
     {
         PrimerBlastParameterEditorPane pane(&channel);
-        ModalScript script;
-        script.on<SpecificityCheckingParameters>([](SpecificityCheckingParameters* dialog) {
-            dialog->databaseWidget()->organismField()->clear();
-            typeText(dialog->databaseWidget()->organismField(), QString::fromUtf8("\xc3\x89l\xc3\xa9phant"));
-            dialog->accept();
+        ASSERT_TRUE(showWithFocus(pane));
+        ScreenInput::ScreenSteps steps;
+        steps.modal<SpecificityCheckingParameters>([](SpecificityCheckingParameters* dialog) {
+            QLineEdit* organism = dialog->databaseWidget()->organismField();
+            EXPECT_TRUE(ScreenInput::clickMiddle(organism));
+            EXPECT_TRUE(ScreenInput::keys({ "ctrl+a", "Delete" }));
+            typeText(organism, QString::fromUtf8("\xc3\x89l\xc3\xa9phant"));
+            ScreenInput::sendClickMiddle(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
         });
-        pane.specificityButton()->click();
+        ASSERT_TRUE(ScreenInput::clickMiddle(pane.specificityButton()));
+        ASSERT_TRUE(steps.finish());
         pane.acceptChanges();
     }
     EXPECT_EQ(channel.organism(), "\xc3\x89l\xc3\xa9phant");
