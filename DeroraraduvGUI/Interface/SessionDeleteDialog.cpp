@@ -3,6 +3,7 @@
 
 #include "DeroraraduvGUI/Interface/StayOnTop.h"
 #include <QDialogButtonBox>
+#include <QItemSelectionModel>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
@@ -62,6 +63,9 @@ SessionDeleteDialog::SessionDeleteDialog(
     connect(buttonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(sessionTable, &QTableView::clicked, this, &SessionDeleteDialog::sessionSelectionChanged);
+    // Rows are also selected without a click on a cell (Ctrl+A, the arrow keys, the corner
+    // button): OK follows every change of the selection.
+    connect(sessionTable->selectionModel(), &QItemSelectionModel::selectionChanged, this, &SessionDeleteDialog::sessionSelectionChanged);
     activateWindow();
 }
 

@@ -3,6 +3,7 @@
 
 #include "DeroraraduvGUI/Interface/StayOnTop.h"
 #include <QDialogButtonBox>
+#include <QItemSelectionModel>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -185,6 +186,13 @@ SessionLauncherDialog::SessionLauncherDialog(SharedSessionLauncherDialogModel la
         existingRadio->setFocusPolicy(Qt::NoFocus);
     }
     radioButtonChanged();
+    // A row reached with the arrow keys is the choice as much as a clicked one: OK must open the
+    // session shown selected, not the one clicked before. Connected only now, so that the first
+    // row selected above does not count as the person's choice.
+    connect(sessionTable->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        if (existingRadio->isChecked())
+            sessionSelectionChanged();
+    });
     activateWindow();
 }
 

@@ -7,10 +7,12 @@
 
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTextStream>
 
 #include <sstream>
@@ -35,17 +37,25 @@ void runSaveMenu(QWidget* owner, const char* shortText, const char* menuText, co
     menu.exec(QCursor::pos());
 }
 
-// Asks for a file; a cancelled dialog or a file that cannot be opened writes nothing.
+// Asks for a file; a cancelled dialog writes nothing. A file that cannot be opened or written is
+// told in a message under the dialog's caption: a save that failed without a word would leave the
+// person believing the result kept.
 void saveWithDialog(QWidget* owner, const char* caption, const char* filter, const std::string& fileName, const QString& text)
 {
     const QString chosen = QFileDialog::getSaveFileName(owner, caption, proposedSavePath(fileName), filter);
     if (chosen.isEmpty())
         return;
     QFile file(chosen);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return;
-    QTextStream stream(&file);
-    stream << text;
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::Text);
+    if (written) {
+        QTextStream stream(&file);
+        stream << text;
+        stream.flush();
+        written = stream.status() == QTextStream::Ok && file.flush();
+    }
+    if (!written)
+        QMessageBox::warning(owner, caption,
+            QString("The file \u201c%1\u201d could not be saved: %2.").arg(QDir::toNativeSeparators(chosen), file.errorString()));
 }
 
 } // namespace
@@ -117,7 +127,12 @@ void XmlView::contextMenuEvent(QContextMenuEvent*)
     runSaveMenu(this, "Save XML", "Save XML...", "Save the current XML result file.", [this] { saveXml(); });
 }
 
-void XmlView::saveXml() { saveWithDialog(this, "Save XML", "XML Files (*.xml)", xmlName + ".xml", toPlainText()); }
+// The name is kept as the source gives it, but the file proposed for it must not step into
+// another folder ("/") or carry a character the desktop's file systems refuse (":").
+void XmlView::saveXml()
+{
+    saveWithDialog(this, "Save XML", "XML Files (*.xml)", HXUtilities::replaceIllegalFilesystemChars(xmlName) + ".xml", toPlainText());
+}
 
 GenbankView::GenbankView(QWidget* parent) : QPlainTextEdit(parent) { makeReadOnlyMonospaced(this); }
 
@@ -141,7 +156,10 @@ void GenbankView::contextMenuEvent(QContextMenuEvent*)
     runSaveMenu(this, "Save GenBank", "Save GenBank File...", "Save the GenBank data as a .gb file.", [this] { saveGenbank(); });
 }
 
-void GenbankView::saveGenbank() { saveWithDialog(this, "Save GenBank", "GenBank Files (*.gb)", record + ".gb", toPlainText()); }
+void GenbankView::saveGenbank()
+{
+    saveWithDialog(this, "Save GenBank", "GenBank Files (*.gb)", HXUtilities::replaceIllegalFilesystemChars(record) + ".gb", toPlainText());
+}
 
 PlainTextResult::PlainTextResult(QWidget* parent) : QTextEdit(parent) { setReadOnly(true); }
 

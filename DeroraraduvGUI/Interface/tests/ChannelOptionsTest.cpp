@@ -1,6 +1,9 @@
 // The channel parameter panes and the channel options dialogs: edits stay in the working copy until
 // the dialog is accepted, every control writes the field it names, and filling writes nothing back.
+// The dialogs and panes are on the screen, their controls clicked and typed into as a person does.
 #include "WidgetTestEnvironment.h"
+
+#include "../../ResultViews/tests/ScreenInput.h"
 
 #include "../../Sessions/tests/TemporaryFolder.h"
 #include "DeroraraduvGUI/Interface/BlastParameterPanes.h"
@@ -14,6 +17,8 @@
 #include "DeroraraduvGUI/Searches/MuscleService.h"
 
 #include <QCheckBox>
+#include <QColorDialog>
+#include <QHeaderView>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -24,21 +29,73 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTest>
 
 #include <boost/filesystem.hpp>
 
+#include <algorithm>
 #include <fstream>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// Types every character as a key event carrying its text (QTest's key clicks take ASCII only).
+// Types every character as a key event carrying its text, for the letters outside the X server's
+// keyboard map: xdotool types those by mapping a spare key for a moment, and the toolkit reads the
+// event after the map is back, so they are lost.
 void typeText(QWidget* widget, const QString& text)
 {
     for (const QChar character : text)
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(character), Qt::NoModifier);
+}
+
+// The widget as a window on the screen with the input focus.
+testing::AssertionResult showWithFocus(QWidget& window)
+{
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return testing::AssertionFailure() << "the window is not shown";
+    return ScreenInput::focus(&window);
+}
+
+// A click into the box's text, its text selected with Ctrl+A and typed over.
+testing::AssertionResult typeInto(QWidget* box, const QString& text)
+{
+    if (auto clicked = ScreenInput::click(box, QPoint(box->width() / 3, box->height() / 2)); !clicked)
+        return clicked;
+    if (auto selected = ScreenInput::keys({ "ctrl+a" }); !selected)
+        return selected;
+    return ScreenInput::type(text);
+}
+
+// The item of the combo box chosen from its list: a click opens it, the arrow keys walk to the
+// item, Return takes it.
+testing::AssertionResult chooseItem(QComboBox* box, const QString& text)
+{
+    const int wanted = box->findText(text);
+    if (wanted < 0)
+        return testing::AssertionFailure() << text.toStdString() << " is not among the box's items";
+    const int from = std::max(box->currentIndex(), 0);
+    if (auto clicked = ScreenInput::clickMiddle(box); !clicked)
+        return clicked;
+    if (!ScreenInput::waitUntil([] { return ScreenInput::shown(QApplication::activePopupWidget()); }))
+        return testing::AssertionFailure() << "the box's list did not open";
+    QStringList walk;
+    for (int step = from; step != wanted; step += wanted > from ? 1 : -1)
+        walk << (wanted > from ? "Down" : "Up");
+    walk << "Return";
+    if (auto walked = ScreenInput::keys(walk); !walked)
+        return walked;
+    if (!ScreenInput::waitUntil([&] { return box->currentText() == text; }))
+        return testing::AssertionFailure() << "the box shows " << box->currentText().toStdString();
+    return testing::AssertionSuccess();
+}
+
+// A click on the dialog's tab.
+testing::AssertionResult clickTab(QTabWidget* tabs, int index)
+{
+    return ScreenInput::click(tabs->tabBar(), tabs->tabBar()->tabRect(index).center());
 }
 
 // ---- E values ----
@@ -70,14 +127,15 @@ INSTANTIATE_TEST_SUITE_P(Values, ScientificNotation,
 TEST(ScientificNotationValue, HandsOutTheDoubleOfTheDecimalText)
 {
     ScientificNotationWidget widget(10.0, 1, 9, -10, 3);
+    ASSERT_TRUE(showWithFocus(widget));
     std::vector<double> seen;
     QObject::connect(&widget, &ScientificNotationWidget::valueChanged, [&](double value) { seen.push_back(value); });
-    widget.exponentBox()->setValue(-10);
-    widget.mantissaBox()->setValue(3);
-    ASSERT_EQ(seen.size(), 2u);
-    EXPECT_EQ(seen[0], 1e-10);
-    EXPECT_EQ(seventeenDigits(seen[0]), "1e-10");
-    EXPECT_EQ(seen[1], 3e-10);
+    // Typed as a person types: "-1" passes on the way to "-10".
+    ASSERT_TRUE(typeInto(widget.exponentBox(), "-10"));
+    ASSERT_TRUE(ScreenInput::waitUntil([&] { return !seen.empty() && seen.back() == 1e-10; })) << (seen.empty() ? 0.0 : seen.back());
+    EXPECT_EQ(seventeenDigits(seen.back()), "1e-10");
+    ASSERT_TRUE(typeInto(widget.mantissaBox(), "3"));
+    ASSERT_TRUE(ScreenInput::waitUntil([&] { return seen.back() == 3e-10; })) << seen.back();
 }
 
 TEST(StyledTabs, CarryTheFixedStyleSheet)
@@ -123,15 +181,17 @@ TEST(BlastPane, EveryControlWritesItsItemIntoTheWorkingCopyOnly)
     BlastServiceParameters channel;
     const BlastServiceParameters before = channel;
     BlastParameterEditorPane pane(&channel);
-    pane.alignmentsBox()->setCurrentText("250");
-    pane.descriptionsBox()->setCurrentText("50");
-    pane.databaseBox()->setCurrentText("env_nt");
-    pane.wordSizeBox()->setValue(11);
-    pane.lowComplexityBox()->click();
-    pane.humanRepeatsBox()->click();
-    pane.maskingBox()->click();
-    pane.eValueWidget()->exponentBox()->setValue(-3);
+    ASSERT_TRUE(showWithFocus(pane));
+    ASSERT_TRUE(chooseItem(pane.alignmentsBox(), "250"));
+    ASSERT_TRUE(chooseItem(pane.descriptionsBox(), "50"));
+    ASSERT_TRUE(chooseItem(pane.databaseBox(), "env_nt"));
+    ASSERT_TRUE(typeInto(pane.wordSizeBox(), "11"));
+    ASSERT_TRUE(ScreenInput::clickMiddle(pane.lowComplexityBox()));
+    ASSERT_TRUE(ScreenInput::clickMiddle(pane.humanRepeatsBox()));
+    ASSERT_TRUE(ScreenInput::clickMiddle(pane.maskingBox()));
+    ASSERT_TRUE(typeInto(pane.eValueWidget()->exponentBox(), "-3"));
     const auto& copy = pane.workingCopy();
+    ASSERT_TRUE(ScreenInput::waitUntil([&] { return copy.searchItems.expect.value == 0.001; })) << copy.searchItems.expect.value;
     EXPECT_EQ(copy.searchItems.alignments.value, 250);
     EXPECT_EQ(copy.searchItems.hitListSize.value, 250);
     EXPECT_EQ(copy.searchItems.descriptions.value, 50);
@@ -140,8 +200,7 @@ TEST(BlastPane, EveryControlWritesItsItemIntoTheWorkingCopyOnly)
     EXPECT_EQ(copy.searchItems.filterLowComplexity.value, "");
     EXPECT_EQ(copy.searchItems.filterHumanRepeats.value, "R");
     EXPECT_EQ(copy.searchItems.mask.value, "");
-    EXPECT_EQ(copy.searchItems.expect.value, 0.001);
-    pane.lowComplexityBox()->click();
+    ASSERT_TRUE(ScreenInput::clickMiddle(pane.lowComplexityBox()));
     EXPECT_EQ(pane.workingCopy().searchItems.filterLowComplexity.value, "D");
     EXPECT_EQ(channel.searchItems, before.searchItems) << "nothing reaches the channel before acceptChanges";
     pane.acceptChanges();
@@ -152,17 +211,19 @@ TEST(BlastPane, EachServiceChoiceWarnsAndLeavesTheWordSize)
 {
     BlastServiceParameters channel;
     BlastParameterEditorPane pane(&channel);
+    ASSERT_TRUE(showWithFocus(pane));
     QStringList texts;
-    ModalScript script;
+    ScreenInput::ScreenSteps steps;
     auto answer = [&](QMessageBox* box) {
         texts << box->windowTitle() + "|" + box->text();
-        box->accept();
+        ScreenInput::xdotool({ "key", "Return" });
     };
-    script.on<QMessageBox>(answer).on<QMessageBox>(answer);
-    pane.optimizeBox()->setCurrentIndex(1);
+    steps.modal<QMessageBox>(answer).modal<QMessageBox>(answer);
+    ASSERT_TRUE(chooseItem(pane.optimizeBox(), pane.optimizeBox()->itemText(1)));
     EXPECT_EQ(pane.workingCopy().service(), 1);
-    pane.optimizeBox()->setCurrentIndex(0);
+    ASSERT_TRUE(chooseItem(pane.optimizeBox(), pane.optimizeBox()->itemText(0)));
     EXPECT_EQ(pane.workingCopy().service(), 0);
+    ASSERT_TRUE(steps.finish());
     ASSERT_EQ(texts.size(), 2);
     EXPECT_EQ(texts[0], QString("Adjust Word Size|") + BlastSearchPane::adjustWordSizeText());
     EXPECT_EQ(pane.workingCopy().wordSize(), 28);
@@ -177,12 +238,16 @@ TEST(BlastPane, NameFollowsEveryKeystrokeAndAnUntouchedComputedNameStaysUnstored
         EXPECT_EQ(channel.storedName(), L"") << "the shown computed name is not stored";
     }
     BlastParameterEditorPane pane(&channel);
-    pane.nameField()->clear();
-    typeText(pane.nameField(), QString::fromUtf8("Nt\xc3\xa9"));
-    EXPECT_EQ(pane.workingCopy().storedName(), QString::fromUtf8("Nt\xc3\xa9").toStdWString());
-    pane.nameField()->clear();
+    ASSERT_TRUE(showWithFocus(pane));
+    ASSERT_TRUE(typeInto(pane.nameField(), "Nt"));
+    ASSERT_TRUE(ScreenInput::waitUntil([&] { return pane.nameField()->text() == "Nt"; }));
+    typeText(pane.nameField(), QString::fromUtf8("\xc3\xa9"));
+    ASSERT_TRUE(ScreenInput::waitUntil([&] { return pane.workingCopy().storedName() == QString::fromUtf8("Nt\xc3\xa9").toStdWString(); }))
+        << pane.nameField()->text().toStdString();
+    ASSERT_TRUE(ScreenInput::keys({ "ctrl+a", "Delete" }));
     EXPECT_EQ(pane.workingCopy().storedName(), L"");
-    QTest::keyClicks(pane.nameField(), "Mine");
+    ASSERT_TRUE(ScreenInput::type("Mine"));
+    ASSERT_TRUE(ScreenInput::waitUntil([&] { return pane.workingCopy().storedName() == L"Mine"; }));
     pane.acceptChanges();
     EXPECT_EQ(channel.storedName(), L"Mine");
     EXPECT_EQ(channel.displayName(), L"Mine");
@@ -192,17 +257,34 @@ TEST(BlastPane, CancelledColourDialogChangesNothingAndAnAcceptedOneStoresTheColo
 {
     BlastServiceParameters channel;
     BlastParameterEditorPane pane(&channel);
-    ModalScript script;
-    script.on<QDialog>([](QDialog* dialog) { dialog->reject(); });
-    pane.colorButton()->click();
+    ASSERT_TRUE(showWithFocus(pane));
+    {
+        // Escape closes the colour dialog.
+        ScreenInput::ScreenSteps steps;
+        steps.modal<QColorDialog>([](QColorDialog*) { ScreenInput::xdotool({ "key", "Escape" }); });
+        ASSERT_TRUE(ScreenInput::clickMiddle(pane.colorButton()));
+        ASSERT_TRUE(steps.finish());
+    }
     EXPECT_EQ(pane.workingCopy().color(), ServiceItemColor(145, 46, 142, 255));
     EXPECT_EQ(pane.colorButton()->color(), QColor(145, 46, 142, 255));
-    ModalScript accepting;
-    accepting.on<QDialog>([](QDialog* dialog) {
-        dialog->setProperty("currentColor", QColor(10, 20, 30));
-        dialog->accept();
-    });
-    pane.colorButton()->click();
+    {
+        // The colour typed into the dialog's HTML field, Return for OK.
+        ScreenInput::ScreenSteps steps;
+        steps.modal<QColorDialog>([](QColorDialog* dialog) {
+            for (QLineEdit* field : dialog->findChildren<QLineEdit*>())
+                if (field->isVisible() && field->text().startsWith('#')) {
+                    ScreenInput::sendClickMiddle(field);
+                    ScreenInput::xdotool({ "key", "ctrl+a" });
+                    ScreenInput::xdotool({ "type", "#0a141e" });
+                    ScreenInput::xdotool({ "key", "Return" });
+                    return;
+                }
+            ADD_FAILURE() << "the colour dialog has no HTML field";
+            ScreenInput::xdotool({ "key", "Escape" });
+        });
+        ASSERT_TRUE(ScreenInput::clickMiddle(pane.colorButton()));
+        ASSERT_TRUE(steps.finish());
+    }
     EXPECT_EQ(pane.workingCopy().color(), ServiceItemColor(10, 20, 30, 255));
     EXPECT_EQ(pane.colorButton()->color(), QColor(10, 20, 30));
     EXPECT_EQ(channel.color(), ServiceItemColor(145, 46, 142, 255));
@@ -252,9 +334,11 @@ TEST(LocalBlastPane, DatabasesComeFromTheInstallationAndTheChoiceIsAcceptedWithT
     EXPECT_TRUE(pane.installationLabel()->text().startsWith("blastn: "));
     EXPECT_EQ(pane.nameField()->text(), "Local-BLAST-references");
 
-    pane.folderField()->setText("/opt/elsewhere");
-    pane.wordSizeBox()->setValue(15);
-    pane.alignmentsBox()->setCurrentText("100");
+    ASSERT_TRUE(showWithFocus(pane));
+    ASSERT_TRUE(typeInto(pane.folderField(), "/opt/elsewhere"));
+    ASSERT_TRUE(typeInto(pane.wordSizeBox(), "15"));
+    ASSERT_TRUE(chooseItem(pane.alignmentsBox(), "100"));
+    ASSERT_TRUE(ScreenInput::waitUntil([&] { return pane.folderField()->text() == "/opt/elsewhere" && pane.wordSizeBox()->value() == 15; }));
     EXPECT_EQ(channel.blastFolder(), "/usr");
     pane.acceptChanges();
     EXPECT_EQ(channel.blastFolder(), "/opt/elsewhere");
@@ -293,13 +377,15 @@ TEST(MusclePane, IterationsAndDiagonalsReachTheNextCommandLineOnlyAfterAccepting
 {
     MuscleServiceParameters channel;
     MuscleParameterEditorPane pane(&channel);
+    ASSERT_TRUE(showWithFocus(pane));
     EXPECT_EQ(pane.iterationsBox()->minimum(), 1);
     EXPECT_EQ(pane.iterationsBox()->maximum(), 5);
     EXPECT_TRUE(pane.locationField()->isReadOnly());
     EXPECT_EQ(pane.locationField()->text().toStdString(), MusclePaths::exe());
     EXPECT_TRUE(pane.diagonalsGroup()->noButton()->isChecked());
-    pane.iterationsBox()->setValue(3);
-    pane.diagonalsGroup()->yesButton()->click();
+    ASSERT_TRUE(typeInto(pane.iterationsBox(), "3"));
+    ASSERT_TRUE(ScreenInput::clickMiddle(pane.diagonalsGroup()->yesButton()));
+    ASSERT_TRUE(ScreenInput::waitUntil([&] { return pane.iterationsBox()->value() == 3; }));
     EXPECT_EQ(channel.maxIterations, 5);
     EXPECT_FALSE(channel.useDiagonals);
     pane.acceptChanges();
@@ -314,8 +400,10 @@ TEST(MusclePane, IterationsAndDiagonalsReachTheNextCommandLineOnlyAfterAccepting
     EXPECT_EQ(*std::next(maxiters), "3");
     EXPECT_NE(std::find(arguments.begin(), arguments.end(), "-diags"), arguments.end());
 
+    pane.hide();
     MuscleParameterEditorPane again(&channel);
-    again.diagonalsGroup()->noButton()->click();
+    ASSERT_TRUE(showWithFocus(again));
+    ASSERT_TRUE(ScreenInput::clickMiddle(again.diagonalsGroup()->noButton()));
     again.acceptChanges();
     const auto without = MuscleService::arguments(paths, &channel).arguments();
     EXPECT_EQ(std::find(without.begin(), without.end(), "-diags"), without.end());
@@ -345,14 +433,16 @@ TEST(PrimerBlastPane, PrimerValuesGoIntoTheWorkingCopyAndReachTheChannelOnAccept
     PrimerParameters* primers = pane.primerParameters();
     EXPECT_TRUE(primers->serverField()->isReadOnly());
     EXPECT_TRUE(primers->serverField()->text().endsWith("primertool.cgi"));
-    primers->productSize()->minimumBox()->setValue(120);
-    primers->productSize()->maximumBox()->setValue(80);
-    primers->numberToReturnBox()->setValue(25);
-    primers->meltingTemperatures()->optimumBox()->setValue(61.5);
-    primers->meltingTemperatures()->maximumDifferenceBox()->setValue(4);
-    primers->gcContent()->minimumBox()->setValue(57.3);
-    primers->gcContent()->clampBox()->setValue(2);
+    ASSERT_TRUE(showWithFocus(pane));
+    ASSERT_TRUE(typeInto(primers->productSize()->minimumBox(), "120"));
+    ASSERT_TRUE(typeInto(primers->productSize()->maximumBox(), "80"));
+    ASSERT_TRUE(typeInto(primers->numberToReturnBox(), "25"));
+    ASSERT_TRUE(typeInto(primers->meltingTemperatures()->optimumBox(), "61.5"));
+    ASSERT_TRUE(typeInto(primers->meltingTemperatures()->maximumDifferenceBox(), "4"));
+    ASSERT_TRUE(typeInto(primers->gcContent()->minimumBox(), "57.3"));
+    ASSERT_TRUE(typeInto(primers->gcContent()->clampBox(), "2"));
     const auto& copy = pane.workingCopy();
+    ASSERT_TRUE(ScreenInput::waitUntil([&] { return copy.gcClamp() == 2; })) << copy.gcClamp();
     EXPECT_EQ(copy.primerProductMin(), 120);
     EXPECT_EQ(copy.primerProductMax(), 80) << "no cross-field check";
     EXPECT_EQ(copy.primerNumReturn(), 25);
@@ -372,25 +462,39 @@ TEST(PrimerBlastPane, SpecificityDialogChangesTheWorkingCopyOnlyOnOk)
     auto channel = PrimerBlastServiceParameters::defaults();
     PrimerBlastParameterEditorPane pane(&channel);
     const auto original = pane.workingCopy().specificityCheckingItems();
-    auto edit = [](SpecificityCheckingParameters* dialog) {
-        dialog->databaseWidget()->databaseBox()->setCurrentIndex(1);
-        dialog->ignoreWidget()->mismatchBox()->setCurrentText("9");
-        dialog->enableBox()->click();
+    ASSERT_TRUE(showWithFocus(pane));
+    // The check box clicked, the second database and 9 mismatches chosen from their lists with the
+    // keys; then Cancel, and the second time OK.
+    // The lists are dimmed while the check is off, as it is for a new channel: a person ticks the
+    // box first.
+    auto edit = [&](SpecificityCheckingParameters* dialog) {
+        EXPECT_TRUE(ScreenInput::clickMiddle(dialog->enableBox()));
+        QComboBox* database = dialog->databaseWidget()->databaseBox();
+        EXPECT_TRUE(chooseItem(database, database->itemText(1)));
+        EXPECT_TRUE(chooseItem(dialog->ignoreWidget()->mismatchBox(), "9"));
     };
-    ModalScript cancelling;
-    cancelling.on<SpecificityCheckingParameters>([&](SpecificityCheckingParameters* dialog) {
-        edit(dialog);
-        dialog->reject();
-    });
-    pane.specificityButton()->click();
+    const auto button = [](SpecificityCheckingParameters* dialog, QDialogButtonBox::StandardButton which) {
+        return dialog->findChild<QDialogButtonBox*>()->button(which);
+    };
+    {
+        ScreenInput::ScreenSteps steps;
+        steps.modal<SpecificityCheckingParameters>([&](SpecificityCheckingParameters* dialog) {
+            edit(dialog);
+            ScreenInput::sendClickMiddle(button(dialog, QDialogButtonBox::Cancel));
+        });
+        ASSERT_TRUE(ScreenInput::clickMiddle(pane.specificityButton()));
+        ASSERT_TRUE(steps.finish());
+    }
     EXPECT_EQ(pane.workingCopy().specificityCheckingItems(), original);
-
-    ModalScript accepting;
-    accepting.on<SpecificityCheckingParameters>([&](SpecificityCheckingParameters* dialog) {
-        edit(dialog);
-        dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-    });
-    pane.specificityButton()->click();
+    {
+        ScreenInput::ScreenSteps steps;
+        steps.modal<SpecificityCheckingParameters>([&](SpecificityCheckingParameters* dialog) {
+            edit(dialog);
+            ScreenInput::sendClickMiddle(button(dialog, QDialogButtonBox::Ok));
+        });
+        ASSERT_TRUE(ScreenInput::clickMiddle(pane.specificityButton()));
+        ASSERT_TRUE(steps.finish());
+    }
     const auto& copy = pane.workingCopy();
     EXPECT_EQ(copy.primerSpecificityDatabase(), 1);
     EXPECT_EQ(copy.specificityCheckingItems().organismDictionary.value, 1);
@@ -417,30 +521,34 @@ TEST(PrimerBlastPane, SpecificityWidgetsShowAndStoreTheirValues)
     EXPECT_EQ(dialog.totalMismatchWidget()->mismatchBox()->count(), 6);
     EXPECT_EQ(dialog.databaseWidget()->organismField()->text(), QString::fromUtf8("Gall\xc3\xbas gallus"));
 
-    dialog.databaseWidget()->databaseBox()->setCurrentIndex(4);
+    ASSERT_TRUE(showWithFocus(dialog));
+    ASSERT_TRUE(chooseItem(dialog.databaseWidget()->databaseBox(), dialog.databaseWidget()->databaseBox()->itemText(4)));
     EXPECT_EQ(parameters.primerSpecificityDatabase(), 4);
     EXPECT_EQ(parameters.specificityCheckingItems().organismDictionary.value, 0);
     EXPECT_EQ(parameters.specificityCheckingItems().organismDatabaseSystem.value, 0);
-    dialog.threePrimeWidget()->regionLengthBox()->setCurrentText("17");
+    ASSERT_TRUE(chooseItem(dialog.threePrimeWidget()->regionLengthBox(), "17"));
     EXPECT_EQ(parameters.mismatchRegionLength(), 17);
-    dialog.databaseWidget()->organismField()->clear();
-    typeText(dialog.databaseWidget()->organismField(), QString::fromUtf8("Mus m\xc3\xbcsculus"));
-    EXPECT_EQ(parameters.organism(), "Mus m\xc3\xbcsculus");
+    ASSERT_TRUE(typeInto(dialog.databaseWidget()->organismField(), "Mus m"));
+    ASSERT_TRUE(ScreenInput::waitUntil([&] { return dialog.databaseWidget()->organismField()->text() == "Mus m"; }));
+    typeText(dialog.databaseWidget()->organismField(), QString::fromUtf8("\xc3\xbcsculus"));
+    ASSERT_TRUE(ScreenInput::waitUntil([&] { return parameters.organism() == "Mus m\xc3\xbcsculus"; })) << parameters.organism();
 
     QLineEdit* deviation = dialog.deviationWidget()->deviationField();
-    deviation->selectAll();
-    QTest::keyClick(deviation, Qt::Key_Delete);
+    ASSERT_TRUE(ScreenInput::clickMiddle(deviation));
+    ASSERT_TRUE(ScreenInput::keys({ "ctrl+a", "Delete" }));
     EXPECT_EQ(parameters.productSizeDeviation(), 0);
-    QTest::keyClicks(deviation, "1234567");
+    ASSERT_TRUE(ScreenInput::type("1234567"));
+    ASSERT_TRUE(ScreenInput::waitUntil([&] { return deviation->text().size() >= 5; }));
+    ASSERT_TRUE(ScreenInput::keys({ "End" }));
     EXPECT_EQ(parameters.productSizeDeviation(), 12345) << "five digits at most";
 
-    dialog.enableBox()->click();
+    ASSERT_TRUE(ScreenInput::clickMiddle(dialog.enableBox()));
     EXPECT_FALSE(parameters.searchSpecificPrimer());
     for (QWidget* widget : std::initializer_list<QWidget*> { dialog.databaseWidget(), dialog.totalMismatchWidget(),
              dialog.threePrimeWidget(), dialog.ignoreWidget(), dialog.deviationWidget() })
         EXPECT_FALSE(widget->isEnabled());
     EXPECT_TRUE(dialog.enableBox()->isEnabled());
-    dialog.enableBox()->click();
+    ASSERT_TRUE(ScreenInput::clickMiddle(dialog.enableBox()));
     EXPECT_TRUE(parameters.searchSpecificPrimer());
     EXPECT_TRUE(dialog.ignoreWidget()->isEnabled());
 }
@@ -451,13 +559,17 @@ TEST(PrimerBlastPane, NonAsciiOrganismSurvivesAcceptAndANewPane)
     channel.setSearchSpecificPrimer(true);
     {
         PrimerBlastParameterEditorPane pane(&channel);
-        ModalScript script;
-        script.on<SpecificityCheckingParameters>([](SpecificityCheckingParameters* dialog) {
-            dialog->databaseWidget()->organismField()->clear();
-            typeText(dialog->databaseWidget()->organismField(), QString::fromUtf8("\xc3\x89l\xc3\xa9phant"));
-            dialog->accept();
+        ASSERT_TRUE(showWithFocus(pane));
+        ScreenInput::ScreenSteps steps;
+        steps.modal<SpecificityCheckingParameters>([](SpecificityCheckingParameters* dialog) {
+            QLineEdit* organism = dialog->databaseWidget()->organismField();
+            EXPECT_TRUE(ScreenInput::clickMiddle(organism));
+            EXPECT_TRUE(ScreenInput::keys({ "ctrl+a", "Delete" }));
+            typeText(organism, QString::fromUtf8("\xc3\x89l\xc3\xa9phant"));
+            ScreenInput::sendClickMiddle(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
         });
-        pane.specificityButton()->click();
+        ASSERT_TRUE(ScreenInput::clickMiddle(pane.specificityButton()));
+        ASSERT_TRUE(steps.finish());
         pane.acceptChanges();
     }
     EXPECT_EQ(channel.organism(), "\xc3\x89l\xc3\xa9phant");
@@ -494,17 +606,29 @@ TEST_F(ChannelOptions, IndividualDialogHasATabPerChannelAndWritesOnlyOnOk)
         EXPECT_NE(qobject_cast<BlastParameterEditorPane*>(dialog.tabs()->widget(0)), nullptr);
         EXPECT_NE(qobject_cast<PrimerBlastParameterEditorPane*>(dialog.tabs()->widget(1)), nullptr);
         EXPECT_NE(qobject_cast<LocalBlastParameterEditorPane*>(dialog.tabs()->widget(2)), nullptr);
+        // A name typed into the first tab, then Cancel.
+        ASSERT_TRUE(showWithFocus(dialog));
         auto* blast = qobject_cast<BlastParameterEditorPane*>(dialog.tabs()->widget(0));
-        blast->nameField()->setText("Cancelled");
-        dialog.buttonBox()->button(QDialogButtonBox::Cancel)->click();
+        ASSERT_TRUE(clickTab(dialog.tabs(), 0));
+        ASSERT_TRUE(typeInto(blast->nameField(), "Cancelled"));
+        ASSERT_TRUE(ScreenInput::waitUntil([&] { return blast->nameField()->text() == "Cancelled"; }));
+        ASSERT_TRUE(ScreenInput::clickMiddle(dialog.buttonBox()->button(QDialogButtonBox::Cancel)));
         EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        EXPECT_FALSE(dialog.isVisible());
     }
     EXPECT_EQ(channels->channel(0).displayName(), firstName);
 
+    // A name typed into the first tab and a count into the second, then OK.
     ChannelParameterEditorDialog dialog(0, channels, QRect(120, 120, 520, 320), nullptr);
-    qobject_cast<BlastParameterEditorPane*>(dialog.tabs()->widget(0))->nameField()->setText("Taken");
-    qobject_cast<PrimerBlastParameterEditorPane*>(dialog.tabs()->widget(1))->primerParameters()->numberToReturnBox()->setValue(42);
-    dialog.buttonBox()->button(QDialogButtonBox::Ok)->click();
+    ASSERT_TRUE(showWithFocus(dialog));
+    auto* blast = qobject_cast<BlastParameterEditorPane*>(dialog.tabs()->widget(0));
+    ASSERT_TRUE(typeInto(blast->nameField(), "Taken"));
+    ASSERT_TRUE(ScreenInput::waitUntil([&] { return blast->nameField()->text() == "Taken"; }));
+    ASSERT_TRUE(clickTab(dialog.tabs(), 1));
+    auto* count = qobject_cast<PrimerBlastParameterEditorPane*>(dialog.tabs()->widget(1))->primerParameters()->numberToReturnBox();
+    ASSERT_TRUE(typeInto(count, "42"));
+    ASSERT_TRUE(ScreenInput::waitUntil([&] { return count->value() == 42; }));
+    ASSERT_TRUE(ScreenInput::clickMiddle(dialog.buttonBox()->button(QDialogButtonBox::Ok)));
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(channels->channel(0).displayName(), L"Taken");
     EXPECT_EQ(dynamic_cast<PrimerBlastServiceParameters*>(channels->channel(1).parameters())->primerNumReturn(), 42);
@@ -530,14 +654,26 @@ TEST_F(ChannelOptions, ViewsOpenTheDialogAndStoreAcceptedChanges)
 {
     auto session = makeStoredSession(root.path(), "9999999999999999", "Stored", true, 1);
     GroupedDeroraraduvView view(session);
-    ModalScript script;
-    script.on<GroupedChannelParameterEditorDialog>([](GroupedChannelParameterEditorDialog* dialog) {
-        auto* pane = qobject_cast<MuscleParameterEditorPane*>(dialog->tabs()->currentWidget());
-        pane->iterationsBox()->setValue(2);
-        dialog->buttonBox()->button(QDialogButtonBox::Ok)->click();
+    view.resize(900, 500);
+    ASSERT_TRUE(showWithFocus(view));
+    // The second channel's column menu, its third entry "Options..."; in the dialog 2 typed over the
+    // iterations and Return for OK.
+    QStringList entries;
+    ScreenInput::ScreenSteps steps;
+    steps.menu({ "Down", "Down", "Down", "Return" }, &entries);
+    steps.modal<GroupedChannelParameterEditorDialog>([](GroupedChannelParameterEditorDialog* dialog) {
+        auto* box = qobject_cast<MuscleParameterEditorPane*>(dialog->tabs()->currentWidget())->iterationsBox();
+        ScreenInput::sendClick(box, QPoint(box->width() / 3, box->height() / 2));
+        ScreenInput::xdotool({ "key", "ctrl+a" });
+        ScreenInput::xdotool({ "type", "2" });
+        ScreenInput::xdotool({ "key", "Return" });
     });
-    view.editChannelOptions(1);
-    EXPECT_TRUE(script.finished());
+    QHeaderView* header = view.grid()->horizontalHeader();
+    const int column = 1 + 2;
+    ASSERT_TRUE(ScreenInput::click(header->viewport(),
+        QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2), 3));
+    ASSERT_TRUE(steps.finish());
+    EXPECT_EQ(entries.value(2), "Options...");
     auto* muscle = dynamic_cast<MuscleServiceParameters*>(session->channels()->channel(1).parameters());
     EXPECT_EQ(muscle->maxIterations, 2);
 

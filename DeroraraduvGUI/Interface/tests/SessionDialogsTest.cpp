@@ -1,5 +1,8 @@
-// The session launcher, rename-duplicates and delete dialogs, driven in an offscreen application.
+// The session launcher, rename-duplicates and delete dialogs on the screen, driven with clicks and
+// keys as a person drives them.
 #include "WidgetTestEnvironment.h"
+
+#include "../../ResultViews/tests/ScreenInput.h"
 
 #include "../../Sessions/tests/TemporaryFolder.h"
 #include "DeroraraduvGUI/Interface/RenameSequenceDuplicatesDialog.h"
@@ -12,6 +15,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QPixmap>
 #include <QProcess>
 #include <QPushButton>
@@ -51,6 +55,44 @@ protected:
 
     TemporaryFolder root;
 };
+
+// The dialog on the screen (not modal) with the input focus, as a window manager gives it.
+testing::AssertionResult showWithFocus(QDialog& dialog)
+{
+    dialog.show();
+    if (!QTest::qWaitForWindowExposed(&dialog))
+        return testing::AssertionFailure() << "the dialog is not shown";
+    return ScreenInput::focus(&dialog);
+}
+
+// A click on a table's cell.
+testing::AssertionResult clickCell(QTableView* table, int row, int column, const QString& modifier = QString())
+{
+    return ScreenInput::click(table->viewport(), table->visualRect(table->model()->index(row, column)).center(), 1, modifier);
+}
+
+// Clicks on the column's header until the table is sorted by it in the order.
+testing::AssertionResult sortWithHeaderClicks(QTableView* table, int column, Qt::SortOrder order)
+{
+    QHeaderView* header = table->horizontalHeader();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (header->sortIndicatorSection() == column && header->sortIndicatorOrder() == order)
+            return testing::AssertionSuccess();
+        const QPoint middle(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+        if (auto clicked = ScreenInput::click(header->viewport(), middle); !clicked)
+            return clicked;
+    }
+    return testing::AssertionFailure() << "the header's clicks did not sort column " << column;
+}
+
+// The button of the box whose text is the given one.
+QAbstractButton* buttonTitled(QMessageBox* box, const QString& text)
+{
+    for (QAbstractButton* button : box->buttons())
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
 
 TEST_F(SessionDialogs, RowLimitMessages)
 {
@@ -117,30 +159,56 @@ TEST_F(SessionDialogs, LauncherStartsWithNothingChosenAndFollowsTheButtons)
     EXPECT_FALSE(dialog.individualButton()->isChecked());
     EXPECT_FALSE(dialog.groupedButton()->isChecked());
     EXPECT_FALSE(okButton(dialog.buttons())->isEnabled());
+    ASSERT_TRUE(showWithFocus(dialog));
 
-    dialog.individualButton()->click();
+    ASSERT_TRUE(ScreenInput::clickMiddle(dialog.individualButton()));
     EXPECT_EQ(dialog.nameField()->text().toStdString(), std::string("project : ") + newSession);
     EXPECT_EQ(dialog.nameField()->selectedText(), dialog.nameField()->text());
+    EXPECT_TRUE(dialog.nameField()->hasFocus()) << "the proposed name is ready to be typed over";
     EXPECT_EQ(model->chosenSession(), model->newIndividualSession());
     EXPECT_TRUE(okButton(dialog.buttons())->isEnabled());
 
-    dialog.nameField()->selectAll();
-    QTest::keyClick(dialog.nameField(), Qt::Key_Delete);
+    // The selected proposal deleted with one key, then a name typed.
+    ASSERT_TRUE(ScreenInput::keys({ "Delete" }));
+    EXPECT_EQ(dialog.nameField()->text(), "");
     EXPECT_FALSE(okButton(dialog.buttons())->isEnabled()) << "an empty name";
-    QTest::keyClicks(dialog.nameField(), "Kinase screen");
-    EXPECT_EQ(model->newIndividualSession()->name(), "Kinase screen");
+    ASSERT_TRUE(ScreenInput::type("Kinase screen"));
+    ASSERT_TRUE(ScreenInput::waitUntil([&] { return model->newIndividualSession()->name() == "Kinase screen"; }))
+        << model->newIndividualSession()->name();
     EXPECT_EQ(model->newGroupedSession()->name(), "Kinase screen");
     EXPECT_TRUE(okButton(dialog.buttons())->isEnabled());
 
     // A click on a table row while a new session is chosen switches to that existing session.
     auto* table = dialog.table();
     const QModelIndex cell = table->model()->index(1, 0);
-    table->setCurrentIndex(cell);
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(cell).center());
+    ASSERT_TRUE(clickCell(table, 1, 0));
     EXPECT_TRUE(dialog.existingButton()->isChecked());
     const auto* proxy = static_cast<QSortFilterProxyModel*>(table->model());
     EXPECT_EQ(model->chosenSession(), model->existingSessions()[std::size_t(proxy->mapToSource(cell).row())]);
     EXPECT_FALSE(dialog.nameField()->isEnabled());
+}
+
+// The arrow keys move the table's selection, and the session they reach is the one OK opens: the
+// choice once followed only clicks, so OK opened the session clicked before, not the one shown.
+TEST_F(SessionDialogs, LauncherTakesTheSessionReachedWithTheArrowKeys)
+{
+    auto model = launcherModel(stored({ { sessionA, false, 2 }, { sessionB, false, 1 }, { "00000000000000e4", false, 3 } }), 1);
+    SessionLauncherDialog dialog(model);
+    ASSERT_TRUE(showWithFocus(dialog));
+    auto* table = dialog.table();
+    const auto* proxy = static_cast<QSortFilterProxyModel*>(table->model());
+    const auto sessionShownAt = [&](int row) { return model->existingSessions()[std::size_t(proxy->mapToSource(proxy->index(row, 0)).row())]; };
+    ASSERT_TRUE(clickCell(table, 0, 0));
+    ASSERT_TRUE(dialog.existingButton()->isChecked());
+    EXPECT_EQ(model->chosenSession(), sessionShownAt(0));
+    ASSERT_TRUE(ScreenInput::keys({ "Down" }));
+    EXPECT_EQ(table->selectionModel()->selectedRows().value(0).row(), 1);
+    EXPECT_EQ(model->chosenSession(), sessionShownAt(1)) << "the row the key reached";
+    ASSERT_TRUE(ScreenInput::keys({ "Down" }));
+    EXPECT_EQ(model->chosenSession(), sessionShownAt(2));
+    ASSERT_TRUE(ScreenInput::keys({ "Up" }));
+    EXPECT_EQ(model->chosenSession(), sessionShownAt(1));
+    EXPECT_TRUE(okButton(dialog.buttons())->isEnabled());
 }
 
 TEST_F(SessionDialogs, LauncherForAPacketWithoutItemsOnlyOpensExistingSessions)
@@ -165,6 +233,8 @@ TEST_F(SessionDialogs, LauncherForAPacketWithoutItemsOnlyOpensExistingSessions)
     EXPECT_TRUE(dialog.buttons()->button(QDialogButtonBox::Cancel)->isEnabled());
 }
 
+// OK with one item for a new group, or for an existing grouped session, is refused with a message
+// and the launcher stays; the choices and OK are clicked, the message answered with Return.
 TEST_F(SessionDialogs, LauncherRefusesAGroupOfOneItem)
 {
     struct Case {
@@ -173,16 +243,15 @@ TEST_F(SessionDialogs, LauncherRefusesAGroupOfOneItem)
         bool refused;
     };
     const Case cases[] = {
-        { "new grouped session", [](SessionLauncherDialog& d) { d.groupedButton()->click(); }, true },
-        { "new individual session", [](SessionLauncherDialog& d) { d.individualButton()->click(); }, false },
+        { "new grouped session", [](SessionLauncherDialog& d) { ScreenInput::sendClickMiddle(d.groupedButton()); }, true },
+        { "new individual session", [](SessionLauncherDialog& d) { ScreenInput::sendClickMiddle(d.individualButton()); }, false },
         { "existing grouped session",
             [](SessionLauncherDialog& d) {
-                auto* proxy = d.table()->model();
-                for (int row = 0; row < proxy->rowCount(); ++row) {
-                    if (proxy->index(row, 1).data().toString() == "Grouped")
-                        d.table()->setCurrentIndex(proxy->index(row, 0));
+                auto* table = d.table();
+                for (int row = 0; row < table->model()->rowCount(); ++row) {
+                    if (table->model()->index(row, 1).data().toString() == "Grouped")
+                        ScreenInput::sendClick(table->viewport(), table->visualRect(table->model()->index(row, 0)).center());
                 }
-                d.existingButton()->click();
             },
             true },
     };
@@ -190,23 +259,24 @@ TEST_F(SessionDialogs, LauncherRefusesAGroupOfOneItem)
     for (const auto& c : cases) {
         auto model = launcherModel(existing, 1);
         SessionLauncherDialog dialog(model);
-        c.choose(dialog);
         QString shown;
-        ModalScript script;
-        script.on<QMessageBox>([&](QMessageBox* box) {
-            shown = box->windowTitle() + "|" + box->text();
-            box->buttons().first()->click();
+        ScreenInput::ScreenSteps steps;
+        steps.modal<SessionLauncherDialog>([&](SessionLauncherDialog* launcher) {
+            c.choose(*launcher);
+            ScreenInput::sendClickMiddle(okButton(launcher->buttons()));
         });
-        QTimer::singleShot(0, [&] { okButton(dialog.buttons())->click(); });
-        // Cancelled once the refusal has been answered and the launcher is in front again (an
-        // accepted launcher has closed by then).
-        QTimer cancelAfterTheRefusal;
-        QObject::connect(&cancelAfterTheRefusal, &QTimer::timeout, &dialog, [&] {
-            if (script.finished() && QApplication::activeModalWidget() == &dialog)
-                dialog.reject();
-        });
-        cancelAfterTheRefusal.start(20);
+        if (c.refused) {
+            steps.modal<QMessageBox>([&](QMessageBox* box) {
+                shown = box->windowTitle() + "|" + box->text();
+                ScreenInput::xdotool({ "key", "Return" });
+            });
+            // Cancelled once the refusal has been answered and the launcher is in front again.
+            steps.modal<SessionLauncherDialog>([&](SessionLauncherDialog* launcher) {
+                ScreenInput::sendClickMiddle(launcher->buttons()->button(QDialogButtonBox::Cancel));
+            });
+        }
         const int result = dialog.exec();
+        EXPECT_TRUE(steps.finish()) << c.name;
         if (c.refused) {
             EXPECT_EQ(shown, "Error creating new group in session|You must have 2 or more items selected in the Project Window in "
                              "order to create a new group. Refrigerators in selection will be ignored.")
@@ -223,7 +293,8 @@ TEST_F(SessionDialogs, LauncherTableSortsSizesAsNumbers)
 {
     auto model = launcherModel(stored({ { sessionA, false, 10 }, { sessionB, false, 9 } }), 1);
     SessionLauncherDialog dialog(model);
-    dialog.table()->sortByColumn(2, Qt::AscendingOrder);
+    ASSERT_TRUE(showWithFocus(dialog));
+    ASSERT_TRUE(sortWithHeaderClicks(dialog.table(), 2, Qt::AscendingOrder));
     EXPECT_EQ(dialog.table()->model()->index(0, 2).data().toULongLong(), 9u);
     EXPECT_EQ(dialog.table()->model()->index(1, 2).data().toULongLong(), 10u);
     EXPECT_TRUE(dialog.table()->model()->index(0, 3).data().toDateTime().isValid());
@@ -276,30 +347,26 @@ TEST(RenameSequenceDuplicates, OkWithNamesLeftEqualWarnsAndKeepsTheDialogOpen)
     RenameSequenceDuplicatesDialog dialog({ { 7, "A", "AC" }, { 8, "B", "AC" }, { 9, "A", "GT" } });
     ASSERT_TRUE(dialog.model()->hasDuplicates());
     QString warning;
-    ModalScript script;
-    script.on<QMessageBox>([&](QMessageBox* box) {
+    const auto clickOk = [](QDialog* shown) {
+        ScreenInput::sendClickMiddle(shown->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok));
+    };
+    ScreenInput::ScreenSteps steps;
+    steps.modal<RenameSequenceDuplicatesDialog>(clickOk);
+    steps.modal<QMessageBox>([&](QMessageBox* box) {
         warning = box->windowTitle() + "|" + box->text();
-        box->accept();
+        ScreenInput::xdotool({ "key", "Return" });
     });
-    QTimer::singleShot(0, [&] { dialog.accept(); });
-    // Once the warning has been answered and the dialog is in front again, the user types a new
-    // name into the open editor and presses OK at once.
-    QTimer afterTheWarning;
-    QObject::connect(&afterTheWarning, &QTimer::timeout, &dialog, [&] {
-        if (!script.finished() || QApplication::activeModalWidget() != &dialog)
-            return;
-        afterTheWarning.stop();
-        auto* table = dialog.table();
-        const QModelIndex name = dialog.model()->index(0, 1);
-        table->setCurrentIndex(name);
-        table->edit(name);
-        auto* editor = table->viewport()->findChild<QLineEdit*>();
-        ASSERT_NE(editor, nullptr);
-        editor->setText("A2");
-        dialog.accept();
+    // Once the warning has been answered and the dialog is in front again, the user double-clicks
+    // the first name, types a new one into the editor and clicks OK at once.
+    steps.modal<RenameSequenceDuplicatesDialog>([&](RenameSequenceDuplicatesDialog* shown) {
+        auto* table = shown->table();
+        ScreenInput::sendClick(table->viewport(), table->visualRect(shown->model()->index(0, 1)).center(), 1, 2);
+        ScreenInput::xdotool({ "key", "ctrl+a" });
+        ScreenInput::xdotool({ "type", "A2" });
+        clickOk(shown);
     });
-    afterTheWarning.start(20);
     EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    EXPECT_TRUE(steps.finish());
     EXPECT_EQ(warning, "Duplicate Sequence Names|There are still some duplicate names.  Please enter unique names before continuing.");
     std::map<std::int64_t, std::string> names;
     for (const auto& source : *dialog.model()->dataSources()) {
@@ -320,45 +387,38 @@ TEST_F(SessionDialogs, DeleteDialogConfirmsAndReturnsEachSelectedIdOnce)
     auto* ok = okButton(dialog.buttons());
     EXPECT_EQ(ok->text(), "Delete Selected Session(s)");
     EXPECT_FALSE(ok->isEnabled());
+    ASSERT_TRUE(showWithFocus(dialog));
     auto* table = dialog.table();
-    table->sortByColumn(2, Qt::DescendingOrder);
-    const QModelIndex first = table->model()->index(0, 0);
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(first).center());
+    ASSERT_TRUE(sortWithHeaderClicks(table, 2, Qt::DescendingOrder));
+    ASSERT_TRUE(clickCell(table, 0, 0));
     EXPECT_TRUE(ok->isEnabled());
     EXPECT_EQ(dialog.selectedSessionIds(), std::vector<std::string> { sessionB }) << "the larger session sorts first";
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::ControlModifier, table->visualRect(first).center());
+    ASSERT_TRUE(clickCell(table, 0, 0, "ctrl"));
     EXPECT_FALSE(ok->isEnabled()) << "a toggle click left nothing selected";
-    table->selectAll();
-    dialog.sessionSelectionChanged();
+    // Ctrl+A selects every row without a click on a cell; OK follows it.
+    ASSERT_TRUE(ScreenInput::keys({ "ctrl+a" }));
     EXPECT_EQ(dialog.selectedSessionIds().size(), 2u);
+    EXPECT_TRUE(ok->isEnabled()) << "rows selected with the keyboard can be deleted";
 
+    // OK, the warning's Cancel (back to the table), OK again and Continue.
     QStringList texts;
-    ModalScript script;
-    script.on<QMessageBox>([&](QMessageBox* box) {
-        texts << box->text();
-        for (auto* button : box->buttons()) {
-            if (button->text() == "Cancel")
-                button->click(); // back to the table
-        }
-    });
-    script.on<QMessageBox>([&](QMessageBox* box) {
-        texts << box->text();
-        for (auto* button : box->buttons()) {
-            if (button->text() == "Continue")
-                button->click();
-        }
-    });
-    QTimer::singleShot(0, [&] { dialog.accept(); });
-    // OK again once the first warning has been cancelled and the table is in front again.
-    QTimer again;
-    QObject::connect(&again, &QTimer::timeout, &dialog, [&] {
-        if (script.stepsLeft() == 1 && QApplication::activeModalWidget() == &dialog) {
-            again.stop();
-            dialog.accept();
-        }
-    });
-    again.start(20);
+    ScreenInput::ScreenSteps steps;
+    const auto clickOk = [](SessionDeleteDialog* shown) { ScreenInput::sendClickMiddle(shown->buttons()->button(QDialogButtonBox::Ok)); };
+    const auto answer = [&texts](const char* buttonText) {
+        return [&texts, buttonText](QMessageBox* box) {
+            texts << box->text();
+            if (QAbstractButton* button = buttonTitled(box, buttonText))
+                ScreenInput::sendClickMiddle(button);
+        };
+    };
+    steps.modal<SessionDeleteDialog>(clickOk);
+    steps.modal<QMessageBox>(answer("Cancel"));
+    steps.modal<SessionDeleteDialog>(clickOk);
+    steps.modal<QMessageBox>(answer("Continue"));
+    // exec shows the dialog again, modal.
+    dialog.hide();
     EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    EXPECT_TRUE(steps.finish());
     EXPECT_EQ(texts, QStringList({ SessionDeleteDialog::plainWarning(), SessionDeleteDialog::plainWarning() }));
     EXPECT_EQ(dialog.selectedSessionIds().size(), 2u);
 }

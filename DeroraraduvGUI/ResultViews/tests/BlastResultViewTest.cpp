@@ -1,6 +1,8 @@
-// The BLAST result pane and its views: which tabs a result brings, what each tab shows, the block
+// The BLAST result pane and its views on the screen, its tabs chosen with clicks and its menus
+// opened with right-clicks: which tabs a result brings, what each tab shows and saves, the block
 // layout of the sequence view, and the web view's placeholder page that is not reloaded twice.
 #include "../../Sessions/tests/TemporaryFolder.h"
+#include "ScreenInput.h"
 #include "DeroraraduvGUI/ResultViews/BlastResultView.h"
 #include "DeroraraduvGUI/ResultViews/SendPrimersToReadweaver.h"
 #include "DeroraraduvGUI/Searches/PrimerBlastService.h"
@@ -10,12 +12,15 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QTabBar>
 #include <QTest>
 
 #include <boost/filesystem.hpp>
@@ -42,6 +47,22 @@ QStringList tabTitles(const QTabWidget& tabs)
     for (int index = 0; index < tabs.count(); ++index)
         titles << tabs.tabText(index);
     return titles;
+}
+
+// A click on the tab's title, as a person changes tabs.
+testing::AssertionResult clickTab(QTabWidget& tabs, int index)
+{
+    return ScreenInput::click(tabs.tabBar(), tabs.tabBar()->tabRect(index).center());
+}
+
+// The widget as a window of its own on the screen.
+testing::AssertionResult showOnScreen(QWidget& widget)
+{
+    widget.resize(700, 500);
+    widget.show();
+    if (!QTest::qWaitForWindowExposed(&widget))
+        return testing::AssertionFailure() << "the window is not shown";
+    return testing::AssertionSuccess();
 }
 
 // A result whose page address the test chooses (results of the program read it from their files).
@@ -119,18 +140,19 @@ TEST_F(ResultPane, StartsWithTheFourFixedTabsAndThePlaceholderPage)
 TEST_F(ResultPane, OptionalTabsFollowTheDataSourceAndTheResult)
 {
     BlastResultView pane(56840);
+    ASSERT_TRUE(showOnScreen(pane));
     pane.setResult(twoPairs(root.path()), accession);
     EXPECT_EQ(tabTitles(pane), QStringList({ "Web View", "Text", "XML", "Sequence", "GenBank", "Primer Picker" }));
     pane.setResult(twoPairs(root.path()), accession);
     EXPECT_EQ(pane.count(), 6) << "a second remote source adds no second GenBank tab";
 
-    pane.setCurrentIndex(4);
+    ASSERT_TRUE(clickTab(pane, 4));
     EXPECT_EQ(pane.genbankView()->toPlainText(), "LOCUS       AB123456  10 bp    DNA\n//\n");
     EXPECT_EQ(pane.genbankView()->recordName(), "AB123456.1");
 
     pane.setResult(twoPairs(root.path()), fasta);
     EXPECT_EQ(tabTitles(pane), QStringList({ "Web View", "Text", "XML", "Sequence", "Primer Picker" }));
-    pane.setCurrentIndex(4);
+    ASSERT_TRUE(clickTab(pane, 4));
     EXPECT_EQ(pane.primerView()->table()->rowCount(), 2);
     EXPECT_EQ(pane.primerView()->table()->item(1, 1)->text(), "GGGGACGTACGTACGTAC");
     EXPECT_EQ(pane.primerView()->table()->item(0, 3)->text(), "59.87");
@@ -142,14 +164,15 @@ TEST_F(ResultPane, OptionalTabsFollowTheDataSourceAndTheResult)
 TEST_F(ResultPane, TextXmlAndSequenceTabsShowTheHeldPair)
 {
     BlastResultView pane(56840);
+    ASSERT_TRUE(showOnScreen(pane));
     pane.setResult(std::make_shared<AddressedResult>(L"qrc:/documents/no-result-page.html"), fasta);
-    pane.setCurrentIndex(1);
+    ASSERT_TRUE(clickTab(pane, 1));
     EXPECT_EQ(pane.textView()->toPlainText(), "Query= seq1\n\nScore 42");
     EXPECT_EQ(pane.textView()->resultName(), "chr1_part_2");
-    pane.setCurrentIndex(2);
+    ASSERT_TRUE(clickTab(pane, 2));
     EXPECT_EQ(pane.xmlView()->toPlainText(), QString::fromUtf8("<BlastOutput>\xc3\xa9</BlastOutput>"));
     EXPECT_EQ(pane.xmlView()->name(), "chr1/part:2") << "the XML view keeps the name unaltered";
-    pane.setCurrentIndex(3);
+    ASSERT_TRUE(clickTab(pane, 3));
     EXPECT_EQ(pane.sequenceView()->toPlainText().remove(' ').remove('\n'), "ACGTACGTACGTACGTACGTAA");
     EXPECT_EQ(pane.sequenceView()->name(), "chr1_part_2");
 
@@ -161,9 +184,83 @@ TEST_F(ResultPane, TextXmlAndSequenceTabsShowTheHeldPair)
     EXPECT_EQ(pane.dataSource()->name(), "");
     EXPECT_EQ(pane.count(), 5) << "clearing changes nothing on screen";
     pane.setResult(pane.result(), pane.dataSource());
-    pane.setCurrentIndex(1);
+    ASSERT_TRUE(clickTab(pane, 1));
     EXPECT_EQ(pane.textView()->resultName(), "");
 }
+
+// Each text tab's one-entry menu saves what the tab shows, as a person saves it: a right-click in
+// the tab, Down and Return on the entry, the file dialog's proposed name replaced by a typed path,
+// Return. A path that cannot be written is told, not passed over in silence.
+struct SaveCase {
+    const char* name;
+    bool accessionSource;
+    int tab;
+    const char* entry;
+    const char* caption;
+    const char* proposedName;
+    bool writable;
+};
+
+class SavingTabs : public ResultPane, public ::testing::WithParamInterface<SaveCase> {};
+
+TEST_P(SavingTabs, TheMenuSavesTheShownTextWhereTheDialogSays)
+{
+    const auto& c = GetParam();
+    BlastResultView pane(56840);
+    ASSERT_TRUE(showOnScreen(pane));
+    pane.setResult(std::make_shared<AddressedResult>(L"qrc:/documents/no-result-page.html"), c.accessionSource ? accession : fasta);
+    ASSERT_TRUE(clickTab(pane, c.tab));
+    QWidget* view = pane.currentWidget();
+    const std::string chosen = root.path() + (c.writable ? "/saved/" : "/missing/") + c.name + ".out";
+    fs::create_directories(root.path() + "/saved");
+
+    QStringList entries;
+    QString caption, proposed, message;
+    ScreenInput::ScreenSteps steps;
+    steps.menu({ "Down", "Return" }, &entries);
+    steps.modal<QFileDialog>([&](QFileDialog* dialog) {
+        caption = dialog->windowTitle();
+        proposed = QFileInfo(dialog->selectedFiles().value(0)).fileName();
+        ScreenInput::xdotool({ "key", "--clearmodifiers", "ctrl+a" });
+        ScreenInput::xdotool({ "type", "--delay", "5", QString::fromStdString(chosen) });
+        ScreenInput::xdotool({ "key", "--clearmodifiers", "Return" });
+    });
+    if (!c.writable)
+        steps.modal<QMessageBox>([&](QMessageBox* box) {
+            message = box->windowTitle() + "|" + box->text();
+            ScreenInput::xdotool({ "key", "--clearmodifiers", "Return" });
+        });
+    ASSERT_TRUE(ScreenInput::click(view, view->rect().center(), 3));
+    ASSERT_TRUE(steps.finish(60000));
+
+    EXPECT_EQ(entries, QStringList({ c.entry }));
+    EXPECT_EQ(caption, c.caption);
+    EXPECT_EQ(proposed, c.proposedName);
+    QString shown;
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(view))
+        shown = plain->toPlainText();
+    else if (auto* rich = qobject_cast<QTextEdit*>(view))
+        shown = rich->toPlainText();
+    ASSERT_FALSE(shown.isEmpty());
+    if (c.writable) {
+        EXPECT_EQ(QString::fromStdString(fileText(chosen)), shown);
+        EXPECT_TRUE(message.isEmpty());
+    } else {
+        EXPECT_FALSE(fs::exists(chosen));
+        EXPECT_TRUE(message.startsWith(QString(c.caption) + "|The file \u201c" + QString::fromStdString(chosen) + "\u201d could not be saved: "))
+            << message.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tabs, SavingTabs,
+    ::testing::Values(SaveCase { "Text", false, 1, "Save as Text...", "Save Text", "Result for chr1_part_2.txt", true },
+        // The XML view keeps the source's name as it is; the file it proposes does not step into a folder.
+        SaveCase { "Xml", false, 2, "Save XML...", "Save XML", "chr1_part_2.xml", true },
+        SaveCase { "Sequence", false, 3, "Save as Text...", "Save as Text", "chr1_part_2.txt", true },
+        SaveCase { "GenBank", true, 4, "Save GenBank File...", "Save GenBank", "AB123456.1.gb", true },
+        SaveCase { "TextIntoAMissingFolder", false, 1, "Save as Text...", "Save Text", "Result for chr1_part_2.txt", false },
+        SaveCase { "GenBankIntoAMissingFolder", true, 4, "Save GenBank File...", "Save GenBank", "AB123456.1.gb", false }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ResultPane, AnAddressIsCutAtItsFirstLineFeedAndThePlaceholderIsNotReloaded)
 {
@@ -195,20 +292,25 @@ TEST_F(ResultPane, AnAddressIsCutAtItsFirstLineFeedAndThePlaceholderIsNotReloade
     EXPECT_TRUE(pane.webView()->showsPlaceholder());
 }
 
+// The menu a right-click on the page opens, read and closed with Escape: the page's own entries,
+// and "Open Page in Browser..." only where the view was made with the custom menu.
 TEST_F(ResultPane, WebMenuOffersTheBrowserOnlyWithTheCustomMenu)
 {
-    auto actionTexts = [](ResultWebView& view) {
-        std::unique_ptr<QMenu> menu(view.makeContextMenu());
-        QStringList texts;
-        for (QAction* action : menu->actions())
-            texts << action->text();
-        return texts;
-    };
-    ResultWebView custom(true, nullptr);
-    ResultWebView plain(false, nullptr);
-    EXPECT_TRUE(actionTexts(custom).contains("Open Page in Browser..."));
-    EXPECT_FALSE(actionTexts(plain).contains("Open Page in Browser..."));
-    EXPECT_EQ(custom.contextMenuPolicy(), Qt::CustomContextMenu);
+    for (const bool customMenu : { true, false }) {
+        ResultWebView view(customMenu, nullptr);
+        QSignalSpy loaded(&view, &QWebEngineView::loadFinished);
+        view.load(QUrl(QString::fromStdWString(ServiceResult::noPageAddress())));
+        ASSERT_TRUE(showOnScreen(view));
+        ASSERT_TRUE(loaded.count() > 0 || loaded.wait(20000));
+        QStringList entries;
+        ScreenInput::ScreenSteps steps;
+        steps.menu({ "Escape" }, &entries);
+        ASSERT_TRUE(ScreenInput::click(&view, view.rect().center(), 3));
+        ASSERT_TRUE(steps.finish());
+        // The engine's own texts carry their keyboard mnemonics ("&Reload").
+        EXPECT_TRUE(entries.join("|").remove('&').split('|').contains("Reload")) << "the page's own entries: " << entries.join(", ").toStdString();
+        EXPECT_EQ(entries.contains("Open Page in Browser..."), customMenu) << entries.join(", ").toStdString();
+    }
 }
 
 TEST_F(ResultPane, GenbankReportThatCannotBeReadShowsItsMessage)
@@ -294,14 +396,31 @@ TEST(SavePaths, AreProposedInTheDocumentsFolder)
 
 // ---- primer picker ----
 
+// A pair's row ticked as a person ticks it: a click on its first cell, then the space bar.
+testing::AssertionResult checkPair(PrimerView& view, int row)
+{
+    QTableWidget* table = view.table();
+    const QRect cell = table->visualItemRect(table->item(row, 0));
+    if (auto clicked = ScreenInput::click(table->viewport(), cell.center()); !clicked)
+        return clicked;
+    if (auto focused = ScreenInput::focus(table); !focused)
+        return focused;
+    if (auto pressed = ScreenInput::keys({ "space" }); !pressed)
+        return pressed;
+    if (table->item(row, 0)->checkState() != Qt::Checked)
+        return testing::AssertionFailure() << "row " << row << " is not ticked";
+    return testing::AssertionSuccess();
+}
+
 TEST_F(ResultPane, PrimerPickerHandsCheckedPairsOverNamedAfterTheSource)
 {
     PrimerView view(56840, nullptr);
+    ASSERT_TRUE(showOnScreen(view));
     auto result = twoPairs(root.path());
     view.setResult(result, fasta);
     EXPECT_TRUE(view.sendButton()->isEnabled());
     EXPECT_TRUE(view.checkedPrimers().empty());
-    view.table()->item(1, 0)->setCheckState(Qt::Checked);
+    ASSERT_TRUE(checkPair(view, 1));
     const DataExchangeFile::Primers expected = { { "chr1/part:2_pair2_F", "GGGGACGTACGTACGTAC" },
         { "chr1/part:2_pair2_R", "TTGGCCAATTGGCCAATT" } };
     EXPECT_EQ(view.checkedPrimers(), expected);
@@ -365,8 +484,9 @@ TEST_P(SendingPrimers, TheWaitFollowsTheMainApplicationAndTellsTheOutcome)
         ::setenv("TMPDIR", (exchangeRoot / "missing").c_str(), 1);
     const fs::path folder = fs::path(exchangeRoot.path()) / ("data_exchange-" + std::to_string(::geteuid())) / "56840";
     PrimerView view(56840, nullptr);
+    ASSERT_TRUE(showOnScreen(view));
     view.setResult(twoPairs(root.path()), fasta);
-    view.table()->item(0, 0)->setCheckState(Qt::Checked);
+    ASSERT_TRUE(checkPair(view, 0));
 
     QString waitTitle, waitText, dataWhileWaiting, messageTitle, messageText;
     bool peerRan = false;
@@ -387,7 +507,7 @@ TEST_P(SendingPrimers, TheWaitFollowsTheMainApplicationAndTellsTheOutcome)
         }
     });
     watcher.start();
-    QTest::mouseClick(view.sendButton(), Qt::LeftButton);
+    EXPECT_TRUE(ScreenInput::click(view.sendButton(), view.sendButton()->rect().center()));
     watcher.stop();
 
     if (c.usableTemporaryDirectory) {
@@ -422,7 +542,9 @@ void leavesAlone(QDialog&, const fs::path&) { }
 
 void userCancels(QDialog& wait, const fs::path&)
 {
-    QTest::mouseClick(wait.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+    QPushButton* cancel = wait.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel);
+    ASSERT_TRUE(ScreenInput::waitUntil([cancel] { return ScreenInput::shown(cancel); }));
+    EXPECT_TRUE(ScreenInput::click(cancel, cancel->rect().center()));
 }
 
 INSTANTIATE_TEST_SUITE_P(MainApplication, SendingPrimers,

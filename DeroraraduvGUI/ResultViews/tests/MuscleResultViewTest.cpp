@@ -1,6 +1,8 @@
-// The MUSCLE result pane: its tabs, which tab a new result refills and which it leaves, the tree
-// page's two forms and the tree's menu, the group's input file, and what missing files show.
+// The MUSCLE result pane on the screen: its tabs, chosen with clicks, which tab a new result
+// refills and which it leaves, the tree page's two forms and the tree's menu (a right-click and
+// keys), the group's input file, and what missing files show.
 #include "../../Sessions/tests/TemporaryFolder.h"
+#include "ScreenInput.h"
 #include "DeroraraduvGUI/ResultViews/MuscleResultView.h"
 #include "DeroraraduvGUI/Searches/MuscleService.h"
 #include "DeroraraduvGUI/Sessions/DeroraraduvDataSource.h"
@@ -12,6 +14,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTest>
 
 #include <boost/filesystem.hpp>
@@ -33,6 +36,33 @@ QStringList tabTitles(const QTabWidget& tabs)
     for (int index = 0; index < tabs.count(); ++index)
         titles << tabs.tabText(index);
     return titles;
+}
+
+// A click on the tab's title, as a person changes tabs.
+testing::AssertionResult clickTab(QTabWidget& tabs, int index)
+{
+    return ScreenInput::click(tabs.tabBar(), tabs.tabBar()->tabRect(index).center());
+}
+
+// The pane as a window of its own on the screen.
+testing::AssertionResult showPane(QWidget& pane)
+{
+    pane.resize(700, 500);
+    pane.show();
+    if (!QTest::qWaitForWindowExposed(&pane))
+        return testing::AssertionFailure() << "the pane is not shown";
+    return testing::AssertionSuccess();
+}
+
+// The entries of the menu a right-click in the middle of the view opens, closed again with Escape.
+QStringList menuEntriesOf(QWidget* view)
+{
+    QStringList seen;
+    ScreenInput::ScreenSteps steps;
+    steps.menu({ "Escape" }, &seen);
+    EXPECT_TRUE(ScreenInput::click(view, view->rect().center(), 3));
+    EXPECT_TRUE(steps.finish());
+    return seen;
 }
 
 class MusclePane : public ::testing::Test {
@@ -71,28 +101,36 @@ TEST_F(MusclePane, StartsOnTheWebTabWithThePlaceholder)
     EXPECT_TRUE(pane.alignmentView()->isReadOnly());
     EXPECT_EQ(pane.alignmentView()->lineWrapMode(), QPlainTextEdit::NoWrap);
     EXPECT_FALSE(pane.dataSource());
-    std::unique_ptr<QMenu> menu(pane.webView()->makeContextMenu());
-    for (QAction* action : menu->actions())
-        EXPECT_NE(action->text(), "Open Page in Browser...") << "the alignment page keeps the page's own menu";
+    QSignalSpy loaded(pane.webView(), &QWebEngineView::loadFinished);
+    ASSERT_TRUE(showPane(pane));
+    ASSERT_TRUE(loaded.count() > 0 || loaded.wait(20000)) << "the placeholder page loads";
+    const QStringList entries = menuEntriesOf(pane.webView());
+    EXPECT_FALSE(entries.isEmpty()) << "the page's own menu";
+    EXPECT_FALSE(entries.contains("Open Page in Browser...")) << "the alignment page keeps the page's own menu: "
+                                                              << entries.join(", ").toStdString();
 }
 
 TEST_F(MusclePane, ANewResultRefillsOnlyTheTabShown)
 {
     writeResultFiles(true);
     MuscleResultView pane;
-    pane.setCurrentIndex(1);
+    ASSERT_TRUE(showPane(pane));
+    ASSERT_TRUE(clickTab(pane, 1));
+    ASSERT_EQ(pane.currentIndex(), 1);
     pane.setResult(result(), group);
     EXPECT_EQ(pane.alignmentView()->toPlainText(), "alpha ACGTACGT\nbeta  ACGT-CGT\n");
     EXPECT_EQ(pane.logView()->toPlainText(), "") << "filled when selected";
-    pane.setCurrentIndex(2);
+    ASSERT_TRUE(clickTab(pane, 2));
     EXPECT_EQ(pane.logView()->toPlainText(), "MUSCLE v3.8 run log\n");
     QSignalSpy loaded(pane.webView(), &QWebEngineView::loadFinished);
-    pane.setCurrentIndex(0);
-    ASSERT_TRUE(loaded.wait(20000));
+    ASSERT_TRUE(clickTab(pane, 0));
+    ASSERT_TRUE(ScreenInput::waitUntil([&] {
+        return !loaded.isEmpty() && pane.webView()->url() == QUrl::fromUserInput(QString::fromStdString(base + ".html"));
+    }, 20000)) << pane.webView()->url().toString().toStdString();
     EXPECT_EQ(pane.webView()->url(), QUrl::fromUserInput(QString::fromStdString(base + ".html")));
     EXPECT_FALSE(pane.webView()->showsPlaceholder());
 
-    pane.setCurrentIndex(4);
+    ASSERT_TRUE(clickTab(pane, 4));
     std::ifstream written(group->location(), std::ios::binary);
     std::string text(std::istreambuf_iterator<char>(written), {});
     text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
@@ -100,11 +138,11 @@ TEST_F(MusclePane, ANewResultRefillsOnlyTheTabShown)
     EXPECT_TRUE(pane.sequenceView()->toPlainText().contains("alpha"));
     // A new result while another tab is shown: the alignment and log empty, the sequence text stays
     // until its tab is selected again.
-    pane.setCurrentIndex(1);
+    ASSERT_TRUE(clickTab(pane, 1));
     pane.setResult(std::make_shared<EmptyServiceResult>(), other);
     EXPECT_EQ(pane.alignmentView()->toPlainText(), "");
     EXPECT_TRUE(pane.sequenceView()->toPlainText().contains("alpha"));
-    pane.setCurrentIndex(4);
+    ASSERT_TRUE(clickTab(pane, 4));
     EXPECT_TRUE(pane.sequenceView()->toPlainText().contains("gamma"));
 }
 
@@ -159,13 +197,11 @@ TEST_F(MusclePane, TreeIsDrawnRectangularOnEveryFillingAndItsMenuToggles)
     // Three leaves, so that the circular form stands round (two would lie on one line).
     std::ofstream(base + ".ph") << "(\n(\nalpha:0.1,\nbeta:0.2):0.05,\ngamma:0.3);\n";
     MuscleResultView pane;
-    pane.resize(700, 500);
-    pane.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+    ASSERT_TRUE(showPane(pane));
     pane.setResult(result(), other);
     PhylogeneticTreeView* tree = pane.treeView();
     QSignalSpy loads(tree, &QWebEngineView::loadFinished);
-    pane.setCurrentIndex(3);
+    ASSERT_TRUE(clickTab(pane, 3));
     ASSERT_TRUE(loads.wait(20000)) << "the tree page loads";
     EXPECT_FALSE(tree->isCircular());
     const TreeInk rectangular = settledTreeInk(pane);
@@ -173,18 +209,22 @@ TEST_F(MusclePane, TreeIsDrawnRectangularOnEveryFillingAndItsMenuToggles)
     EXPECT_LE(rectangular.box.height(), 90) << "three rows of 30 pixels: " << rectangular.box.height();
     EXPECT_GT(rectangular.box.width(), 2 * rectangular.box.height()) << "a rectangular phylogram lies flat";
 
-    std::unique_ptr<QMenu> menu(tree->makeContextMenu());
-    ASSERT_EQ(menu->actions().size(), 1);
-    EXPECT_EQ(menu->actions()[0]->text(), "Circular Phylogram");
+    // The tree's own menu, from a right-click on it: its one entry chosen with Down and Return.
+    QStringList entries;
     loads.clear();
-    menu->actions()[0]->trigger();
+    {
+        ScreenInput::ScreenSteps steps;
+        steps.menu({ "Down", "Return" }, &entries);
+        ASSERT_TRUE(ScreenInput::click(tree, tree->rect().center(), 3));
+        ASSERT_TRUE(steps.finish());
+    }
+    EXPECT_EQ(entries, QStringList({ "Circular Phylogram" }));
+    ASSERT_TRUE(ScreenInput::waitUntil([&] { return !loads.isEmpty(); }, 20000));
     EXPECT_TRUE(tree->isCircular());
-    ASSERT_TRUE(loads.wait(20000));
     const TreeInk circular = settledTreeInk(pane);
     ASSERT_GT(circular.pixels, 100) << "the circular tree is drawn";
     EXPECT_GT(circular.box.height(), 2 * rectangular.box.height()) << "the circular tree stands round, not flat";
-    menu.reset(tree->makeContextMenu());
-    EXPECT_EQ(menu->actions()[0]->text(), "Rectangular Phylogram");
+    EXPECT_EQ(menuEntriesOf(tree), QStringList({ "Rectangular Phylogram" }));
 
     // A new result while the tree is shown is drawn rectangular, in two rows for two sequences.
     loads.clear();
@@ -196,23 +236,30 @@ TEST_F(MusclePane, TreeIsDrawnRectangularOnEveryFillingAndItsMenuToggles)
     EXPECT_LE(two.box.height(), 60);
     EXPECT_GT(two.box.width(), 2 * two.box.height());
 
-    tree->toggleTree();
-    pane.setCurrentIndex(0);
-    pane.setCurrentIndex(3);
+    {
+        ScreenInput::ScreenSteps steps;
+        steps.menu({ "Down", "Return" });
+        ASSERT_TRUE(ScreenInput::click(tree, tree->rect().center(), 3));
+        ASSERT_TRUE(steps.finish());
+    }
+    EXPECT_TRUE(tree->isCircular());
+    ASSERT_TRUE(clickTab(pane, 0));
+    ASSERT_TRUE(clickTab(pane, 3));
     EXPECT_FALSE(tree->isCircular()) << "selecting the tab again draws it rectangular";
 }
 
 TEST_F(MusclePane, MissingFilesShowTheirPlaceholders)
 {
     MuscleResultView pane;
+    ASSERT_TRUE(showPane(pane));
     pane.setResult(result(), group);
     EXPECT_TRUE(pane.webView()->showsPlaceholder());
-    pane.setCurrentIndex(1);
+    ASSERT_TRUE(clickTab(pane, 1));
     EXPECT_EQ(pane.alignmentView()->toPlainText(), "");
-    pane.setCurrentIndex(3);
+    ASSERT_TRUE(clickTab(pane, 3));
     EXPECT_TRUE(pane.treeView()->pageHtml().contains("A tree file was not created for this run."));
     pane.setResult(result(), std::make_shared<EmptyDataSource>());
-    pane.setCurrentIndex(4);
+    ASSERT_TRUE(clickTab(pane, 4));
     EXPECT_EQ(pane.sequenceView()->toPlainText(), "") << "a source without sequences";
 }
 

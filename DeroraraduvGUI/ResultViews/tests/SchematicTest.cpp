@@ -1,7 +1,9 @@
 // The hit schematic: the rows a session row's finished jobs give, the ruler's tick positions, the
 // zoom modes with their side margins, the query row's letters at scale 1, the hit bars with their
-// menus and selection look, and the hit table's links.
+// menus and selection look, and the hit table's links; the menus and links reached on the screen
+// with right-clicks, keys and clicks.
 #include "../../Sessions/tests/TemporaryFolder.h"
+#include "ScreenInput.h"
 #include "DeroraraduvGUI/ResultViews/FunctionButtons.h"
 #include "DeroraraduvGUI/ResultViews/SchematicWindow.h"
 #include "DeroraraduvGUI/Searches/PrimerBlastService.h"
@@ -16,6 +18,9 @@
 #include <QGraphicsTextItem>
 #include <QMenu>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTest>
 
 #include <boost/filesystem.hpp>
@@ -292,16 +297,8 @@ TEST_F(SchematicFixture, RootStacksChannelRowsAboveTheQueryAndPacksBarsIntoLanes
     EXPECT_DOUBLE_EQ(schematicXForPosition(rowSpan, 1, 1000), 0.0);
     EXPECT_DOUBLE_EQ(schematicXForPosition(rowSpan, 1000, 1000), rowSpan.width());
 
-    // A BLAST hit's menu offers its accession; a primer pair has no menu.
+    // A primer pair has no menu (a BLAST hit's menu is opened on the screen below).
     RecordingHandler handler;
-    std::unique_ptr<QMenu> menu(bars[2]->menuBuilder()->buildMenu(handler));
-    ASSERT_EQ(menu->actions().size(), 2);
-    EXPECT_EQ(menu->actions()[0]->text(), "Add Accession to Zerodivovav");
-    EXPECT_EQ(menu->actions()[1]->text(), "View Accession in New Window");
-    menu->actions()[0]->trigger();
-    menu->actions()[1]->trigger();
-    EXPECT_EQ(handler.added, std::vector<std::string> { "AB000002" });
-    EXPECT_EQ(handler.launched, std::vector<std::string> { "AB000002" });
     auto* primerRow = dynamic_cast<ChannelHitsViewItem*>(root->channelRows()->items()[1]);
     ASSERT_EQ(primerRow->hitItems().size(), 2u);
     std::unique_ptr<QMenu> none(primerRow->hitItems()[0]->menuBuilder()->buildMenu(handler));
@@ -332,10 +329,34 @@ TEST_F(SchematicFixture, OnlyAHitRangeUnderThePointerGetsAMenuAndTheViewEmitsIts
     EXPECT_EQ(graphics->hitRangeItemAt(graphics->mapFromScene(row->label()->scenePos() + QPointF(2, 2))), nullptr) << "a row label";
     EXPECT_EQ(graphics->hitRangeItemAt(graphics->mapFromScene(QPointF(5, 200))), nullptr) << "empty space";
 
+    // A right-click on the bar: its menu offers the hit's accession, and its first entry (Down,
+    // Return) hands the accession on.
     std::vector<std::string> selected;
     QObject::connect(graphics, &SchematicGraphicsView::notifyAccessionSelected, [&](std::string accession) { selected.push_back(accession); });
-    graphics->addAccessionToGridAction()("AB000001");
+    QStringList entries;
+    ScreenInput::ScreenSteps steps;
+    steps.menu({ "Down", "Return" }, &entries);
+    ASSERT_TRUE(ScreenInput::click(graphics->viewport(), onBar, 3));
+    ASSERT_TRUE(steps.finish());
+    EXPECT_EQ(entries, QStringList({ "Add Accession to Zerodivovav", "View Accession in New Window" }));
     EXPECT_EQ(selected, std::vector<std::string> { "AB000001" });
+}
+
+// Where the table shows the link to the address: the middle of its first letter, in the
+// viewport's coordinates.
+QPoint linkPoint(QTextBrowser& table, const QString& address)
+{
+    for (QTextBlock block = table.document()->begin(); block.isValid(); block = block.next())
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment)
+            if (fragment.fragment().charFormat().anchorHref() == address) {
+                QTextCursor cursor(table.document());
+                cursor.setPosition(fragment.fragment().position());
+                const QRect before = table.cursorRect(cursor);
+                cursor.setPosition(fragment.fragment().position() + 1);
+                const QRect after = table.cursorRect(cursor);
+                return QPoint((before.left() + after.left()) / 2, before.center().y());
+            }
+    return QPoint(-1, -1);
 }
 
 TEST_F(SchematicFixture, TableListsEveryRowWithLinksThatCarryTheAccession)
@@ -350,11 +371,26 @@ TEST_F(SchematicFixture, TableListsEveryRowWithLinksThatCarryTheAccession)
     EXPECT_TRUE(html.contains("Primer 2"));
     EXPECT_TRUE(table.toPlainText().contains("definition AB000002"));
 
+}
+
+// A click on a row's "Add Accession to Zerodivovav" hands on the row's accession as BLAST gave it,
+// also one whose characters the link had to encode.
+TEST_F(SchematicFixture, AClickOnTheTablesAddLinkHandsOnTheAccession)
+{
+    finish(0, 0, "<BlastOutput><BlastOutput_iterations>" + iteration(hit(1, "AB000001", hsp(1, 10, 400)) + hit(2, "NC/0001.1", hsp(1, 450, 800)))
+            + "</BlastOutput_iterations></BlastOutput>");
+    SchematicTableBrowser table(schematicOfRow(0), nullptr);
+    table.resize(700, 500);
+    table.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
     std::vector<std::string> added;
     QObject::connect(&table, &SchematicTableBrowser::linkTriggered, [&](std::string accession) { added.push_back(accession); });
-    table.followLink(QUrl("add:NC%2F0001.1"));
-    table.followLink(QUrl("add:"));
-    EXPECT_EQ(added, std::vector<std::string> { "NC/0001.1" }) << "decoded, and an empty link does nothing";
+    for (const char* address : { "add:AB000001", "add:NC%2F0001.1" }) {
+        const QPoint at = linkPoint(table, address);
+        ASSERT_GE(at.x(), 0) << address << " is not in the table";
+        ASSERT_TRUE(ScreenInput::click(table.viewport(), at));
+    }
+    EXPECT_EQ(added, std::vector<std::string>({ "AB000001", "NC/0001.1" }));
 }
 
 TEST(SchematicPages, NucleotidePageAddressAndWindowGeometry)
