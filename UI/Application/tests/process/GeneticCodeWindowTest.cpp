@@ -1,6 +1,7 @@
 // CorvantServer's Genetic Code window as a person uses it: opened from the Window menu, a codon
 // clicked and then another amino acid, the question answered Cancel and then OK, the change marked
-// "(customized)" until Reset Code brings the code back; "Abbrvs..." opens the abbreviations window.
+// "(customized)" until Reset Code brings the code back; "Abbrvs..." opens the abbreviations window,
+// where a code of the wrong length is refused and a new one is listed until Reset to Defaults.
 // Judged by the windows the X server shows and by the window's pixels.
 #include "UI/Application/tests/process/DesktopDriver.h"
 #include "UI/Cluster/tests/LocalListener.h"
@@ -23,12 +24,29 @@ using namespace desktop;
 // Where things lie in the window as it opens, from the corner windowOrigin gives.
 constexpr int kUuuX = 98;  // codon UUU, the first cell of the U table
 constexpr int kUuuY = 63;
+constexpr int kAugX = 98;  // codon AUG, the last row of the A table
+constexpr int kAugY = 248;
 constexpr int kLeuX = 337;  // "Leu" in the amino-acid list
 constexpr int kLeuY = 147;
 constexpr int kResetCodeX = 205;  // the "Reset Code:" selector
 constexpr int kResetCodeY = 423;
 constexpr int kAbbreviationsX = 357;  // "Abbrvs..."
 constexpr int kAbbreviationsY = 313;
+// In the abbreviations window: the three-letter field, "Apply" and "Reset to Defaults".
+constexpr int kThreeLetterX = 225;
+constexpr int kThreeLetterY = 254;
+constexpr int kApplyX = 153;
+constexpr int kApplyY = 328;
+constexpr int kResetDefaultsX = 269;
+constexpr int kResetDefaultsY = 328;
+// The instructions of the Genetic Code window (a click there brings it forward and changes
+// nothing) and its amino-acid list.
+constexpr int kInstructionsX = 150;
+constexpr int kInstructionsY = 345;
+constexpr int kListLeft = 322;
+constexpr int kListTop = 2;
+constexpr int kListWidth = 78;
+constexpr int kListHeight = 290;
 // The place of "(customized)", right of the codon label.
 constexpr int kCustomizedLeft = 290;
 constexpr int kCustomizedTop = 440;
@@ -50,6 +68,21 @@ double windowGreyIn(const std::string& prefix, int x, int y, int width, int heig
     if (grab.wait(20s) != 0)
         return -1;
     return std::stod(grab.output());
+}
+
+// A digest of the pixels of a rectangle of the window whose name starts with `prefix`, from its
+// corner; "" when it cannot be read.
+std::string windowRegionDigest(const std::string& prefix, int x, int y, int width, int height)
+{
+    const auto [left, top] = windowOrigin(prefix);
+    const std::string script = "import os, sys, hashlib\n"
+                               "from PIL import ImageGrab\n"
+                               "l, t, w, h = map(int, sys.argv[1:5])\n"
+                               "shot = ImageGrab.grab(xdisplay=os.environ['DISPLAY']).crop((l, t, l + w, t + h))\n"
+                               "print(hashlib.sha1(shot.tobytes()).hexdigest())\n";
+    Child grab({"/usr/bin/python3", "-c", script, std::to_string(left + x), std::to_string(top + y), std::to_string(width),
+                std::to_string(height)});
+    return grab.wait(20s) == 0 ? grab.output() : std::string();
 }
 
 void clickInWindow(const std::string& prefix, int x, int y)
@@ -126,6 +159,50 @@ TEST(GeneticCodeWindow, ACodonChangeIsAskedMarkedAndUndoneByResetCode)
     }
     EXPECT_NEAR(now, unmarked, 0.5) << "Reset Code took the mark away";
     keepScreenshot("genetic-code-reset");
+
+    // AUG, then "Abbrvs...": the abbreviations window opens on methionine ("MET").
+    clickInWindow("Genetic Code", kAugX, kAugY);
+    clickInWindow("Genetic Code", kAbbreviationsX, kAbbreviationsY);
+    ASSERT_TRUE(waitForActiveWindow("Amino Acid Abbreviations")) << activeWindowName() << "\n" << server.errors();
+    (void)stillPixels("Amino Acid Abbreviations");
+    keepScreenshot("abbreviations-methionine");
+    // The list of the Genetic Code window takes changed codes when it comes forward again: each
+    // look at it is taken after a click on its instructions.
+    const auto listedCodes = [] {
+        clickInWindow("Genetic Code", kInstructionsX, kInstructionsY);
+        EXPECT_TRUE(waitForActiveWindow("Genetic Code")) << activeWindowName();
+        (void)stillPixels("Genetic Code");
+        return windowRegionDigest("Genetic Code", kListLeft, kListTop, kListWidth, kListHeight);
+    };
+    const std::string codesBefore = listedCodes();
+    ASSERT_FALSE(codesBefore.empty());
+
+    // Two letters for the three-letter code: Apply warns and changes nothing.
+    clickInWindow("Amino Acid Abbreviations", kThreeLetterX, kThreeLetterY);
+    ASSERT_TRUE(waitForActiveWindow("Amino Acid Abbreviations")) << activeWindowName();
+    keys({"ctrl+a"});
+    type("Me");
+    clickInWindow("Amino Acid Abbreviations", kApplyX, kApplyY);
+    ASSERT_TRUE(waitForActiveWindow("Amino Acid Abbreviation Warning")) << activeWindowName() << "\n" << server.errors();
+    keepScreenshot("abbreviations-warning");
+    keys({"Return"});
+    ASSERT_TRUE(waitForActiveWindow("Amino Acid Abbreviations")) << activeWindowName();
+    EXPECT_EQ(listedCodes(), codesBefore) << "a refused code is listed nowhere";
+
+    // "Met": Apply changes the code the Genetic Code window lists; Reset to Defaults brings "MET"
+    // back.
+    clickInWindow("Amino Acid Abbreviations", kThreeLetterX, kThreeLetterY);
+    ASSERT_TRUE(waitForActiveWindow("Amino Acid Abbreviations")) << activeWindowName();
+    keys({"ctrl+a"});
+    type("Met");
+    clickInWindow("Amino Acid Abbreviations", kApplyX, kApplyY);
+    (void)stillPixels("Amino Acid Abbreviations");
+    EXPECT_NE(listedCodes(), codesBefore) << "the list shows the new code";
+    keepScreenshot("abbreviations-applied");
+    clickInWindow("Amino Acid Abbreviations", kResetDefaultsX, kResetDefaultsY);
+    (void)stillPixels("Amino Acid Abbreviations");
+    EXPECT_EQ(listedCodes(), codesBefore) << "the list shows the default again";
+    keepScreenshot("abbreviations-defaults");
 
     ASSERT_TRUE(bridge.send(readWhole(std::string(RW_BRIDGE_ITEMS_DIR) + "/exit_server.txt")));
     EXPECT_EQ(server.wait(60s), 0) << server.errors();
