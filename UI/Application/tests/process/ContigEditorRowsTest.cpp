@@ -1,8 +1,8 @@
 // CorvantServer's contig editor as a person uses its rows: a click on a read's name marks that row
-// alone, a right click in the names or in the bases changes nothing and opens no menu, and the
-// Data Inspector from the Window menu counts the bases of the clicked column, its Sort Contig
-// button putting the rows in order. Judged by the X server's pixels and windows and by the
-// server's log.
+// alone, a right click in the names or in the bases changes nothing and opens no menu, a drag past
+// the right edge scrolls the rows sideways, and the Data Inspector from the Window menu counts the
+// bases of the clicked column, its Sort Contig button putting the rows in order. Judged by the X
+// server's pixels and windows and by the server's log.
 #include "UI/Application/tests/process/DesktopDriver.h"
 #include "UI/Cluster/tests/LocalListener.h"
 
@@ -223,6 +223,35 @@ TEST_F(ContigEditorRows, TheDataInspectorCountsTheClickedColumnAndSortContigOrde
     ASSERT_TRUE(pixelsChangeFrom("contig0 of ", editorBefore)) << "Sort Contig left the rows as they were\n" << server->errors();
     keepScreenshot("contig-rows-sorted");
     EXPECT_LT(firstRowFirstCell(), firstCellBefore - 10) << "\"early\" comes first";
+    endServer();
+}
+
+// A left-button drag from a base out past the editor's right edge keeps scrolling the rows to the
+// right while the pointer rests there, so that the reads' first columns leave the view.
+TEST_F(ContigEditorRows, ADragPastTheRightEdgeScrollsTheRowsSideways)
+{
+    std::string letters;
+    for (int index = 0; index < 75; ++index)
+        letters += "ACGT";
+    ASSERT_NO_FATAL_FAILURE(start({{"long", letters, 0}, {"short", "ACGTAC", 0}}));
+    // The first base of "short", in column 1, is drawn before the drag and out of sight after it.
+    const auto shortStart = [] {
+        return meanGreyIn("contig0 of ", kBasesLeft, kFirstRowY + kRowPitch - kRowHalf, kCellWidth, 2 * kRowHalf);
+    };
+    const double shortStartBefore = shortStart();
+    const auto [left, top] = windowOrigin("contig0 of ");
+    xdotool({"mousemove", std::to_string(left + kBasesLeft + 2 * kCellWidth + kCellWidth / 2), std::to_string(top + kFirstRowY),
+             "mousedown", "1"});
+    // Out past the right edge in small steps, as a hand moves, then at rest there.
+    for (int step = 1; step <= 10; ++step)
+        xdotool({"mousemove", std::to_string(left + kBasesLeft + step * 80), std::to_string(top + kFirstRowY)});
+    const std::string atRest = windowPixels("contig0 of ");
+    const bool scrolled = pixelsChangeFrom("contig0 of ", atRest, nullptr, 10s);
+    keepScreenshot("contig-rows-drag-scrolled");
+    xdotool({"mouseup", "1"});
+    EXPECT_TRUE(scrolled) << "the rows went on scrolling while the pointer rested past the edge";
+    (void)stillPixels("contig0 of ");
+    EXPECT_GT(shortStart(), shortStartBefore + 10) << "the rows moved sideways: the start of \"short\" left the view";
     endServer();
 }
 
