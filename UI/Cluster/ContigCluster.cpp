@@ -3,6 +3,7 @@
 #include "Model/Contig.h"
 #include "Model/ProjectSettings.h"
 #include "UI/Application/RwQActions.h"
+#include "UI/Cluster/ApplicationCluster.h"
 #include "UI/ContigEditor/ContigEditorWindow.h"
 #include "UI/ContigEditor/DataInspector.h"
 #include "UI/UserPreferences/ContigPreferencePanel.h"
@@ -104,6 +105,10 @@ void ContigCluster::showDataInspector()
                                       contig->projectSettings().assemblyParameters().abnParams);
                 refresh();
             });
+        // The counts go to the log as well, one line, for whoever follows a session from there.
+        QString counts = dataInspector->histogram().text();
+        counts.replace(QLatin1Char('\n'), QStringLiteral("; "));
+        qCInfo(corvantCluster, "data inspector opened: %s", qUtf8Printable(counts));
     }
     dataInspector->activate();
 }

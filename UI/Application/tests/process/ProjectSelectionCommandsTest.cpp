@@ -1,0 +1,129 @@
+// The project window's Select menu in CorvantServer, as a person uses it: Select > All Items That >
+// Have Names Containing... with its Select All Matches and Deselect All Matches, Invert Selection
+// and Select None. What is selected is judged by what the program then offers: File > Open Window
+// (Ctrl+O) opens the editor of the one selected contig, and Get Info (Ctrl+I) shows the project's
+// information only while nothing is selected.
+#include "UI/Application/tests/process/DesktopDriver.h"
+#include "UI/Cluster/tests/LocalListener.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace desktop;
+
+// A saved project of contigs with these names, two reads each.
+std::string projectOfContigsNamed(const std::string& path, const std::vector<std::string>& names)
+{
+    Project project {HXModel::ProjectSettings()};
+    for (const std::string& name : names) {
+        auto* contig = new HXModel::Contig();
+        contig->setName(name, true);
+        contig->push_back(*new HXModel::Fragment("ACGTACGTAC", true, 0, true), 0);
+        contig->push_back(*new HXModel::Fragment("CGTAC", true, 1, false), 1);
+        project.addContig(contig);
+    }
+    project.saveAs(path);
+    return path;
+}
+
+class ProjectSelectionCommands : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(windowManager.started()) << "openbox is needed (scripts/install-deps.sh)";
+        ASSERT_TRUE(windowManager.tookTheScreen()) << "openbox did not take the screen; " << windowManager.said();
+        ASSERT_TRUE(QDir().mkpath(folder.filePath("home")));
+        const std::string path = projectOfContigsNamed(folder.filePath("picks.rwp3").toStdString(), {"Alpha", "Beta", "alphabet"});
+        server = std::make_unique<Child>(
+            std::vector<std::string> {RW_CORVANT_SERVER, "-readweavernetwork=127.0.0.1:" + std::to_string(bridge.port), path},
+            std::vector<std::string> {"QT_QPA_PLATFORM=xcb", glWithoutItsLeaks,
+                                      "XDG_CONFIG_HOME=" + folder.filePath("config").toStdString(),
+                                      "XDG_DATA_HOME=" + folder.filePath("data").toStdString(),
+                                      "HOME=" + folder.filePath("home").toStdString()});
+        ASSERT_TRUE(server->started());
+        ASSERT_TRUE(bridge.accept()) << server->errors();
+        ASSERT_TRUE(waitForActiveWindow("picks")) << activeWindowName() << "\n" << server->errors();
+    }
+
+    // Select > All Items That > Have Names Containing...: the text typed, then Return (Select All
+    // Matches) or, three Tabs on, Space (Deselect All Matches); Escape ends the dialog.
+    void namesContaining(const std::string& text, bool select)
+    {
+        keys({"alt+s", "a", "n"});
+        ASSERT_TRUE(waitForActiveWindow("All Items Whose Names Contain")) << activeWindowName() << "\n" << server->errors();
+        type(text);
+        if (select)
+            keys({"Return"});
+        else
+            keys({"Tab", "Tab", "Tab", "space"});
+        (void)stillPixels("All Items Whose Names Contain");
+        keepScreenshot(std::string("selection-dialog-") + (select ? "select-" : "deselect-") + text);
+        keys({"Escape"});
+        ASSERT_TRUE(waitForActiveWindow("picks")) << activeWindowName();
+    }
+
+    // The editor that Ctrl+O opens for the one selected contig, then closed (Ctrl+W) so that the
+    // project window is in front again.
+    std::string openedEditor()
+    {
+        keys({"ctrl+o"});
+        const std::string suffix = " of 2";
+        std::string shown;
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            shown = activeWindowName();
+            if (shown.size() > suffix.size() && shown.compare(shown.size() - suffix.size(), suffix.size(), suffix) == 0)
+                break;
+            std::this_thread::sleep_for(100ms);
+        }
+        xdotool({"search", "--onlyvisible", "--name", "^picks", "windowactivate", "--sync"});
+        EXPECT_TRUE(waitForActiveWindow("picks")) << activeWindowName();
+        return shown.size() > suffix.size() && shown.compare(shown.size() - suffix.size(), suffix.size(), suffix) == 0
+                   ? shown.substr(0, shown.size() - suffix.size())
+                   : "(no editor; the active window: " + shown + ")";
+    }
+
+    void endServer()
+    {
+        ASSERT_TRUE(bridge.send(readWhole(std::string(RW_BRIDGE_ITEMS_DIR) + "/exit_server.txt")));
+        EXPECT_EQ(server->wait(60s), 0) << server->errors();
+    }
+
+    WindowManager windowManager;
+    const OffscreenApplication application;
+    QTemporaryDir folder;
+    LocalListener bridge;
+    std::unique_ptr<Child> server;
+};
+
+TEST_F(ProjectSelectionCommands, MatchesInvertAndSelectNoneChooseTheRows)
+{
+    // "alp" selects Alpha and alphabet (any case); "alphab" then takes alphabet away again.
+    ASSERT_NO_FATAL_FAILURE(namesContaining("alp", true));
+    ASSERT_NO_FATAL_FAILURE(namesContaining("alphab", false));
+    EXPECT_EQ(openedEditor(), "Alpha") << server->errors();
+
+    // Invert: Beta and alphabet; the matches of "alp" taken away leave Beta.
+    keys({"alt+s", "v"});
+    ASSERT_NO_FATAL_FAILURE(namesContaining("alp", false));
+    EXPECT_EQ(openedEditor(), "Beta") << server->errors();
+
+    // Select None (Ctrl+\): with nothing selected Get Info shows the project's information.
+    keys({"ctrl+backslash"});
+    keys({"ctrl+i"});
+    EXPECT_TRUE(waitForActiveWindow("Info - picks", 30s)) << activeWindowName() << "\n" << server->errors();
+    keepScreenshot("selection-none-info");
+    endServer();
+}
+
+} // namespace
