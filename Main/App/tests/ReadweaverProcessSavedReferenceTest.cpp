@@ -30,6 +30,9 @@ struct SavedReferenceCase {
     const char* runLogName;
     const char* savedLine;      // the run log's line that names the saved reference
     const char* runNotes;       // the run's notes
+    const char* copiedFile;     // a chosen "chosen genome.fasta" as the builder copies it (gmap_build's
+                                // shell takes no space in a name; bwa is given it as one argument)
+    const char* copyHeader;     // the build log's section of that copy
 };
 // A failing case is named by its row, not by its bytes.
 void PrintTo(const SavedReferenceCase& row, std::ostream* out) { *out << row.name; }
@@ -139,7 +142,7 @@ TEST_P(ReadweaverSavedReference, IsBuiltThenRefusedAgainAndAlignsTheReads)
     // takes whole (its space made "_"), or the selected sequence written out in one CR LF line
     // under the sequence's name; the notes and the log say which; the tool's own files are in the
     // folder of the database's name.
-    const std::string copied = saved.fromSelection ? "genome.fasta" : "chosen_genome.fasta";
+    const std::string copied = saved.fromSelection ? "genome.fasta" : saved.copiedFile;
     const std::string buildLog = readFile(buildLogFile);
     ASSERT_TRUE(fs::exists(database / copied)) << buildLog;
     if (saved.fromSelection) {
@@ -151,7 +154,7 @@ TEST_P(ReadweaverSavedReference, IsBuiltThenRefusedAgainAndAlignsTheReads)
         EXPECT_EQ(readFile(database / copied), readFile(genomeFile));
         EXPECT_EQ(readFile(database / "Notes.txt"),
                   copied + " is the reference sequence used to create this " + saved.noteEnd);
-        EXPECT_NE(buildLog.find("***** COPYING REFERENCE FILE *****"), std::string::npos) << buildLog;
+        EXPECT_NE(buildLog.find(std::string("***** ") + saved.copyHeader + " *****"), std::string::npos) << buildLog;
     }
     EXPECT_TRUE(std::regex_search(buildLog, std::regex(saved.versionPattern))) << buildLog;
     EXPECT_NE(buildLog.find("Reference Database Name: " + name), std::string::npos) << buildLog;
@@ -234,14 +237,19 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(SavedReferenceCase{"GsnapFromTheSelection", true, "GSNAP Database", "GSNAP_Databases", "GSNAP Database.",
                                        kGsnapVersionLine, "GSNAP Alignment", "Align Using GSNAP", 515 + 19, "GSNAP",
                                        "GSNAP.log", "Persistent Reference Database: ",
-                                       " persistent database used to run alignment."},
+                                       " persistent database used to run alignment.", "chosen_genome.fasta", "COPYING REFERENCE FILE"},
                     SavedReferenceCase{"GsnapFromAChosenFile", false, "GSNAP Database", "GSNAP_Databases", "GSNAP Database.",
                                        kGsnapVersionLine, "GSNAP Alignment", "Align Using GSNAP", 515 + 19, "GSNAP",
                                        "GSNAP.log", "Persistent Reference Database: ",
-                                       " persistent database used to run alignment."},
+                                       " persistent database used to run alignment.", "chosen_genome.fasta", "COPYING REFERENCE FILE"},
                     SavedReferenceCase{"BwaFromTheSelection", true, "BWA Index", "BWA_Indexes", "BWA index.", kBwaVersionLine,
                                        "BWA-MEM Alignment", "Align Using BWA-MEM", 305 + 19, "BWA", "BWA.log",
-                                       "Persistent Reference Index: ", " persistent index used to run alignment."}),
+                                       "Persistent Reference Index: ", " persistent index used to run alignment.",
+                                       "chosen genome.fasta", "COPYING INPUT FILES"},
+                    SavedReferenceCase{"BwaFromAChosenFile", false, "BWA Index", "BWA_Indexes", "BWA index.", kBwaVersionLine,
+                                       "BWA-MEM Alignment", "Align Using BWA-MEM", 305 + 19, "BWA", "BWA.log",
+                                       "Persistent Reference Index: ", " persistent index used to run alignment.",
+                                       "chosen genome.fasta", "COPYING INPUT FILES"}),
     [](const testing::TestParamInfo<SavedReferenceCase>& info) { return std::string(info.param.name); });
 
 
