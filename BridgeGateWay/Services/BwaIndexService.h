@@ -72,6 +72,8 @@ public:
 
     // The service's run; marks the log completed, or cancelled.
     void run();
+    // Whether run() ended on a cancel.
+    bool cancelled() const { return log.currentState() == HXUtilities::Log::Canceled; }
     void headerLog(const std::string& description);
 
 private:

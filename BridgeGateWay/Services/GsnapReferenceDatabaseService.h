@@ -26,6 +26,8 @@ public:
     virtual ~GsnapReferenceDatabaseService() = default;
 
     void run();
+    // Whether run() ended on a cancel.
+    bool cancelled() const { return log.currentState() == HXUtilities::Log::Canceled; }
     void writeNotes() const;
     void copyFile(const boost::filesystem::path& source, const boost::filesystem::path& target);
     void writeReferenceFile(const std::string& referenceFileName, const std::string& sequenceName, const Services::BaseCodes& bases);
@@ -36,9 +38,10 @@ public:
     std::string referenceFilename() const { return referenceFile.filename().string(); }
     boost::filesystem::path resultReferencePath() const { return databaseFolder / referenceFile.filename(); }
 
-    // Ends the gmap_build at work and leaves no partial database; the log says the build was
-    // cancelled. (A cancel that did nothing would close the user's progress dialog while the build
-    // ran on for as long as the genome took, and a database would appear afterwards.)
+    // Ends the gmap_build at work and leaves no partial database; the log closes without its
+    // closing header, marked FAILED, and the build's task then removes a database folder the
+    // build made itself. (A cancel that did nothing would close the user's progress dialog while
+    // the build ran on for as long as the genome took, and a database would appear afterwards.)
     static void cancel();
     static void verifyAvailable();
     static Services::Terminator& terminator();

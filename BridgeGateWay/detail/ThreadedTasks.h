@@ -31,6 +31,7 @@
 #include "BridgeGateWay/Services/VariantCallingService.h"
 #include "BridgeGateWay/Services/VelvetService.h"
 
+#include <boost/filesystem/operations.hpp>
 #include <boost/filesystem/path.hpp>
 #include <boost/function.hpp>
 
@@ -153,6 +154,26 @@ protected:
     ThreadedPersistentDatabase() = default;
     ThreadedPersistentDatabase(const ThreadedPersistentDatabase&) = default;
     ThreadedPersistentDatabase& operator=(const ThreadedPersistentDatabase&) = delete;
+
+    // Builds and runs one builder; a cancelled build removes the folder it made, once the builder
+    // (and with it the log inside the folder) is gone. Readweaver refuses a name whose folder
+    // exists, but lists only finished builds: a cancelled build's folder left behind would take
+    // the name for good with nothing to show for it. A folder that was there before the build
+    // keeps its files, as after a failure.
+    template <class Builder, class Make> void buildInOwnFolder(const Make& make) const
+    {
+        const boost::filesystem::path folder = databasesRoot / collectionFolder / databaseName;
+        boost::system::error_code ignored;
+        const bool existed = boost::filesystem::exists(folder, ignored);
+        bool cancelled = false;
+        {
+            Builder builder = make();
+            builder.run();
+            cancelled = builder.cancelled();
+        }
+        if (cancelled && !existed)
+            boost::filesystem::remove_all(folder, ignored);
+    }
 };
 
 // GsnapReferenceDatabaseService or BwaIndexer, from a FASTA file.
@@ -163,8 +184,7 @@ public:
     boost::filesystem::path fastaFile;
     void operator()() const override
     {
-        Builder builder(databaseName, fastaFile, databasesRoot, collectionFolder, runDescription);
-        builder.run();
+        buildInOwnFolder<Builder>([this] { return Builder(databaseName, fastaFile, databasesRoot, collectionFolder, runDescription); });
     }
 };
 
@@ -178,9 +198,10 @@ public:
     std::string referenceBaseName;
     void operator()() const override
     {
-        Builder builder(databaseName, sequenceName, bases.range(), referenceBaseName + ".fasta", databasesRoot, collectionFolder,
-            runDescription);
-        builder.run();
+        buildInOwnFolder<Builder>([this] {
+            return Builder(databaseName, sequenceName, bases.range(), referenceBaseName + ".fasta", databasesRoot, collectionFolder,
+                runDescription);
+        });
     }
 };
 

@@ -9,6 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/filesystem/operations.hpp>
+
+#include <fstream>
+#include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -46,5 +51,68 @@ TEST(ThreadedTasks, AReferenceBuildRunsItsBuilderThroughTheBasesCallOperator)
     EXPECT_EQ(vxr::runLaddered(vxr::gsnapDatabaseTaskLadder, [&] { task(); }), vxr::GsnapReferenceDatabaseInputFileCopyFailed);
     (void)dllOperationFailed();
 }
+
+
+// A reference build cancelled while its tool works: one that made its folder removes it, so that
+// the name it took is free again (Readweaver refuses a name whose folder exists, and lists only
+// finished builds); one that found the folder there keeps the files it found.
+struct CancelledBuildRow {
+    const char* name;
+    bool gsnap;         // GsnapReferenceDatabaseService, else BwaIndexer
+    bool folderExisted; // the database folder was there, with a file of its own, before the build
+};
+void PrintTo(const CancelledBuildRow& row, std::ostream* out) { *out << row.name; }
+
+class CancelledReferenceBuild : public testing::TestWithParam<CancelledBuildRow> { };
+
+TEST_P(CancelledReferenceBuild, RemovesOnlyAFolderItMade)
+{
+    const CancelledBuildRow row = GetParam();
+    RunnerTests::Scratch scratch;
+    // A reference large enough that the tool is still at work when the cancel arrives.
+    const boost::filesystem::path fasta = scratch / "big.fa";
+    {
+        std::mt19937 random(7);
+        std::ofstream out(fasta.string());
+        out << ">big\n";
+        for (int line = 0; line < 200000; ++line) {
+            for (int i = 0; i < 60; ++i)
+                out << "ACGT"[random() & 3];
+            out << '\n';
+        }
+    }
+    const char* collection = row.gsnap ? "GSNAP_Databases" : "BWA_Indexes";
+    const boost::filesystem::path folder = scratch / collection / "big";
+    if (row.folderExisted) {
+        boost::filesystem::create_directories(folder);
+        std::ofstream((folder / "kept.txt").string()) << "the user's";
+    }
+    ThreadedReferenceDatabaseServiceFromFasta<GsnapReferenceDatabaseService> gsnap;
+    ThreadedReferenceDatabaseServiceFromFasta<BwaIndexer> bwa;
+    ThreadedPersistentDatabase& task = row.gsnap ? static_cast<ThreadedPersistentDatabase&>(gsnap) : bwa;
+    task.databaseName = "big";
+    task.databasesRoot = scratch.path();
+    task.collectionFolder = collection;
+    task.runDescription = "d";
+    gsnap.fastaFile = fasta;
+    bwa.fastaFile = fasta;
+    // The tool's own folder (gmap_build's) or first file (bwa's) shows it at work.
+    const boost::filesystem::path working = row.gsnap ? folder / "big" : folder / "big" / "big.pac";
+    RunnerTests::runAndCancelWhen([&] { task(); }, [&] { return boost::filesystem::exists(working); },
+        [&] { row.gsnap ? GsnapReferenceDatabaseService::cancel() : BwaIndexService::cancel(); });
+    if (row.folderExisted) {
+        EXPECT_TRUE(boost::filesystem::exists(folder / "kept.txt")) << "a folder found there keeps its files";
+        EXPECT_FALSE(boost::filesystem::exists(folder / "SUCCESS"));
+        EXPECT_FALSE(boost::filesystem::exists(folder / "big")) << "no partial database is left to be offered";
+    } else {
+        EXPECT_FALSE(boost::filesystem::exists(folder)) << "the cancelled build's own folder takes its name for good";
+        EXPECT_TRUE(boost::filesystem::is_directory(scratch / collection)) << "the collection of saved references stays";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Builders, CancelledReferenceBuild,
+    testing::Values(CancelledBuildRow { "GsnapInANewFolder", true, false }, CancelledBuildRow { "GsnapInAFolderFound", true, true },
+        CancelledBuildRow { "BwaInANewFolder", false, false }, CancelledBuildRow { "BwaInAFolderFound", false, true }),
+    [](const testing::TestParamInfo<CancelledBuildRow>& info) { return std::string(info.param.name); });
 
 } // namespace

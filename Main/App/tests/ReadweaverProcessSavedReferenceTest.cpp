@@ -6,6 +6,9 @@
 // reference's own identifier, and no contig joins the project (a saved reference makes none).
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <algorithm>
+#include <cctype>
+#include <random>
 #include <regex>
 
 namespace {
@@ -27,11 +30,46 @@ struct SavedReferenceCase {
     const char* runLogName;
     const char* savedLine;      // the run log's line that names the saved reference
     const char* runNotes;       // the run's notes
+    const char* copiedFile;     // a chosen "chosen genome.fasta" as the builder copies it (gmap_build's
+                                // shell takes no space in a name; bwa is given it as one argument)
+    const char* copyHeader;     // the build log's section of that copy
 };
 // A failing case is named by its row, not by its bytes.
 void PrintTo(const SavedReferenceCase& row, std::ostream* out) { *out << row.name; }
 
-class ReadweaverSavedReference : public ReadweaverToolProcess, public testing::WithParamInterface<SavedReferenceCase> {
+// What the roads of a saved reference share: the build dialog, opened from the menu.
+class SavedReferenceRoad : public ReadweaverToolProcess {
+protected:
+    // Assemble > Build <kind>, its dialog active; with nothing selected the reference file is
+    // chosen through the input box's button (150 wide at (19, 30)).
+    void openBuildDialog(const std::string& kind, bool fromSelection, const fs::path& genomeFile)
+    {
+        const std::string dialog = "Build " + kind;
+        const int shown = occurrences(log_, "shown \"" + dialog + "\"");
+        choose("Assemble", dialog);
+        ASSERT_TRUE(waitForMore(log_, "shown \"" + dialog + "\"", shown, 600)) << readFile(log_);
+        ASSERT_TRUE(activate(shownWindowNamed(dialog), dialog));
+        if (!fromSelection) {
+            clickAt(dialog, 19 + 75, 30 + 10);
+            ASSERT_NO_FATAL_FAILURE(answerFileDialog(log_, "open", genomeFile));
+            ASSERT_TRUE(activate(shownWindowNamed(dialog), dialog));
+        }
+    }
+    // The name typed into the dialog's name field, then "Build" clicked.
+    void nameAndBuild(const std::string& kind, const std::string& name)
+    {
+        const std::string dialog = "Build " + kind;
+        ASSERT_TRUE(clickAndWait(dialog, 20 + 150, 105 + 10)); // the name field
+        const std::size_t typed = logMark(log_);
+        xdotool({"type", "--delay", "20", name});
+        ASSERT_TRUE(programTookInput(log_, typed, "key down in \"" + dialog + "\"", {}, 20s, int(name.size())));
+        clickAt(dialog, 470 + 60, 210 + 10); // "Build"
+    }
+    // The data home the builds write below.
+    fs::path dataHome() const { return folder_ / "documents" / "Brindle Works" / "Readweaver"; }
+};
+
+class ReadweaverSavedReference : public SavedReferenceRoad, public testing::WithParamInterface<SavedReferenceCase> {
 protected:
     // The one run folder below `runs`, once its log is closed; empty when none comes in time.
     fs::path finishedRunFolder(const fs::path& runs, std::chrono::seconds limit)
@@ -55,20 +93,9 @@ protected:
             return {};
         return match[1];
     }
-    // Assemble > Build <kind>, its dialog active; with nothing selected the reference file is
-    // chosen through the input box's button (150 wide at (19, 30)).
     void openBuildDialog(const SavedReferenceCase& saved, const fs::path& genomeFile)
     {
-        const std::string dialog = std::string("Build ") + saved.kind;
-        const int shown = occurrences(log_, "shown \"" + dialog + "\"");
-        choose("Assemble", dialog);
-        ASSERT_TRUE(waitForMore(log_, "shown \"" + dialog + "\"", shown, 600)) << readFile(log_);
-        ASSERT_TRUE(activate(shownWindowNamed(dialog), dialog));
-        if (!saved.fromSelection) {
-            clickAt(dialog, 19 + 75, 30 + 10);
-            ASSERT_NO_FATAL_FAILURE(answerFileDialog(log_, "open", genomeFile));
-            ASSERT_TRUE(activate(shownWindowNamed(dialog), dialog));
-        }
+        SavedReferenceRoad::openBuildDialog(saved.kind, saved.fromSelection, genomeFile);
     }
 };
 
@@ -115,7 +142,7 @@ TEST_P(ReadweaverSavedReference, IsBuiltThenRefusedAgainAndAlignsTheReads)
     // takes whole (its space made "_"), or the selected sequence written out in one CR LF line
     // under the sequence's name; the notes and the log say which; the tool's own files are in the
     // folder of the database's name.
-    const std::string copied = saved.fromSelection ? "genome.fasta" : "chosen_genome.fasta";
+    const std::string copied = saved.fromSelection ? "genome.fasta" : saved.copiedFile;
     const std::string buildLog = readFile(buildLogFile);
     ASSERT_TRUE(fs::exists(database / copied)) << buildLog;
     if (saved.fromSelection) {
@@ -127,7 +154,7 @@ TEST_P(ReadweaverSavedReference, IsBuiltThenRefusedAgainAndAlignsTheReads)
         EXPECT_EQ(readFile(database / copied), readFile(genomeFile));
         EXPECT_EQ(readFile(database / "Notes.txt"),
                   copied + " is the reference sequence used to create this " + saved.noteEnd);
-        EXPECT_NE(buildLog.find("***** COPYING REFERENCE FILE *****"), std::string::npos) << buildLog;
+        EXPECT_NE(buildLog.find(std::string("***** ") + saved.copyHeader + " *****"), std::string::npos) << buildLog;
     }
     EXPECT_TRUE(std::regex_search(buildLog, std::regex(saved.versionPattern))) << buildLog;
     EXPECT_NE(buildLog.find("Reference Database Name: " + name), std::string::npos) << buildLog;
@@ -210,14 +237,117 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(SavedReferenceCase{"GsnapFromTheSelection", true, "GSNAP Database", "GSNAP_Databases", "GSNAP Database.",
                                        kGsnapVersionLine, "GSNAP Alignment", "Align Using GSNAP", 515 + 19, "GSNAP",
                                        "GSNAP.log", "Persistent Reference Database: ",
-                                       " persistent database used to run alignment."},
+                                       " persistent database used to run alignment.", "chosen_genome.fasta", "COPYING REFERENCE FILE"},
                     SavedReferenceCase{"GsnapFromAChosenFile", false, "GSNAP Database", "GSNAP_Databases", "GSNAP Database.",
                                        kGsnapVersionLine, "GSNAP Alignment", "Align Using GSNAP", 515 + 19, "GSNAP",
                                        "GSNAP.log", "Persistent Reference Database: ",
-                                       " persistent database used to run alignment."},
+                                       " persistent database used to run alignment.", "chosen_genome.fasta", "COPYING REFERENCE FILE"},
                     SavedReferenceCase{"BwaFromTheSelection", true, "BWA Index", "BWA_Indexes", "BWA index.", kBwaVersionLine,
                                        "BWA-MEM Alignment", "Align Using BWA-MEM", 305 + 19, "BWA", "BWA.log",
-                                       "Persistent Reference Index: ", " persistent index used to run alignment."}),
+                                       "Persistent Reference Index: ", " persistent index used to run alignment.",
+                                       "chosen genome.fasta", "COPYING INPUT FILES"},
+                    SavedReferenceCase{"BwaFromAChosenFile", false, "BWA Index", "BWA_Indexes", "BWA index.", kBwaVersionLine,
+                                       "BWA-MEM Alignment", "Align Using BWA-MEM", 305 + 19, "BWA", "BWA.log",
+                                       "Persistent Reference Index: ", " persistent index used to run alignment.",
+                                       "chosen genome.fasta", "COPYING INPUT FILES"}),
     [](const testing::TestParamInfo<SavedReferenceCase>& info) { return std::string(info.param.name); });
+
+
+// A build cancelled from its progress window ("Building", its Cancel button) while the real tool
+// works on a genome large enough to take it most of a minute: the window goes at once, nothing is
+// said, the tool is stopped, and the name is free again, so that building under it once more is
+// not refused as a saved reference that no list shows.
+struct CancelledBuildCase {
+    const char* name;
+    const char* kind;       // the dialog is "Build " and the kind
+    const char* folder;     // the folder of the saved references below the data home
+    const char* toolHeader; // the build log's section of the tool's own work
+};
+void PrintTo(const CancelledBuildCase& row, std::ostream* out) { *out << row.name; }
+
+class ReadweaverSavedReferenceCancel : public SavedReferenceRoad, public testing::WithParamInterface<CancelledBuildCase> {
+protected:
+    // A random genome of twenty million bases, seventy to a line.
+    static void writeLargeGenome(const fs::path& file)
+    {
+        std::mt19937 random(7);
+        std::ofstream out(file);
+        out << ">large\n";
+        std::string line(70, 'A');
+        for (int lines = 0; lines < 20'000'000 / 70; ++lines) {
+            for (char& base : line)
+                base = "ACGT"[random() & 3];
+            out << line << '\n';
+        }
+    }
+    // The processes whose command line names `where`: the tool (and its children) at work there.
+    static int processesWorkingIn(const fs::path& where)
+    {
+        int count = 0;
+        std::error_code ignored;
+        for (fs::directory_iterator entry("/proc", ignored), end; entry != end; entry.increment(ignored)) {
+            const std::string pid = entry->path().filename().string();
+            if (pid.empty() || !std::all_of(pid.begin(), pid.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
+                continue;
+            std::ifstream in(entry->path() / "cmdline", std::ios::binary);
+            const std::string words((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (words.find(where.string()) != std::string::npos)
+                ++count;
+        }
+        return count;
+    }
+    // Build under `name` and cancel once the tool is at work.
+    void buildThenCancel(const std::string& name, const fs::path& genomeFile, const std::string& shot)
+    {
+        const CancelledBuildCase row = GetParam();
+        const std::string dialog = std::string("Build ") + row.kind;
+        ASSERT_NO_FATAL_FAILURE(openBuildDialog(row.kind, false, genomeFile));
+        const int monitors = occurrences(log_, "shown \"Building\"");
+        ASSERT_NO_FATAL_FAILURE(nameAndBuild(row.kind, name));
+        ASSERT_TRUE(waitForMore(log_, "shown \"Building\"", monitors, 600)) << readFile(log_);
+        const fs::path database = dataHome() / row.folder / name;
+        const fs::path buildLog = database / (std::string(row.folder) + ".log");
+        ASSERT_TRUE(waitForText(buildLog, std::string("***** ") + row.toolHeader + " *****", 120s)) << readFile(buildLog);
+        ASSERT_GT(processesWorkingIn(database), 0) << "the tool is at work\n" << readFile(buildLog);
+        screenshot(shot);
+        const auto cancelled = std::chrono::steady_clock::now();
+        clickAt("Building", 270 + 50, 150 + 10); // "Cancel"
+        ASSERT_TRUE(windowGone("Building")) << readFile(log_);
+        EXPECT_LT(std::chrono::steady_clock::now() - cancelled, 10s) << "the window waited for the tool";
+    }
+};
+
+TEST_P(ReadweaverSavedReferenceCancel, StopsTheToolAndFreesTheName)
+{
+    const CancelledBuildCase row = GetParam();
+    const fs::path genomeFile = folder_ / "large genome.fasta";
+    writeLargeGenome(genomeFile);
+    ASSERT_NO_FATAL_FAILURE(launchForTools(std::string("saved-reference-cancel-") + row.name));
+    const std::string name = "cancelled1";
+    const fs::path database = dataHome() / row.folder / name;
+    const int alerts = occurrences(log_, "shown \"\"");
+    ASSERT_NO_FATAL_FAILURE(buildThenCancel(name, genomeFile, std::string("saved-reference-cancel-") + row.name + "-1.png"));
+
+    // The tool is stopped, not left to finish on its own, and nothing of the build stays.
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (processesWorkingIn(database) > 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(100ms); // the look period of this wait for the tool's end
+    EXPECT_EQ(processesWorkingIn(database), 0) << "the tool ran on after the cancel";
+    std::this_thread::sleep_for(1s); // a message would come in this second
+    EXPECT_EQ(occurrences(log_, "shown \"\""), alerts) << "a cancelled build says nothing\n" << readFile(log_);
+    EXPECT_FALSE(fs::exists(database)) << "a cancelled build leaves its folder behind, and its name can no longer be used";
+
+    // The same name again is taken as new: the build starts (and is cancelled once more).
+    const std::string taken = "A saved reference with that name already exists. Please select a new name and try again.";
+    ASSERT_NO_FATAL_FAILURE(buildThenCancel(name, genomeFile, std::string("saved-reference-cancel-") + row.name + "-2.png"));
+    EXPECT_EQ(occurrences(log_, taken), 0) << readFile(log_);
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+INSTANTIATE_TEST_SUITE_P(Builders, ReadweaverSavedReferenceCancel,
+                         testing::Values(CancelledBuildCase{"GsnapDatabase", "GSNAP Database", "GSNAP_Databases", "CREATING DATABASE"},
+                                         CancelledBuildCase{"BwaIndex", "BWA Index", "BWA_Indexes", "INDEXING REFERENCE GENOME"}),
+                         [](const testing::TestParamInfo<CancelledBuildCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -5,6 +5,9 @@
 // log holds what the tool said.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;
@@ -113,5 +116,78 @@ INSTANTIATE_TEST_SUITE_P(Bwa, ReadweaverToolFailure,
                          testing::Values(FailureCase{"missing", Bwa::Absent}, FailureCase{"failing", Bwa::FailsToMap},
                                          FailureCase{"cancelled", Bwa::MapsForEver}),
                          [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+
+// Velvet cancelled while velveth hashes the reads, as a person cancels it: nothing selected,
+// Assemble > Velvet Assembly, reads file 1 chosen, no viewer, Assemble, and the Cancel button of
+// the "Assembling" window. The tool root holds Debian's velvetg (its version is asked for before
+// the dialog opens) and a velveth that hashes for ever. The hashing is stopped, velvetg never
+// starts, nothing joins the project, nothing is said, and the run folder is gone.
+class ReadweaverVelvetCancel : public ReadweaverToolProcess {
+protected:
+    // The processes whose command line names `where`.
+    static int processesNaming(const std::string& where)
+    {
+        int count = 0;
+        std::error_code ignored;
+        for (fs::directory_iterator entry("/proc", ignored), end; entry != end; entry.increment(ignored)) {
+            const std::string pid = entry->path().filename().string();
+            if (pid.empty() || !std::all_of(pid.begin(), pid.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
+                continue;
+            std::ifstream in(entry->path() / "cmdline", std::ios::binary);
+            const std::string words((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (words.find(where) != std::string::npos)
+                ++count;
+        }
+        return count;
+    }
+};
+
+TEST_F(ReadweaverVelvetCancel, WhileHashingLeavesNothingOfTheRun)
+{
+    const SimulatedSample simulation;
+    const fs::path reads = folder_ / "reads.fq";
+    simulation.write(folder_ / "genome.fasta", reads);
+    const fs::path tools = folder_ / "tools";
+    fs::create_directories(tools);
+    fs::create_symlink("/usr/bin/velvetg", tools / "velvetg");
+    // The shell keeps velveth's arguments (the run folder first) in its command line while it waits.
+    std::ofstream(tools / "velveth") << "#!/bin/sh\nexec /bin/sh -c 'sleep 300' velveth-hashing \"$@\"\n";
+    fs::permissions(tools / "velveth", fs::perms::owner_all);
+    launchForTools("velvet-cancelled", {"READWEAVER_TOOL_ROOT=" + tools.string()});
+
+    choose("Assemble", "Velvet Assembly");
+    const std::string dialog = "Assemble Using Velvet";
+    ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"", 60s)) << readFile(log_);
+    clickAt(dialog, 19 + 80, 30 + 10); // "Select Reads File 1"
+    ASSERT_NO_FATAL_FAILURE(answerFileDialog(log_, "open", reads));
+    ASSERT_TRUE(activate(shownWindowNamed(dialog), dialog));
+    ASSERT_TRUE(clickAndWait(dialog, 10 + 270 + 8, 250 + 19 + 7)); // "None" under "View Results Using"
+    const int alertsBefore = occurrences(log_, "shown \"\"");
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitForText(log_, "shown \"Assembling\"", 60s)) << readFile(log_);
+
+    const fs::path runs = folder_ / "documents" / "Brindle Works" / "Readweaver" / "Velvet";
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (processesNaming("velveth-hashing") == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(100ms); // the look period of this wait for the tool's start
+    ASSERT_GT(processesNaming("velveth-hashing"), 0) << readFile(log_);
+    screenshot("velvet-cancelled-1.png");
+    clickAt("Assembling", 270 + 50, 150 + 10); // "Cancel"
+    ASSERT_TRUE(windowGone("Assembling")) << readFile(log_);
+
+    const auto stopped = std::chrono::steady_clock::now() + 20s;
+    while (processesNaming("velveth-hashing") > 0 && std::chrono::steady_clock::now() < stopped)
+        std::this_thread::sleep_for(100ms); // the look period of this wait for the tool's end
+    EXPECT_EQ(processesNaming("velveth-hashing"), 0) << "velveth ran on after the cancel";
+    EXPECT_EQ(processesNaming(runs.string() + "/Run"), 0) << "velvetg started after the cancel";
+    std::this_thread::sleep_for(1s); // a message would come in this second
+    EXPECT_EQ(occurrences(log_, "shown \"\""), alertsBefore) << "a cancelled run says nothing\n" << readFile(log_);
+    std::error_code ignored;
+    EXPECT_TRUE(fs::is_empty(runs, ignored) || !fs::exists(runs)) << "the cancelled run's folder is gone";
+    EXPECT_EQ(client({"count", "fragments"}), "0") << readFile(log_);
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
 
 } // namespace

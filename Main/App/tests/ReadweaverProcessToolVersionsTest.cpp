@@ -1,7 +1,8 @@
-// The installed aligner's version, met as a person meets it: the genome selected and Assemble >
-// GSNAP Alignment (or BWA-MEM Alignment) chosen with a tool root of the case's own, where the tool
-// reports a release just below the lowest one the program takes, or exactly that one. Below it the
-// message asks for an upgrade and no dialog opens; at it the dialog opens (and is cancelled).
+// The installed tool's version, met as a person meets it: the genome selected and Assemble >
+// GSNAP Alignment (or BWA-MEM or Maq Alignment, or Velvet Assembly) chosen with a tool root of the
+// case's own, where the tool reports a release just below the lowest one the program takes, or
+// exactly that one (or a later one that is lower only when read as text). Below it the message
+// asks for an upgrade and no dialog opens; at it the dialog opens (and is cancelled).
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 namespace {
@@ -81,7 +82,29 @@ INSTANTIATE_TEST_SUITE_P(
                     ToolVersionCase{"BwaWithoutTheLowestSuffix", "bwa", "/usr/bin/bwa", "Program: bwa\\nVersion: 0.7.5\\n", true,
                                     "BWA-MEM Alignment", "Align Using BWA-MEM", false},
                     ToolVersionCase{"BwaOfTheLowestRelease", "bwa", "/usr/bin/bwa", "Program: bwa\\nVersion: 0.7.5a-r405\\n", true,
-                                    "BWA-MEM Alignment", "Align Using BWA-MEM", true}),
+                                    "BWA-MEM Alignment", "Align Using BWA-MEM", true},
+                    // maq, like bwa, prints its usage text with the version to the error stream when
+                    // started without arguments; only "Version: " followed by three numbers counts.
+                    ToolVersionCase{"MaqOfAnOlderRelease", "maq", "/usr/bin/maq",
+                                    "Program: maq (Mapping and Assembly with Qualities)\\nVersion: 0.6.9\\n", true, "Maq Alignment",
+                                    "Align Using Maq", false},
+                    ToolVersionCase{"MaqWithoutTheVersionsColon", "maq", "/usr/bin/maq",
+                                    "Program: maq (Mapping and Assembly with Qualities)\\nVersion 0.7.1\\n", true, "Maq Alignment",
+                                    "Align Using Maq", false},
+                    ToolVersionCase{"MaqOfTheLowestRelease", "maq", "/usr/bin/maq",
+                                    "Program: maq (Mapping and Assembly with Qualities)\\nVersion: 0.7.0\\nContact: x\\nVersion: 0.1.0\\n",
+                                    true, "Maq Alignment", "Align Using Maq", true},
+                    // velvetg started without arguments prints its usage text, the version in it,
+                    // to the standard output; the parts are compared as numbers, not as text.
+                    ToolVersionCase{"VelvetOfAnOlderRelease", "velvetg", "/usr/bin/velvetg",
+                                    "velvetg - de Bruijn graph construction\\nVersion 1.2.06\\n", false, "Velvet Assembly",
+                                    "Assemble Using Velvet", false},
+                    ToolVersionCase{"VelvetOfTheLowestRelease", "velvetg", "/usr/bin/velvetg",
+                                    "velvetg - de Bruijn graph construction\\nVersion 1.2.07\\n", false, "Velvet Assembly",
+                                    "Assemble Using Velvet", true},
+                    ToolVersionCase{"VelvetOfALaterMinorRelease", "velvetg", "/usr/bin/velvetg",
+                                    "velvetg - de Bruijn graph construction\\nVersion 1.10.0\\n", false, "Velvet Assembly",
+                                    "Assemble Using Velvet", true}),
     [](const testing::TestParamInfo<ToolVersionCase>& info) { return std::string(info.param.name); });
 
 } // namespace
