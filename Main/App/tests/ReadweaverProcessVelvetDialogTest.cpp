@@ -248,4 +248,56 @@ TEST_F(ReadweaverVelvetDialog, TheMultiplexedFormsWaitForTheBarcodesFoundBesideT
     expectCleanExit();
 }
 
+// A barcodes file the binning refuses, as a person meets it: the MID form filled in and Assemble
+// pressed, the monitor tells why the binning failed and offers Close at once, and nothing runs or
+// joins the project. One program meets each kind of refused file in turn (the monitor's pictures
+// show each reason).
+TEST_F(ReadweaverVelvetDialog, ABarcodesFileTheBinningRefusesEndsTheRunInTheMonitor)
+{
+    const struct {
+        const char* file;
+        const char* text;
+    } refused[] = {
+        {"illegal.txt", "S1\tACGTAN\nS2\tTGCATG\n"},   // "S1 barcode contains illegal characters. ..."
+        {"lengths.txt", "S1\tACGTAC\nS2\tTGCA\n"},     // "Different length barcodes found."
+        {"twice.txt", "S1\tACGTAC\nS2\tacgtac\n"},     // "Duplicate barcodes found."
+        {"empty.txt", ""},                             // "Empty barcodes file."
+    };
+    const SimulatedSample first;
+    const SimulatedSample second({650, 1200, 1800, 2400});
+    const fs::path reads = folder_ / "multiplexed.fq";
+    writeMultiplexedReads(first, second, reads, folder_ / "barcodes.txt");
+    launchForTools("refused-barcodes");
+    ASSERT_NO_FATAL_FAILURE(chooseMultiplexBinning());
+    const std::string monitor = "Assembling MID Data with Velvet";
+    int shots = 0;
+    for (const auto& each : refused) {
+        SCOPED_TRACE(each.file);
+        const fs::path barcodes = folder_ / each.file;
+        std::ofstream(barcodes) << each.text;
+        ASSERT_NO_FATAL_FAILURE(openDialog("Assemble Using Velvet with MID"));
+        ASSERT_NO_FATAL_FAILURE(chooseFile(kFile1, reads));
+        ASSERT_NO_FATAL_FAILURE(chooseFile({19 + 80, 80 + 10}, barcodes));
+        const int monitors = occurrences(log_, "shown \"" + monitor + "\"");
+        const int alerts = occurrences(log_, "alert says \"");
+        // The monitor's own loop keeps the program awake: the key is only seen to arrive.
+        ASSERT_TRUE(keyReceived(log_, dialog_, "Return"));
+        ASSERT_TRUE(waitForMore(log_, "shown \"" + monitor + "\"", monitors, 60s)) << readFile(log_);
+        ASSERT_FALSE(shownWindowNamed(monitor).empty()) << readFile(log_);
+        screenshot("refused-barcodes-" + std::to_string(++shots) + ".png");
+        // Close, once the binning has failed (a dimmed Close takes no click); the monitor's own
+        // loop keeps the program awake, so the click is sent until the monitor goes.
+        bool gone = false;
+        for (const auto deadline = std::chrono::steady_clock::now() + 30s; !gone && std::chrono::steady_clock::now() < deadline;) {
+            clickClose(monitor);
+            gone = windowGone(monitor);
+        }
+        ASSERT_TRUE(gone) << readFile(log_);
+        EXPECT_EQ(occurrences(log_, "alert says \""), alerts) << "the monitor said it all";
+        EXPECT_EQ(client({"count", "fragments"}), "0");
+    }
+    EXPECT_EQ(client({"quit", "discard"}), "");
+    expectCleanExit();
+}
+
 } // namespace
