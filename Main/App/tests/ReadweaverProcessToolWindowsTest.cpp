@@ -1,8 +1,11 @@
 // A tool command's own windows stay in front of the companion's data browser, which each command
 // asks for beside them: the dialog when it opens, and the run's monitor when the run's own request
 // comes two seconds in. The person can reach the dialog's buttons and the monitor's Cancel without
-// first moving another program's window out of the way.
+// first moving another program's window out of the way. What the dialog was given stays the
+// next run's choice although the run was cancelled.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
+
+#include "Main/ProjectRecords/Base64.h"
 
 namespace {
 
@@ -90,6 +93,10 @@ TEST_F(ReadweaverToolWindows, TheDialogAndTheMonitorStayInFrontOfTheDataBrowser)
     EXPECT_EQ(eventually({"count", "contigs"}, "0"), "0");
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
+    // The choices were kept when Align was pressed, and the cancelled run keeps them: the reads'
+    // place and no viewer are what the dialog offers next time.
+    EXPECT_EQ(MimeBase64DecodeText(preferenceText("MRUforInputNGSData")), reads.string());
+    EXPECT_EQ(preferenceText("ViewGsnapResultsUsing"), "0");
 }
 
 } // namespace

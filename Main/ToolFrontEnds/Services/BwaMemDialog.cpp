@@ -121,8 +121,10 @@ Path BwaMemDialog::SelectedIndexPath()
 
 void BwaMemDialog::OnReadsFileChosen(int which, const Path& path)
 {
-    if (TakeReadsFileChoice(ReadsSelector(which), ReadsSelector(3 - which), path, fInputLocation))
-        ActivateWhen(dlg.align, HasRequiredFiles());
+    if (!TakeReadsFileChoice(ReadsSelector(which), ReadsSelector(3 - which), path, fInputLocation))
+        return;
+    LeadEmptyBarcodesSelectorTo(path);
+    ActivateWhen(dlg.align, HasRequiredFiles());
 }
 
 void BwaMemDialog::RestoreDefaults()

@@ -341,6 +341,13 @@ void ReadsToolDialogController::OnBarcodesFileChosen(const Path& path)
         ActivateWhen(*accept, CanAccept());
 }
 
+void ReadsToolDialogController::LeadEmptyBarcodesSelectorTo(const Path& path)
+{
+    PathSelector* barcodes = BarcodesSelector();
+    if (barcodes && !path.empty() && barcodes->GetPath().empty())
+        barcodes->SetStartFolder(path);
+}
+
 void ReadsToolDialogController::HandleCommand(long command)
 {
     switch (command) {

@@ -184,6 +184,9 @@ public:
     // The barcodes file of the multiplexed form: no kind test; the path is stored, the input folder
     // remembered, the empty reads selectors follow it and the accepting button is re-evaluated.
     void OnBarcodesFileChosen(const Path& path);
+    // After a reads file was taken from `path`'s folder: a barcodes selector still empty opens
+    // its chooser there too, where a sequencer run keeps its barcodes beside its reads.
+    void LeadEmptyBarcodesSelectorTo(const Path& path);
     // Puts the stored defaults back (and writes them at once); the chosen files stay.
     virtual void RestoreDefaults() = 0;
     // Whether the input is complete: the accepting button is dimmed otherwise, and Return is

@@ -4,8 +4,6 @@
 #include "Main/ToolFrontEnds/Bridge/BridgeCalls.h"
 #include "Platform/PascalStrings.h"
 
-#include <climits>
-
 namespace {
 
 const Rect kVelvetBounds{200, 200, 540, 700};
@@ -33,10 +31,10 @@ VelvetDialog::Dlg::Dlg(CDirector* controller, std::int32_t binningMode, const Ve
     Str255 title;
     pairedCheckBox.InitCheckBox(160, 20, 180, 55, PascalTitle("File 1 is paired reads", title), true, GetContents(), this);
     pairedCheckBox.SetClickCommand(kPairedChanged);
-    // Not required: an empty field reads as 0. Above what velveth takes, "Assemble" gets the range
-    // alert instead of a run that quietly uses another hash length.
+    // Only the lengths velveth takes: one below 1 makes it print its usage and fail, one above
+    // its largest quietly becomes another. "Assemble" gets the range alert instead, naming them.
     hashLengthField.InitIntegerText(GetContents(), this, 40, 16, 20, 140, kSizeFixed, kSizeFixed, -1);
-    hashLengthField.SetRange(INT32_MIN, kLargestVelvetHashLength);
+    hashLengthField.SetRange(1, kLargestVelvetHashLength);
     hashLengthLabel.InitStaticText(GetContents(), this, 170, 20, 70, 140, kSizeFixed, kSizeFixed, -1);
     const std::string label = "Hash Length (odd integer)";
     hashLengthLabel.SetTextPtr(label.data(), long(label.size()));
@@ -71,8 +69,10 @@ VelvetDialog::~VelvetDialog() = default;
 
 void VelvetDialog::OnReadsFileChosen(int which, const Path& path)
 {
-    if (TakeReadsFileChoice(ReadsSelector(which), ReadsSelector(3 - which), path, fInputLocation))
-        ActivateWhen(dlg.assemble, HasRequiredFiles());
+    if (!TakeReadsFileChoice(ReadsSelector(which), ReadsSelector(3 - which), path, fInputLocation))
+        return;
+    LeadEmptyBarcodesSelectorTo(path);
+    ActivateWhen(dlg.assemble, HasRequiredFiles());
 }
 
 void VelvetDialog::OnPairedChanged(bool paired)

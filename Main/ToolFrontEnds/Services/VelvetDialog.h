@@ -2,9 +2,9 @@
 // mates), the hash length and strand-specific flag of velveth, the companion's editor of the
 // velvetg arguments, the viewer; "Assemble" makes the options and the session that runs Velvet.
 //
-// "Assemble" is active only while reads file 1 is chosen. The hash length is not checked here:
-// an empty field gives 0, and Velvet itself refuses a length it cannot use (the run then fails
-// with Velvet's name and nothing joins the project).
+// "Assemble" is active only while reads file 1 is chosen. The hash length must be one velveth
+// takes (1 to its largest); "Assemble" refuses any other with the range alert, and the dialog
+// stays. An empty field reads as 0 and is refused the same way.
 //
 // Binning mode 2 gives the multiplexed form ("with MID"): reads file 1 and 2 and a barcodes file,
 // no paired check box and no viewer; "Assemble" then also waits for the barcodes file, and the
