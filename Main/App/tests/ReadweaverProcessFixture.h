@@ -23,6 +23,7 @@
 #include <random>
 #include <cctype>
 #include <fstream>
+#include <iterator>
 #include <future>
 #include <functional>
 #include <cstdlib>
@@ -2000,6 +2001,24 @@ inline std::string processName(pid_t process)
     while (!name.empty() && name.back() == '\n')
         name.pop_back();
     return name;
+}
+
+// How many processes have `where` in their command line: a tool (and its children) at work in a
+// folder, or started on a file, as the cancel roads look for it.
+inline int processesNaming(const std::string& where)
+{
+    int count = 0;
+    std::error_code ignored;
+    for (fs::directory_iterator entry("/proc", ignored), end; entry != end; entry.increment(ignored)) {
+        const std::string pid = entry->path().filename().string();
+        if (pid.empty() || !std::all_of(pid.begin(), pid.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
+            continue;
+        std::ifstream in(entry->path() / "cmdline", std::ios::binary);
+        const std::string words((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (words.find(where) != std::string::npos)
+            ++count;
+    }
+    return count;
 }
 
 // Whether the process has gone within `limit`.

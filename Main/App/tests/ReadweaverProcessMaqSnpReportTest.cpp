@@ -24,6 +24,17 @@ protected:
         return opener;
     }
     fs::path record() const { return folder_ / "opened.txt"; }
+    // The run folder Maq's alignment made under the documents folder (each case makes one), or
+    // empty.
+    fs::path maqRunFolder() const
+    {
+        const fs::path runs = folder_ / "documents" / "Brindle Works" / "Readweaver" / "Maq";
+        fs::path run;
+        std::error_code ignored;
+        for (fs::directory_iterator entry(runs, ignored), end; entry != end; entry.increment(ignored))
+            run = entry->path();
+        return run;
+    }
     // What the opener was given, once it has run; empty after twenty seconds without.
     std::string opened()
     {
@@ -58,11 +69,7 @@ TEST_F(ReadweaverMaqSnpReport, TheReportOfTheRunsSnpsOpensFromTheProjectMenu)
 
     ASSERT_EQ(eventually({"count", "contigs"}, "1", 180s), "1") << readFile(log_);
     EXPECT_EQ(client({"get", "name", "contig", "1"}), "Maq Aligned To genome");
-    const fs::path runs = folder_ / "documents" / "Brindle Works" / "Readweaver" / "Maq";
-    fs::path run;
-    std::error_code ignored;
-    for (fs::directory_iterator entry(runs, ignored), end; entry != end; entry.increment(ignored))
-        run = entry->path();
+    const fs::path run = maqRunFolder();
     ASSERT_FALSE(run.empty()) << readFile(log_);
     const std::string runLog = readFile(run / "Maq.log");
     EXPECT_NE(runLog.find("***** RUNNING SNP ANALYSIS *****"), std::string::npos) << runLog;
@@ -145,11 +152,7 @@ TEST_F(ReadweaverMaqSnpReport, PairedReadsAreMappedAsMatesAndFilteredAsSuch)
 
     ASSERT_EQ(eventually({"count", "contigs"}, "1", 180s), "1") << readFile(log_);
     EXPECT_EQ(client({"get", "name", "contig", "1"}), "Maq Aligned To genome");
-    const fs::path runs = folder_ / "documents" / "Brindle Works" / "Readweaver" / "Maq";
-    fs::path run;
-    std::error_code ignored;
-    for (fs::directory_iterator entry(runs, ignored), end; entry != end; entry.increment(ignored))
-        run = entry->path();
+    const fs::path run = maqRunFolder();
     ASSERT_FALSE(run.empty()) << readFile(log_);
     const std::string runLog = readFile(run / "Maq.log");
     EXPECT_TRUE(fs::exists(run / "SUCCESS")) << runLog;

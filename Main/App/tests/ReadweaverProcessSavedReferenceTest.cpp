@@ -280,22 +280,6 @@ protected:
             out << line << '\n';
         }
     }
-    // The processes whose command line names `where`: the tool (and its children) at work there.
-    static int processesWorkingIn(const fs::path& where)
-    {
-        int count = 0;
-        std::error_code ignored;
-        for (fs::directory_iterator entry("/proc", ignored), end; entry != end; entry.increment(ignored)) {
-            const std::string pid = entry->path().filename().string();
-            if (pid.empty() || !std::all_of(pid.begin(), pid.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
-                continue;
-            std::ifstream in(entry->path() / "cmdline", std::ios::binary);
-            const std::string words((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            if (words.find(where.string()) != std::string::npos)
-                ++count;
-        }
-        return count;
-    }
     // Build under `name` and cancel once the tool is at work.
     void buildThenCancel(const std::string& name, const fs::path& genomeFile, const std::string& shot)
     {
@@ -308,7 +292,7 @@ protected:
         const fs::path database = dataHome() / row.folder / name;
         const fs::path buildLog = database / (std::string(row.folder) + ".log");
         ASSERT_TRUE(waitForText(buildLog, std::string("***** ") + row.toolHeader + " *****", 120s)) << readFile(buildLog);
-        ASSERT_GT(processesWorkingIn(database), 0) << "the tool is at work\n" << readFile(buildLog);
+        ASSERT_GT(processesNaming(database.string()), 0) << "the tool is at work\n" << readFile(buildLog);
         screenshot(shot);
         const auto cancelled = std::chrono::steady_clock::now();
         clickAt("Building", 270 + 50, 150 + 10); // "Cancel"
@@ -330,9 +314,9 @@ TEST_P(ReadweaverSavedReferenceCancel, StopsTheToolAndFreesTheName)
 
     // The tool is stopped, not left to finish on its own, and nothing of the build stays.
     const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (processesWorkingIn(database) > 0 && std::chrono::steady_clock::now() < deadline)
+    while (processesNaming(database.string()) > 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(100ms); // the look period of this wait for the tool's end
-    EXPECT_EQ(processesWorkingIn(database), 0) << "the tool ran on after the cancel";
+    EXPECT_EQ(processesNaming(database.string()), 0) << "the tool ran on after the cancel";
     std::this_thread::sleep_for(1s); // a message would come in this second
     EXPECT_EQ(occurrences(log_, "shown \"\""), alerts) << "a cancelled build says nothing\n" << readFile(log_);
     EXPECT_FALSE(fs::exists(database)) << "a cancelled build leaves its folder behind, and its name can no longer be used";

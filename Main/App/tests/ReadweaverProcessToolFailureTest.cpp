@@ -123,25 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Bwa, ReadweaverToolFailure,
 // the "Assembling" window. The tool root holds Debian's velvetg (its version is asked for before
 // the dialog opens) and a velveth that hashes for ever. The hashing is stopped, velvetg never
 // starts, nothing joins the project, nothing is said, and the run folder is gone.
-class ReadweaverVelvetCancel : public ReadweaverToolProcess {
-protected:
-    // The processes whose command line names `where`.
-    static int processesNaming(const std::string& where)
-    {
-        int count = 0;
-        std::error_code ignored;
-        for (fs::directory_iterator entry("/proc", ignored), end; entry != end; entry.increment(ignored)) {
-            const std::string pid = entry->path().filename().string();
-            if (pid.empty() || !std::all_of(pid.begin(), pid.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
-                continue;
-            std::ifstream in(entry->path() / "cmdline", std::ios::binary);
-            const std::string words((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            if (words.find(where) != std::string::npos)
-                ++count;
-        }
-        return count;
-    }
-};
+class ReadweaverVelvetCancel : public ReadweaverToolProcess {};
 
 TEST_F(ReadweaverVelvetCancel, WhileHashingLeavesNothingOfTheRun)
 {
