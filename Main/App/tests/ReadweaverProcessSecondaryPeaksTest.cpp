@@ -4,7 +4,7 @@
 // from its four traces: its Ns become the bases their peaks show, a base with a second peak its
 // ambiguity code, and no other base moves. Over the contig editor, "Change the selected bases
 // only" ticked keeps the call to the bases selected in the rows; over the trace window the call
-// takes the trace's read.
+// takes the trace's read, or only the bases selected in its sequence window when asked.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include <set>
@@ -194,36 +194,83 @@ TEST_F(SecondaryPeaksBeside, TheContigEditorsCallKeepsToTheSelectedBasesWhenAske
     EXPECT_EQ(readOfContig(1), secondAfter) << "both copies end with the same calls";
 }
 
-// The read's trace window opened from its sequence window (Display > Show Chromatogram); the call
-// from the trace window's Display menu changes the read's bases as its trace shows them.
-TEST_F(SecondaryPeaksBeside, TheTraceWindowsCallChangesItsRead)
+// The read's trace window opened from its sequence window (Display > Show Chromatogram), after
+// `selectInSequenceWindow` (when given) has run in the sequence window; the trace window's title.
+class SecondaryPeaksOverTheTrace : public SecondaryPeaksBeside {
+protected:
+    std::string openTraceOf(const fs::path& trace, const std::string& shot, const std::function<void(const std::string&)>& selectInSequenceWindow = {})
+    {
+        launchForTools(shot);
+        if (window_.empty())
+            return {};
+        EXPECT_EQ(client({"open", trace.string()}), "");
+        if (eventually({"count", "fragments"}, "1") != "1")
+            return {};
+        name_ = client({"get", "name", "fragment", "1"});
+        before_ = client({"get", "bases", "fragment", "1"});
+        xdotool({"windowactivate", "--sync", window_});
+        clickFirstRow(log_, "Untitled Project", 2);
+        if (!waitForText(log_, "shown \"" + name_ + "\""))
+            return {};
+        const std::string sequenceWindow = windowNamed(name_);
+        xdotool({"windowactivate", "--sync", sequenceWindow});
+        if (selectInSequenceWindow)
+            selectInSequenceWindow(sequenceWindow);
+        if (!chooseInWindow(name_, "Display", "Up", 1, "Show Chromatogram"))
+            return {};
+        const std::string title = "{Experimental Data} " + name_;
+        if (!waitForText(log_, "shown \"" + title + "\""))
+            return {};
+        const std::string traceWindow = windowBroughtForward(title);
+        if (traceWindow.empty() || !activate(traceWindow, title))
+            return {};
+        return title;
+    }
+    std::string name_, before_;
+};
+
+// The call from the trace window's Display menu changes the read's bases as its trace shows them;
+// "Change the selected bases only" is disabled, the read having no bases selected.
+TEST_F(SecondaryPeaksOverTheTrace, TheTraceWindowsCallChangesItsRead)
 {
     const fs::path trace = realTrace("310.ab1");
     ASSERT_FALSE(trace.empty()) << "python-biopython-doc must be installed";
-    ASSERT_NO_FATAL_FAILURE(launchForTools("trace-secondary-peaks"));
-    EXPECT_EQ(client({"open", trace.string()}), "");
-    ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
-    const std::string name = client({"get", "name", "fragment", "1"});
-    const std::string before = client({"get", "bases", "fragment", "1"});
-    ASSERT_GT(before.size(), 100u);
-    xdotool({"windowactivate", "--sync", window_});
-    clickFirstRow(log_, "Untitled Project", 2);
-    ASSERT_TRUE(waitForText(log_, "shown \"" + name + "\"")) << readFile(log_);
-    xdotool({"windowactivate", "--sync", windowNamed(name)});
-    ASSERT_TRUE(chooseInWindow(name, "Display", "Up", 1, "Show Chromatogram")) << readFile(log_);
-    const std::string traceTitle = "{Experimental Data} " + name;
-    ASSERT_TRUE(waitForText(log_, "shown \"" + traceTitle + "\"")) << readFile(log_);
-    const std::string traceWindow = windowBroughtForward(traceTitle);
-    ASSERT_FALSE(traceWindow.empty()) << readFile(log_);
-    ASSERT_TRUE(activate(traceWindow, traceTitle));
+    const std::string title = openTraceOf(trace, "trace-secondary-peaks");
+    ASSERT_FALSE(title.empty()) << readFile(log_);
+    ASSERT_GT(before_.size(), 100u);
 
-    ASSERT_NO_FATAL_FAILURE(callSecondaryPeaksOver(traceTitle, "trace-secondary-peaks-1.png"));
+    ASSERT_NO_FATAL_FAILURE(callSecondaryPeaksOver(title, "trace-secondary-peaks-1.png"));
     const std::string after = client({"get", "bases", "fragment", "1"});
-    ASSERT_EQ(after.size(), before.size()) << after;
-    const std::set<std::size_t> changed = SecondaryPeaksChangedAt(before, after);
+    ASSERT_EQ(after.size(), before_.size()) << after;
+    const std::set<std::size_t> changed = SecondaryPeaksChangedAt(before_, after);
     EXPECT_FALSE(changed.empty()) << "no base of the trace was called again";
     for (const std::size_t at : changed)
-        EXPECT_TRUE(SecondaryPeaksCallLike(before[at], after[at])) << "base " << at + 1 << ": " << before[at] << " became " << after[at];
+        EXPECT_TRUE(SecondaryPeaksCallLike(before_[at], after[at])) << "base " << at + 1 << ": " << before_[at] << " became " << after[at];
+}
+
+// The read's first 40 bases selected in its sequence window with Shift+Right: over the trace window
+// the dialog offers "Change the selected bases only", and with it ticked only those bases change.
+TEST_F(SecondaryPeaksOverTheTrace, TheTraceWindowsCallKeepsToTheReadsSelectedBases)
+{
+    const fs::path trace = realTrace("310.ab1");
+    ASSERT_FALSE(trace.empty()) << "python-biopython-doc must be installed";
+    constexpr int kSelected = 40;
+    const std::string title = openTraceOf(trace, "trace-selected-peaks", [&](const std::string&) {
+        const std::size_t moved = logMark(log_);
+        for (int press = 0; press < kSelected; ++press)
+            xdotool({"key", "shift+Right"});
+        EXPECT_TRUE(programTookInput(log_, moved, "key down in \"" + name_ + "\"", {}, 20s, kSelected));
+    });
+    ASSERT_FALSE(title.empty()) << readFile(log_);
+
+    ASSERT_NO_FATAL_FAILURE(callSecondaryPeaksOver(title, "trace-selected-peaks-1.png", [&] {
+        ASSERT_TRUE(clickAndWait(kDialog, kSelectedOnlyH, kSelectedOnlyV));
+    }));
+    const std::string after = client({"get", "bases", "fragment", "1"});
+    ASSERT_EQ(after.size(), before_.size()) << after;
+    const std::set<std::size_t> changed = SecondaryPeaksChangedAt(before_, after);
+    ASSERT_FALSE(changed.empty()) << "no selected base was called again";
+    EXPECT_LT(*changed.rbegin(), std::size_t(kSelected)) << "a base past the selection changed";
 }
 
 } // namespace
