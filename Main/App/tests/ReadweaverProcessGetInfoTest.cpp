@@ -2,8 +2,11 @@
 // a comment typed into the window that opens; quitting with the window still open asks whether to
 // save (the typing changed the project), Return saves, and the saved project holds the comment.
 // Screenshots of the menu, of the window before and after the typing and of the question are
-// taken.
+// taken. For a read with a trace, the Get Info window's Chromatogram Info… button opens the
+// trace's run information, and a double click on its icon the read's window.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
+
+#include "Platform/Screen/tests/ScreenPixels.h"
 
 namespace {
 
@@ -75,6 +78,71 @@ TEST_F(ReadweaverProcess, GetInfoFromTheProjectMenuKeepsATypedComment)
     ASSERT_NE(project.Get(), nullptr);
     ASSERT_NE(project->GetRootFolder(), nullptr);
     EXPECT_EQ(notesOf(*project->GetRootFolder(), item), "primer B") << item << "\n" << readFile(log_);
+}
+
+// A real ABI trace imported into a new project, its row clicked, Project > Get Info chosen, then
+// the Get Info window's Chromatogram Info… button clicked. The run information window comes beside
+// the Get Info window (the second information window of the run: 282 across, 50 down), 300 high,
+// with every one of its 21 labelled lines drawn as a label and a value in their two columns; the
+// scripting socket gives the same lines as text. A double click on its icon opens the read.
+TEST_F(ReadweaverToolProcess, TheGetInfoWindowsButtonShowsTheTracesRunInformation)
+{
+    const fs::path trace = realTrace("310.ab1");
+    ASSERT_FALSE(trace.empty()) << "python-biopython-doc must be installed";
+    ASSERT_NO_FATAL_FAILURE(launchForTools("chromatogram-info"));
+    EXPECT_EQ(client({"open", trace.string()}), "");
+    ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
+    const std::string name = client({"get", "name", "fragment", "1"});
+    xdotool({"windowactivate", "--sync", window_});
+    ASSERT_TRUE(clickFirstRowAndWait(log_, "Untitled Project"));
+    ASSERT_TRUE(chooseNamedInWindow("Untitled Project", "Project", "Get Info")) << readFile(log_);
+    const std::string info = "Get Info - " + name;
+    const std::string infoWindow = shownWindowNamed(info);
+    ASSERT_FALSE(infoWindow.empty()) << readFile(log_);
+    ASSERT_TRUE(activate(infoWindow, info));
+    screenshot("chromatogram-info-1.png");
+
+    // The button stands 4 in, under the comment (149 down, 80 high) and the read's extra lines (60).
+    ASSERT_TRUE(clickAndWait(info, 70, 149 + 80 + 4 + 60 + 2 + 10));
+    const std::string title = "{Chromatogram Info} " + name;
+    const std::string window = windowBroughtForward(title);
+    ASSERT_FALSE(window.empty()) << "the button opened no run information window\n" << readFile(log_);
+    screenshot("chromatogram-info-2.png");
+
+    (void)contentPoint(log_, title, 0, 0); // waits until the window's place holds
+    EXPECT_EQ(lastContentOf(readFile(log_), title)[3], 300) << "the window's height";
+    // Each labelled line (all but the headings 0 and 14) has its foot 11 rows below the one
+    // before, 3 more below each heading above it; its label ends at 90, its value starts at 96.
+    ScreenPixels::XScreen screen;
+    ASSERT_TRUE(screen.open());
+    const auto inkIn = [&](int left, int right, int foot) {
+        const auto [x, y] = contentPoint(log_, title, left, foot - 9);
+        const std::vector<unsigned long> pixels = screen.pixels(ScreenPixels::Area{x, y, right - left, 9});
+        return std::any_of(pixels.begin(), pixels.end(), [](unsigned long pixel) {
+            return (pixel >> 16 & 0xFF) + (pixel >> 8 & 0xFF) + (pixel & 0xFF) < 300;
+        });
+    };
+    for (int line = 1; line <= 22; ++line) {
+        if (line == 14)
+            continue;
+        const int foot = 50 + 11 * line + 3 * (line > 14 ? 2 : 1);
+        EXPECT_TRUE(inkIn(10, 90, foot)) << "line " << line << " has no label";
+        EXPECT_TRUE(inkIn(97, 230, foot)) << "line " << line << " has no value";
+    }
+    // The same lines as text: the source file and the peak spacing as eight characters.
+    const std::string text = client({"get", "pADS", "fragment", "1"});
+    EXPECT_NE(text.find("310.ab1"), std::string::npos) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\t'), 23) << text;
+
+    // The icon (32 square from 50 across, 5 down) double-clicked opens the read's window.
+    const std::size_t before = countOf(readFile(log_), "shown \"" + name + "\"");
+    const auto [iconX, iconY] = contentPoint(log_, title, 66, 21);
+    pointerTo(iconX, iconY);
+    xdotool({"click", "--repeat", "2", "--delay", "80", "1"});
+    EXPECT_TRUE(waitForMore(log_, "shown \"" + name + "\"", before)) << "the icon's double click opened nothing\n" << readFile(log_);
+    screenshot("chromatogram-info-3.png");
+    EXPECT_EQ(client({"quit", "discard"}), "");
+    expectCleanExit();
 }
 
 } // namespace

@@ -14,16 +14,34 @@ using namespace std::chrono_literals;
 constexpr std::size_t kHighConfidence = 1965, kLowConfidence = 1966;
 constexpr std::size_t kLeftMargin = 16;
 constexpr std::size_t kNameAfterFileMirror = 1372; // 16-bit
+// The chromatogram pages' fields (16-bit unless said): channels, one or two pixels per sample,
+// columns beside the contig editor, following the placement hint, complement colours (0 when
+// on), called bases hidden, trace height; the overviews' open reading frames (mode 8-bit, then
+// the two shortest lengths).
+constexpr std::size_t kTracePattern = 1148, kTraceScale = 1152, kTraceColumns = 1150, kTraceFollowHint = 1154,
+                      kTraceComplement = 1156, kTraceCalledHidden = 1226, kTraceSize = 1364;
+constexpr std::size_t kOrfMode = 1940, kOrfStartToStop = 1942, kOrfStopToStop = 1944;
 
 class ReadweaverPreferencePages : public ReadweaverProcess {
 protected:
     // The category list's rows (headings included, every group open) are 18 high from the list's
     // top; a page's items stand in the page area right of the list.
     static constexpr int kListLeft = 10, kListTop = 11, kRowHeight = 18, kPageLeft = 180, kPageTop = 10;
-    enum Row { kConfidenceRow = 3, kMenuRow = 6, kSoundRow = 8, kFileImportRow = 18, kReportRow = 19 };
+    enum Row {
+        kConfidenceRow = 3, kMenuRow = 6, kSoundRow = 8, kChromatogramRow = 10, kContigChromatogramRow = 11,
+        kStartStopRow = 15, kFileImportRow = 18, kReportRow = 19
+    };
     // The middles of the fields in their pages.
     static constexpr int kLowFieldH = 170, kLowFieldV = 52, kLeftMarginH = 112, kLeftMarginV = 40;
     static constexpr int kCtrl6PopUpH = 185, kCtrl6PopUpV = 130, kNameAfterFileBoxH = 30, kNameAfterFileBoxV = 227;
+    // The buttons and boxes of the chromatogram pages, by the middle of their row; each is
+    // clicked on its mark, 10 pixels into the row (the Channels buttons stand right of the
+    // Trace Height ones).
+    static constexpr int kMarkH = 30, kChannelsMarkH = 230;
+    enum ChromatogramRowV { kLargeV = 101, kColourAndLineV = 61, kHideCalledV = 161, kOnePixelV = 255 };
+    enum ContigChromatogramRowV { kThreeColumnsV = 81, kKeepInPlaceV = 161, kCompressV = 181 };
+    enum StartStopRowV { kBetweenStopsV = 81 };
+    static constexpr int kStartToStopFieldH = 330, kStartToStopFieldV = 122;
 
     void openPreferences()
     {
@@ -183,6 +201,73 @@ TEST_F(ReadweaverPreferencePages, TheFileFormatSettingsOutlastTheRun)
     bytes = preferenceBytes();
     ASSERT_GT(bytes.size(), kNameAfterFileMirror + 2);
     EXPECT_EQ(Int16At(bytes, kNameAfterFileMirror), 0) << "the second run found it ticked, and the click cleared it";
+}
+
+// The Chromatogram, Contig Chromatogram and Start-Stop pages chosen in turn: a click on a button
+// or box is kept at once, the Start-Stop page's length once the page is left; with one pixel per
+// sample chosen, the Contig Chromatogram page's compress box takes no click.
+TEST_F(ReadweaverPreferencePages, TheChromatogramPagesChoicesAreKept)
+{
+    launch({"RW_SCREENSHOT=" + screenshotPath("preference-chromatogram").string()});
+    ASSERT_NO_FATAL_FAILURE(openPreferences());
+    chooseCategory(kChromatogramRow);
+    for (const auto& [h, v] : {std::pair{kMarkH, int(kLargeV)}, std::pair{kChannelsMarkH, int(kColourAndLineV)},
+                               std::pair{kMarkH, int(kHideCalledV)}, std::pair{kMarkH, int(kOnePixelV)}})
+        ASSERT_NO_FATAL_FAILURE(clickInDialog(kPageLeft + h, kPageTop + v));
+    screenshot("preference-chromatogram-1.png");
+    chooseCategory(kContigChromatogramRow);
+    for (const int v : {int(kThreeColumnsV), int(kKeepInPlaceV), int(kCompressV)})
+        ASSERT_NO_FATAL_FAILURE(clickInDialog(kPageLeft + kMarkH, kPageTop + v));
+    screenshot("preference-chromatogram-2.png");
+    chooseCategory(kStartStopRow);
+    ASSERT_NO_FATAL_FAILURE(clickInDialog(kPageLeft + kMarkH, kPageTop + kBetweenStopsV));
+    ASSERT_NO_FATAL_FAILURE(typeIntoField(kStartToStopFieldH, kStartToStopFieldV, "250"));
+    screenshot("preference-chromatogram-3.png");
+    chooseCategory(kSoundRow);
+    clickOk();
+    quit();
+
+    const std::string bytes = preferenceBytes();
+    ASSERT_GT(bytes.size(), kOrfStopToStop + 2);
+    struct Field {
+        const char* what;
+        std::size_t at;
+        int expected;
+    };
+    const Field fields[] = {
+        {"trace height (Large)", kTraceSize, 1},
+        {"channels by colour and line", kTracePattern, 1},
+        {"called bases hidden", kTraceCalledHidden, 1},
+        {"complement colours as they were (on)", kTraceComplement, 0},
+        {"one pixel per sample", kTraceScale, 1},
+        {"three columns", kTraceColumns, 2},
+        {"traces follow the cursor (box cleared)", kTraceFollowHint, 1},
+        {"shortest frame from start to stop", kOrfStartToStop, 250},
+    };
+    for (const Field& field : fields)
+        EXPECT_EQ(Int16At(bytes, field.at), field.expected) << field.what;
+    EXPECT_EQ(static_cast<unsigned char>(bytes[kOrfMode]), 2) << "frames between two stop codons";
+    EXPECT_NE(ElementText(bytes, "kContigChromCompressSCFDisplay"), "1") << "the disabled compress box took the click";
+}
+
+// Compressed SCF traces ticked on the Contig Chromatogram page take two pixels per sample: the
+// Chromatogram page then shows its Samples buttons disabled, and a click on one pixel is not kept.
+TEST_F(ReadweaverPreferencePages, CompressedScfTracesHoldTheChromatogramPageAtTwoPixels)
+{
+    launch({"RW_SCREENSHOT=" + screenshotPath("preference-compressed").string()});
+    ASSERT_NO_FATAL_FAILURE(openPreferences());
+    chooseCategory(kContigChromatogramRow);
+    ASSERT_NO_FATAL_FAILURE(clickInDialog(kPageLeft + kMarkH, kPageTop + kCompressV));
+    chooseCategory(kChromatogramRow);
+    ASSERT_NO_FATAL_FAILURE(clickInDialog(kPageLeft + kMarkH, kPageTop + kOnePixelV));
+    screenshot("preference-compressed-1.png");
+    clickOk();
+    quit();
+    const std::string bytes = preferenceBytes();
+    ASSERT_GT(bytes.size(), kTraceScale + 2);
+    EXPECT_EQ(ElementText(bytes, "kContigChromCompressSCFDisplay"), "1");
+    // Any value but 1 is two pixels per sample.
+    EXPECT_NE(Int16At(bytes, kTraceScale), 1) << "the disabled one-pixel button took the click";
 }
 
 } // namespace
