@@ -1,5 +1,6 @@
 #include "Main/Framework/CControl.h"
 
+#include "Main/Framework/CBartender.h"
 #include "Main/Framework/CEnvirons.h"
 #include "Main/ObjectStore/CException.h"
 #include "Platform/DateTimeUtils.h"
@@ -432,6 +433,8 @@ void CButton::MakeControlFromCNTL(short cntlID)
         reinterpret_cast<unsigned char*>(*templ)[kCNTLVisibleByte] = 1;
     }
 }
+
+bool CButton::ClickTakesTarget() { return CControl::ClickTakesTarget() && GetClickCommand() != cmdCancel; }
 
 void CButton::SetDefaultOutline(bool)
 {

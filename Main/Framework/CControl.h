@@ -79,6 +79,9 @@ public:
 
     virtual void SetClickCommand(long command) { clickCommand_ = command; }
     virtual long GetClickCommand() { return clickCommand_; }
+    // A button that cancels goes without taking the target: the field being typed in is thrown
+    // away with the rest, and a value it would refuse must not keep the person from leaving.
+    bool ClickTakesTarget() override;
     virtual void SetDefaultOutline(bool isDefault);
     virtual void SimulateClick();
     void DoGoodClick(short part) override;

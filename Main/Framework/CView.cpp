@@ -119,6 +119,7 @@ void CView::SetAcceptsClicks(bool accepts) { acceptsClicks_ = accepts; }
 bool CView::AcceptsClicks() { return acceptsClicks_; }
 void CView::SetTargetOnClick(bool targetOnClick) { targetOnClick_ = targetOnClick; }
 bool CView::CanBecomeTarget() { return targetOnClick_ && IsShown(); }
+bool CView::ClickTakesTarget() { return targetOnClick_; }
 void CView::SetID(std::int32_t id) { id_ = id; }
 std::int32_t CView::GetID() { return id_; }
 void CView::SetLongCoordinates(bool on)
@@ -196,7 +197,7 @@ void CView::DispatchMouseNotice(EventRecord* event)
         return;
     }
     CountClicks(this, event);
-    if (targetOnClick_ && gTarget != this && !BecomeTarget(true))
+    if (ClickTakesTarget() && gTarget != this && !BecomeTarget(true))
         return;
     HandleMouseNotice(WindowToDrawingPoint(event->where), event->when);
 }
@@ -222,7 +223,7 @@ void CView::DispatchClick(EventRecord* event)
     }
     CountClicks(this, event);
     // A target that does not resign keeps the click from being handled; it still counts.
-    if (targetOnClick_ && gTarget != this && !BecomeTarget(true))
+    if (ClickTakesTarget() && gTarget != this && !BecomeTarget(true))
         return;
     HandleClick(WindowToDrawingPoint(event->where), event->modifiers, event->when);
 }

@@ -41,6 +41,9 @@ public:
     virtual bool AcceptsClicks();
     virtual void SetTargetOnClick(bool targetOnClick);
     virtual bool CanBecomeTarget();
+    // Whether a click here first takes the keyboard target, and so waits until the field that holds
+    // it accepts what was typed there.
+    virtual bool ClickTakesTarget();
     virtual void SetID(std::int32_t id);
     virtual std::int32_t GetID();
     virtual void SetLongCoordinates(bool on);

@@ -176,10 +176,12 @@ TEST_F(ReadweaverVelvetDialog, AHashLengthVelvethCannotUseIsRefusedBeforeTheRun)
         ASSERT_TRUE(activate(shownWindowNamed(dialog_), dialog_));
         ASSERT_TRUE(programIdleAfter(log_, "active \"" + dialog_ + "\""));
     }
-    // The field is checked whenever it gives up the keyboard, a click on Cancel included: a length
-    // velveth takes goes back in before the dialog is cancelled.
-    ASSERT_NO_FATAL_FAILURE(typeHashLength("21"));
+    // The field is checked whenever it gives up the keyboard, but not for Cancel: a length it
+    // refuses, still in the field, keeps no one from leaving the dialog, and no alert comes.
+    ASSERT_NO_FATAL_FAILURE(typeHashLength("33"));
+    const int alerts = occurrences(log_, "alert says \"");
     ASSERT_NO_FATAL_FAILURE(cancelAndExpectNothingRun());
+    EXPECT_EQ(occurrences(log_, "alert says \""), alerts) << "Cancel checked the field it throws away";
 }
 
 // The multiplexed forms of Velvet's and BWA-MEM's dialogs: the accepting button waits for the
