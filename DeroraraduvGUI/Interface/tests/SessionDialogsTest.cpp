@@ -75,14 +75,17 @@ testing::AssertionResult clickCell(QTableView* table, int row, int column, const
 testing::AssertionResult sortWithHeaderClicks(QTableView* table, int column, Qt::SortOrder order)
 {
     QHeaderView* header = table->horizontalHeader();
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        if (header->sortIndicatorSection() == column && header->sortIndicatorOrder() == order)
-            return testing::AssertionSuccess();
+    const auto sorted = [&] { return header->sortIndicatorSection() == column && header->sortIndicatorOrder() == order; };
+    // At most two clicks: the first sorts the column, the second turns its order round.
+    for (int clicks = 0; clicks < 2 && !sorted(); ++clicks) {
         const QPoint middle(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
         if (auto clicked = ScreenInput::click(header->viewport(), middle); !clicked)
             return clicked;
     }
-    return testing::AssertionFailure() << "the header's clicks did not sort column " << column;
+    if (sorted())
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "the header's clicks did not sort column " << column << " (it shows column "
+                                       << header->sortIndicatorSection() << ", order " << int(header->sortIndicatorOrder()) << ")";
 }
 
 // The button of the box whose text is the given one.

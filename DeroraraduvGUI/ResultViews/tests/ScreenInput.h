@@ -73,18 +73,30 @@ inline bool movePointer(QPoint global)
 
 // Two clicks at one place within the double-click interval are a double-click to the toolkit. A
 // person who clicks twice means two clicks, so the second single click waits out the interval,
-// as the toolkit's own test clicks do.
-inline void keepClicksApart(QPoint global, int times)
+// as the toolkit's own test clicks do. The interval is counted from when the last click was sent
+// (`noteClickSent`): the toolkit compares the X server's times of the presses, and starting xdotool
+// in a busy test build can take longer than a tenth of the interval.
+struct LastClick {
+    QElapsedTimer sent;
+    QPoint place;
+};
+inline LastClick& lastClick()
 {
-    static QElapsedTimer lastClick;
-    static QPoint lastPlace;
+    static LastClick last;
+    return last;
+}
+inline void keepClicksApart(QPoint global)
+{
+    const LastClick& last = lastClick();
     const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
-    if (lastClick.isValid() && lastClick.elapsed() < interval
-        && (global - lastPlace).manhattanLength() <= 2 * QGuiApplication::styleHints()->startDragDistance())
-        QTest::qWait(int(interval - lastClick.elapsed()) + 20);
-    lastPlace = global;
-    lastClick.start();
-    (void)times;
+    if (last.sent.isValid() && last.sent.elapsed() < interval
+        && (global - last.place).manhattanLength() <= 2 * QGuiApplication::styleHints()->startDragDistance())
+        QTest::qWait(int(interval - last.sent.elapsed()) + 20);
+}
+inline void noteClickSent(QPoint global)
+{
+    lastClick().place = global;
+    lastClick().sent.start();
 }
 
 // Where a person clicks a widget: the middle, but the mark of a check box or radio button, since
@@ -129,12 +141,13 @@ inline testing::AssertionResult click(QWidget* widget, QPoint at, int button = 1
         return testing::AssertionFailure() << "the widget to click is not on the screen";
     Releases releases;
     const QPoint global = widget->mapToGlobal(at);
-    keepClicksApart(global, times);
+    keepClicksApart(global);
     if (!movePointer(global))
         return testing::AssertionFailure() << "xdotool could not move the pointer";
     if (!modifier.isEmpty() && !xdotool({ "keydown", modifier }))
         return testing::AssertionFailure() << "xdotool could not hold " << modifier.toStdString();
     const bool clicked = xdotool({ "click", "--repeat", QString::number(times), QString::number(button) });
+    noteClickSent(global);
     if (!modifier.isEmpty())
         (void)xdotool({ "keyup", modifier });
     if (!clicked)
@@ -148,9 +161,10 @@ inline testing::AssertionResult click(QWidget* widget, QPoint at, int button = 1
 // delivers it after the input sent before it, in the order a person gave them.
 inline void sendClick(QWidget* widget, QPoint at, int button = 1, int times = 1)
 {
-    keepClicksApart(widget->mapToGlobal(at), times);
+    keepClicksApart(widget->mapToGlobal(at));
     (void)movePointer(widget->mapToGlobal(at));
     xdotool({ "click", "--repeat", QString::number(times), QString::number(button) });
+    noteClickSent(widget->mapToGlobal(at));
 }
 inline void sendClickMiddle(QWidget* widget) { sendClick(widget, clickPlace(widget)); }
 
