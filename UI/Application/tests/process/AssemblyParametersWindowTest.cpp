@@ -49,12 +49,6 @@ std::string savedAssemblyParameters(const std::string& path)
     }
 }
 
-void clickAt(const std::string& window, int x, int y)
-{
-    const auto [left, top] = windowOrigin(window);
-    xdotool({"mousemove", std::to_string(left + x), std::to_string(top + y), "click", "1"});
-}
-
 TEST(AssemblyParametersWindow, CancelKeepsTheProjectsParametersAndOkMakesThemItsOwn)
 {
     WindowManager windowManager;
@@ -76,11 +70,11 @@ TEST(AssemblyParametersWindow, CancelKeepsTheProjectsParametersAndOkMakesThemIts
     const std::string summaryBefore = stillPixels("params");
 
     // Large Gap and a higher match, then Cancel (Escape): nothing changes.
-    clickAt("params", kParametersButtonX, kParametersButtonY);
+    clickInWindow("params", kParametersButtonX, kParametersButtonY);
     ASSERT_TRUE(waitForActiveWindow("Assembly Parameters")) << activeWindowName() << "\n" << server.errors();
     keepScreenshot("assembly-parameters-open");
-    clickAt("Assembly Parameters", kLargeGapX, kLargeGapY);
-    clickAt("Assembly Parameters", kMatchTrackRightX, kMatchTrackRightY);
+    clickInWindow("Assembly Parameters", kLargeGapX, kLargeGapY);
+    clickInWindow("Assembly Parameters", kMatchTrackRightX, kMatchTrackRightY);
     (void)stillPixels("Assembly Parameters");
     keys({"Escape"});
     ASSERT_TRUE(waitForActiveWindow("params")) << activeWindowName();
@@ -88,13 +82,13 @@ TEST(AssemblyParametersWindow, CancelKeepsTheProjectsParametersAndOkMakesThemIts
     EXPECT_EQ(stillPixels("params"), summaryBefore) << "nor does the summary line change";
 
     // Clean Data and one page up on the match slider (85 to 95), then OK.
-    clickAt("params", kParametersButtonX, kParametersButtonY);
+    clickInWindow("params", kParametersButtonX, kParametersButtonY);
     ASSERT_TRUE(waitForActiveWindow("Assembly Parameters")) << activeWindowName() << "\n" << server.errors();
-    clickAt("Assembly Parameters", kCleanDataX, kCleanDataY);
-    clickAt("Assembly Parameters", kMatchTrackRightX, kMatchTrackRightY);
+    clickInWindow("Assembly Parameters", kCleanDataX, kCleanDataY);
+    clickInWindow("Assembly Parameters", kMatchTrackRightX, kMatchTrackRightY);
     (void)stillPixels("Assembly Parameters");
     keepScreenshot("assembly-parameters-chosen");
-    clickAt("Assembly Parameters", kOkX, kOkY);
+    clickInWindow("Assembly Parameters", kOkX, kOkY);
     ASSERT_TRUE(waitForActiveWindow("params*")) << "the project takes the change: " << activeWindowName() << "\n"
                                                 << server.errors();
     EXPECT_NE(stillPixels("params*"), summaryBefore) << "the summary line names the new choices";

@@ -60,23 +60,6 @@ std::string readOrderOf(const std::string& path)
     }
 }
 
-// The mean grey (0 black to 255 white) of a rectangle of the X server's screen, given from the
-// top-left corner of the visible window whose name starts with `prefix`; -1 when it cannot be read.
-double meanGreyIn(const std::string& prefix, int x, int y, int width, int height)
-{
-    const auto [left, top] = windowOrigin(prefix);
-    const std::string script = "import os, sys\n"
-                               "from PIL import ImageGrab, ImageStat\n"
-                               "l, t, w, h = map(int, sys.argv[1:5])\n"
-                               "shot = ImageGrab.grab(xdisplay=os.environ['DISPLAY']).crop((l, t, l + w, t + h))\n"
-                               "print(ImageStat.Stat(shot.convert('L')).mean[0])\n";
-    Child grab({"/usr/bin/python3", "-c", script, std::to_string(left + x), std::to_string(top + y), std::to_string(width),
-                std::to_string(height)});
-    if (grab.wait(20s) != 0)
-        return -1;
-    return std::stod(grab.output());
-}
-
 // Where things lie in the editor as it opens, from the corner windowOrigin gives: the names column
 // left of x = 150, its icons and names from x = kNamesLeft; the bases right of it, column 0 from
 // kBasesLeft, each cell kCellWidth wide; row k (from 0) of the reads centred at kFirstRowY + k *
@@ -120,9 +103,9 @@ protected:
         xdotool({"mousemove", std::to_string(left + x), std::to_string(top + y), "click", button});
     }
 
-    double firstRowFirstCell() { return meanGreyIn("contig0 of ", kBasesLeft, kFirstRowY - kRowHalf, kCellWidth, 2 * kRowHalf); }
+    double firstRowFirstCell() { return windowGreyIn("contig0 of ", kBasesLeft, kFirstRowY - kRowHalf, kCellWidth, 2 * kRowHalf); }
 
-    double nameShade(int row) { return meanGreyIn("contig0 of ", kNamesLeft, kFirstRowY + row * kRowPitch - kRowHalf, kNamesRight - kNamesLeft, 2 * kRowHalf); }
+    double nameShade(int row) { return windowGreyIn("contig0 of ", kNamesLeft, kFirstRowY + row * kRowPitch - kRowHalf, kNamesRight - kNamesLeft, 2 * kRowHalf); }
 
     // The server's log once it holds `text`, or as it is after the limit.
     bool waitForLog(const std::string& text, std::chrono::seconds limit = 20s)
@@ -236,7 +219,7 @@ TEST_F(ContigEditorRows, ADragPastTheRightEdgeScrollsTheRowsSideways)
     ASSERT_NO_FATAL_FAILURE(start({{"long", letters, 0}, {"short", "ACGTAC", 0}}));
     // The first base of "short", in column 1, is drawn before the drag and out of sight after it.
     const auto shortStart = [] {
-        return meanGreyIn("contig0 of ", kBasesLeft, kFirstRowY + kRowPitch - kRowHalf, kCellWidth, 2 * kRowHalf);
+        return windowGreyIn("contig0 of ", kBasesLeft, kFirstRowY + kRowPitch - kRowHalf, kCellWidth, 2 * kRowHalf);
     };
     const double shortStartBefore = shortStart();
     const auto [left, top] = windowOrigin("contig0 of ");

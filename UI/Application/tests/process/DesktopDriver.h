@@ -411,6 +411,47 @@ inline std::pair<int, int> windowOrigin(const std::string& prefix)
     return {x, y};
 }
 
+// A click of the first button at (x, y) from the corner windowOrigin gives.
+inline void clickInWindow(const std::string& prefix, int x, int y)
+{
+    const auto [left, top] = windowOrigin(prefix);
+    xdotool({"mousemove", std::to_string(left + x), std::to_string(top + y), "click", "1"});
+}
+
+// Runs a Python script on the X server's pixels of a rectangle of the window whose name starts
+// with `prefix` (from the corner windowOrigin gives), the rectangle as its arguments; its answer,
+// or "" when it failed.
+inline std::string answerOnWindowArea(const std::string& prefix, int x, int y, int width, int height, const std::string& script)
+{
+    const auto [left, top] = windowOrigin(prefix);
+    Child grab({"/usr/bin/python3", "-c", script, std::to_string(left + x), std::to_string(top + y), std::to_string(width),
+                std::to_string(height)});
+    return grab.wait(20s) == 0 ? grab.output() : std::string();
+}
+
+// The mean grey (0 black to 255 white) of the rectangle; -1 when it cannot be read.
+inline double windowGreyIn(const std::string& prefix, int x, int y, int width, int height)
+{
+    const std::string answer = answerOnWindowArea(prefix, x, y, width, height,
+                                                  "import os, sys\n"
+                                                  "from PIL import ImageGrab, ImageStat\n"
+                                                  "l, t, w, h = map(int, sys.argv[1:5])\n"
+                                                  "shot = ImageGrab.grab(xdisplay=os.environ['DISPLAY']).crop((l, t, l + w, t + h))\n"
+                                                  "print(ImageStat.Stat(shot.convert('L')).mean[0])\n");
+    return answer.empty() ? -1 : std::stod(answer);
+}
+
+// A digest of the rectangle's pixels; "" when they cannot be read.
+inline std::string windowRegionDigest(const std::string& prefix, int x, int y, int width, int height)
+{
+    return answerOnWindowArea(prefix, x, y, width, height,
+                              "import os, sys, hashlib\n"
+                              "from PIL import ImageGrab\n"
+                              "l, t, w, h = map(int, sys.argv[1:5])\n"
+                              "shot = ImageGrab.grab(xdisplay=os.environ['DISPLAY']).crop((l, t, l + w, t + h))\n"
+                              "print(hashlib.sha1(shot.tobytes()).hexdigest())\n");
+}
+
 // Where the first row's name lies in a project window as it opens, from the corner windowOrigin
 // gives.
 constexpr int contigRowX = 80;

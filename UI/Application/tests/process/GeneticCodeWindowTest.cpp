@@ -53,44 +53,6 @@ constexpr int kCustomizedTop = 440;
 constexpr int kCustomizedWidth = 105;
 constexpr int kCustomizedHeight = 17;
 
-// The mean grey (0 black to 255 white) of a rectangle of the window whose name starts with
-// `prefix`, from its corner; -1 when it cannot be read.
-double windowGreyIn(const std::string& prefix, int x, int y, int width, int height)
-{
-    const auto [left, top] = windowOrigin(prefix);
-    const std::string script = "import os, sys\n"
-                               "from PIL import ImageGrab, ImageStat\n"
-                               "l, t, w, h = map(int, sys.argv[1:5])\n"
-                               "shot = ImageGrab.grab(xdisplay=os.environ['DISPLAY']).crop((l, t, l + w, t + h))\n"
-                               "print(ImageStat.Stat(shot.convert('L')).mean[0])\n";
-    Child grab({"/usr/bin/python3", "-c", script, std::to_string(left + x), std::to_string(top + y), std::to_string(width),
-                std::to_string(height)});
-    if (grab.wait(20s) != 0)
-        return -1;
-    return std::stod(grab.output());
-}
-
-// A digest of the pixels of a rectangle of the window whose name starts with `prefix`, from its
-// corner; "" when it cannot be read.
-std::string windowRegionDigest(const std::string& prefix, int x, int y, int width, int height)
-{
-    const auto [left, top] = windowOrigin(prefix);
-    const std::string script = "import os, sys, hashlib\n"
-                               "from PIL import ImageGrab\n"
-                               "l, t, w, h = map(int, sys.argv[1:5])\n"
-                               "shot = ImageGrab.grab(xdisplay=os.environ['DISPLAY']).crop((l, t, l + w, t + h))\n"
-                               "print(hashlib.sha1(shot.tobytes()).hexdigest())\n";
-    Child grab({"/usr/bin/python3", "-c", script, std::to_string(left + x), std::to_string(top + y), std::to_string(width),
-                std::to_string(height)});
-    return grab.wait(20s) == 0 ? grab.output() : std::string();
-}
-
-void clickInWindow(const std::string& prefix, int x, int y)
-{
-    const auto [left, top] = windowOrigin(prefix);
-    xdotool({"mousemove", std::to_string(left + x), std::to_string(top + y), "click", "1"});
-}
-
 double customizedMark()
 {
     (void)stillPixels("Genetic Code");
