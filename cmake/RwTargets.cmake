@@ -17,9 +17,8 @@
 # A folder using Qt Widgets would say:
 #   rw_add_subsystem(UI DEPENDS Qt5::Widgets PCH <QtWidgets/QWidget> <QtCore/QString> UNITY)
 # The whole build follows two switches: RW_UNITY=OFF compiles every file on its own (to check that
-# each includes what it uses), RW_PCH=OFF precompiles nothing. scripts/test.sh turns unity on and
-# precompiled headers off (a clang .pch holds its build folder's path, which keeps ccache from
-# sharing the objects built on it between clones).
+# each includes what it uses), RW_PCH=OFF precompiles nothing of the folders' lists. scripts/test.sh
+# turns both off and precompiles the outside headers alone (RW_ALONE_PCH, below).
 #
 # Test speed. By default ctest runs every GoogleTest case as a process of its own, so that
 # `ctest -R <case>` picks one out. Under the sanitizers each process costs a good half second to
@@ -30,12 +29,13 @@ option(RW_UNITY "Compile the folders that ask for it in unity batches" OFF)
 set(RW_TEST_SHARDS 0 CACHE STRING
   "0: one ctest test per GoogleTest case; n: each test executable runs as n ctest tests of whole shards")
 option(RW_PCH "Precompile the headers that folders name" ON)
-# Only for scripts/compile-alone.sh, which checks every file on its own: each target precompiles
-# the outside headers its files reach (the standard library's, Qt's, Boost's, GoogleTest's) and
-# nothing of the project's, in place of the folders' own lists. Parsing those headers again for
-# every file was three quarters of the check's time; a file that forgets one of the project's
-# headers still fails, since none of them is in a precompiled header.
-option(RW_ALONE_PCH "Precompile each target's outside headers (the compile-alone check)" OFF)
+# For builds that compile every file on its own to show what a file forgets to include
+# (scripts/test.sh, scripts/compile-alone.sh): each group of targets precompiles the outside headers
+# its files reach (the standard library's, Qt's, Boost's, GoogleTest's) and nothing of the
+# project's, in place of the folders' own lists. Parsing those headers again for every file was
+# three quarters of the work; a file that forgets one of the project's headers still fails, since
+# none of them is in a precompiled header.
+option(RW_ALONE_PCH "Precompile each target's outside headers, none of the project's" OFF)
 # Parsing the headers is most of what a batch costs (four batches of a library merged into one
 # compile in half the time), so batches are large; the files of a folder then each need names of
 # their own for what they declare outside a class.
@@ -308,9 +308,10 @@ function(rw_instrument_libraries_for_fuzzing)
 endfunction()
 
 # rw_precompile_outside_headers()
-#   With RW_ALONE_PCH, called once every target is defined. scripts/compile-alone.sh configures
-#   twice. First without RW_ALONE_PCH_GROUPS: no target precompiles anything, and
-#   scripts/alone-pch-groups.py then groups the targets by the flags their files are checked with.
+#   With RW_ALONE_PCH, called once every target is defined. scripts/compile-alone.sh and
+#   scripts/test.sh configure twice. First without RW_ALONE_PCH_GROUPS: no target precompiles
+#   anything, and scripts/alone-pch-groups.py then groups the targets by the flags their files are
+#   compiled with.
 #   Then with the groups it wrote: each group of six or more source files precompiles the outside
 #   headers its sources reach (scripts/outside-headers.py) once, followed by the forced include its
 #   targets share if they have one; the first target of the group makes the header and the others

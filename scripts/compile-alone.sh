@@ -10,6 +10,10 @@
 #   ("Main/Variance/", say).
 #   RW_COMPILE_ALONE_STRICT=1 precompiles nothing at all (see below): three times the work, for a
 #   check before a change that moves the outside includes about.
+#   scripts/compile-alone.sh --batches [build folder] reads the code in unity batches instead, a
+#   fifth of the work: it shows what g++ refuses that clang takes, and no longer what a file
+#   forgets to include. scripts/test.sh checks that in its clang build, which compiles every file on
+#   its own, and runs this beside it.
 #
 # The folder is configured as a plain g++ build, and ninja makes every object of it through
 # scripts/syntax-only.sh, which checks each file with -fsyntax-only and writes nothing: no code is
@@ -25,19 +29,25 @@
 # the check fails. The answers go through ccache (see syntax-only.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+batches=0
+if [[ ${1:-} == --batches ]]; then
+  batches=1
+  shift
+fi
 build=${1:-build-alone}
 jobs=${RW_JOBS:-$(nproc)}
 # The compiler cache is shared with every checkout, as in scripts/build.sh. The checks read
-# precompiled headers, which ccache matches through the checksum scripts/syntax-only.sh writes
+# precompiled headers, which ccache matches through the checksum scripts/pch-launcher.sh writes
 # beside each.
 export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1 CCACHE_DEPEND=${CCACHE_DEPEND:-1}
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 export CCACHE_PCH_EXTERNAL_CHECKSUM=true
 
-alone_pch=$([[ ${RW_COMPILE_ALONE_STRICT:-0} == 1 ]] && echo OFF || echo ON)
+alone_pch=$([[ ${RW_COMPILE_ALONE_STRICT:-0} == 1 || $batches == 1 ]] && echo OFF || echo ON)
+unity=$([[ $batches == 1 ]] && echo ON || echo OFF)
 configure() {
   cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
-    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG= -DRW_SANITIZE=OFF -DRW_FUZZ=OFF -DRW_BENCH=ON -DRW_UNITY=OFF -DRW_PCH=OFF \
+    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG= -DRW_SANITIZE=OFF -DRW_FUZZ=OFF -DRW_BENCH=ON -DRW_UNITY="$unity" -DRW_PCH=OFF \
     -DRW_ALONE_PCH="$alone_pch" -DRW_ALONE_PCH_GROUPS="$1" \
     -DCMAKE_AUTOGEN_ORIGIN_DEPENDS=OFF -DCMAKE_CXX_COMPILER_LAUNCHER="$PWD/scripts/syntax-only.sh" \
     -DCMAKE_C_COMPILER_LAUNCHER="$PWD/scripts/syntax-only.sh" >/dev/null
@@ -67,6 +77,7 @@ if ((${#objects[@]} == 0)); then
   exit 1
 fi
 log="$build/compile-alone.log"
+what=$([[ $batches == 1 ]] && echo "unity batches and files of their own" || echo "files, each on its own,")
 status=0
 ninja -C "$build" -f compile-alone.ninja -j "$jobs" -k 0 "${objects[@]}" >"$log" 2>&1 || status=$?
 mapfile -t failed < <(sed -n 's/^FAILED: \(.*\.o\) *$/\1/p' "$log")
@@ -75,7 +86,7 @@ if ((status != 0)); then
   # thousands of lines before them. (head closes the pipe early, which is no failure here.)
   { grep -E '^FAILED: |: error: |: fatal error: ' "$log" | head -n 200 >&2; } || true
   if ((${#failed[@]} > 0)); then
-    echo "compile-alone: ${#failed[@]} of ${#objects[@]} files do not compile on their own with g++:" >&2
+    echo "compile-alone: ${#failed[@]} of ${#objects[@]} $what do not compile with g++:" >&2
     printf '  %s\n' "${failed[@]}" >&2
   else
     echo "compile-alone: the check itself failed (see $log)" >&2
@@ -83,4 +94,4 @@ if ((status != 0)); then
   exit 1
 fi
 warnings=$(grep -c ': warning: ' "$log" || true)
-echo "compile-alone: all ${#objects[@]} files compile on their own with g++ ($warnings warnings, in $log)"
+echo "compile-alone: all ${#objects[@]} $what compile with g++ ($warnings warnings, in $log)"

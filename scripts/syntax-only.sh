@@ -10,26 +10,10 @@ launcher=()
 command -v ccache >/dev/null && launcher=(ccache)
 
 # A precompiled header (compile-alone.sh has each target precompile the outside headers its files
-# read) is compiled for real: the checks of the target's files read it. The compiler writes a
-# different file each time for the same headers, which ccache would hash into every key that reads
-# it, so no clone would find another's answers; beside it goes a checksum of the headers' text
-# (preprocessed without line markers, which name the build folder), which ccache hashes in its place
-# (CCACHE_PCH_EXTERNAL_CHECKSUM).
+# read) is compiled for real, since the checks of the target's files read it, with a checksum of
+# its headers beside it for ccache (scripts/pch-launcher.sh).
 for argument; do
-  if [[ $argument == c++-header ]]; then
-    preprocess=()
-    header=
-    for ((i = 1; i <= $#; i++)); do
-      case ${!i} in
-        -o) ((i++)); header=${!i} ;;
-        -MT|-MF) ((i++)) ;;
-        -c|-MD) ;;
-        *) preprocess+=("${!i}") ;;
-      esac
-    done
-    "${preprocess[@]}" -E -P | sha256sum | cut -d' ' -f1 >"$header.sum" || exit
-    exec "${launcher[@]}" "$@"
-  fi
+  [[ $argument == c++-header ]] && exec "$(dirname "$0")/pch-launcher.sh" "$@"
 done
 arguments=()
 object=

@@ -2,10 +2,12 @@
 # Checks the library map, installs what is missing, builds with AddressSanitizer and UBSan, runs
 # every test, checks that every file compiles on its own with Debian's g++, and runs the demo's
 # road on the build.
-# One clang build serves the tests, the fuzz targets and the demo's road; unity batches and a
-# compiler cache shared between checkouts keep it short. Since a unity batch hides what a file
-# forgets to include, a second pass (scripts/compile-alone.sh) compiles every file on its own with
-# g++, as users build, beside the build, the fuzzing and the tests.
+# One clang build serves the tests, the fuzz targets and the demo's road. It compiles every file on
+# its own, as users build, so that a file that forgets one of the project's headers fails here; the
+# outside headers (the standard library's, Qt's, Boost's, GoogleTest's) are precompiled once for each
+# set of compile flags the targets share, and a compiler cache shared between checkouts keeps the
+# rest short. A second pass (scripts/compile-alone.sh --batches) checks all the code with Debian's
+# g++, in unity batches, beside the build, the fuzzing and the tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -32,14 +34,19 @@ step "installing"
 export RW_BUILD_DIR=${RW_BUILD_DIR:-build-test}
 export RW_SANITIZE=${RW_SANITIZE:-ON}
 export RW_COMPILER=${RW_COMPILER:-clang}
-# No precompiled headers here: a clang .pch holds its build folder's path, so the objects built on
-# it would not be found again by the next clone's build, and the model's saves less than that.
-export RW_CMAKE_ARGS="-DRW_FUZZ=ON -DRW_UNITY=ON -DRW_PCH=OFF -DRW_TEST_SHARDS=4 ${RW_CMAKE_ARGS:-}"
+# No folder's own precompiled headers (they hold project headers, which would hide a missing
+# include) and no unity batches: the outside headers alone are precompiled (RW_ALONE_PCH), through
+# a launcher that lets ccache find the objects built on them from another clone
+# (scripts/pch-launcher.sh). On two cores this build and the g++ pass in batches cost three
+# quarters of what a unity build and a g++ check of every file on its own did.
+launcher=$PWD/scripts/pch-launcher.sh
+build_args="-DRW_FUZZ=ON -DRW_UNITY=OFF -DRW_PCH=OFF -DRW_ALONE_PCH=ON -DRW_TEST_SHARDS=4 \
+  -DCMAKE_CXX_COMPILER_LAUNCHER=$launcher -DCMAKE_C_COMPILER_LAUNCHER=$launcher ${RW_CMAKE_ARGS:-}"
 
-# The g++ pass costs the compiler's front end on every file, more than the unity build's
-# compiling. It runs at the lowest priority from the start, beside the build (whose configure and
-# links leave a processor idle), the fuzzing and the tests (which leave one idle while windows draw
-# and outside tools start), and is waited for at the end.
+# The g++ pass reads the code in unity batches, a fifth of the work of reading each file on its
+# own, which the clang build does. It runs at the lowest priority from the start, beside the build
+# (whose configure and links leave a processor idle), the fuzzing and the tests (which leave one
+# idle while windows draw and outside tools start), and is waited for at the end.
 mkdir -p "$RW_BUILD_DIR"
 alone_log="$RW_BUILD_DIR/compile-alone.out"
 alone_start=$(date +%s)
@@ -48,12 +55,16 @@ alone_start=$(date +%s)
 # processors out between sessions first, and the pass would then take a whole core from the build
 # and the tests whatever its priority.
 set -m
-nice -n 19 scripts/compile-alone.sh "${RW_ALONE_BUILD_DIR:-build-alone}" >"$alone_log" 2>&1 &
+nice -n 19 scripts/compile-alone.sh --batches "${RW_ALONE_BUILD_DIR:-build-alone}" >"$alone_log" 2>&1 &
 alone=$!
 set +m
 trap 'kill -- -"$alone" 2>/dev/null || true' EXIT
 
-scripts/build.sh
+# Twice configured: the first shows the flags each target's files are compiled with, and the
+# targets with the same flags then share one precompiled header (scripts/alone-pch-groups.py).
+RW_CMAKE_ARGS="$build_args -DRW_ALONE_PCH_GROUPS=" scripts/build.sh --configure-only
+/usr/bin/python3 scripts/alone-pch-groups.py "$RW_BUILD_DIR"
+RW_CMAKE_ARGS="$build_args -DRW_ALONE_PCH_GROUPS=$(realpath "$RW_BUILD_DIR")/alone-pch-groups.cmake" scripts/build.sh
 step "the build"
 
 # Fuzz targets, where a folder has them, run from their seed corpora within a fixed time budget.
@@ -97,6 +108,6 @@ step "waiting for the g++ pass"
 
 python3 scripts/retried-tests.py "$tests_log"
 ((demo == 0)) || echo "test.sh: the demo's road failed"
-((alone_status == 0)) || echo "test.sh: some files do not compile on their own with g++"
+((alone_status == 0)) || echo "test.sh: g++ does not compile some of the code"
 ((tests == 0)) || echo "test.sh: some tests failed"
 exit $(( tests || demo || alone_status ))
