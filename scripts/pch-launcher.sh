@@ -42,4 +42,18 @@ for argument; do
     exec "${launcher[@]}" "$@"
   fi
 done
-exec "${launcher[@]}" "$@"
+# CMake hands clang the header that stands for the precompiled one as "-Xclang -include -Xclang
+# <path>", with the build folder's absolute path, which ccache does not make relative as it does
+# the paths of the options it knows (CCACHE_BASEDIR): made relative here, to the build folder ninja
+# runs the compile in.
+arguments=()
+while (($#)); do
+  if [[ $1 == -Xclang && ${2:-} == -include && ${3:-} == -Xclang && ${4:-} == "$PWD"/* ]]; then
+    arguments+=(-Xclang -include -Xclang "${4#"$PWD"/}")
+    shift 4
+    continue
+  fi
+  arguments+=("$1")
+  shift
+done
+exec "${launcher[@]}" "${arguments[@]}"
