@@ -41,7 +41,7 @@ jobs=${RW_JOBS:-$(nproc)}
 # beside each.
 export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1 CCACHE_DEPEND=${CCACHE_DEPEND:-1}
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
-export CCACHE_PCH_EXTERNAL_CHECKSUM=true
+export CCACHE_PCH_EXTSUM=true
 
 alone_pch=$([[ ${RW_COMPILE_ALONE_STRICT:-0} == 1 || $batches == 1 ]] && echo OFF || echo ON)
 unity=$([[ $batches == 1 ]] && echo ON || echo OFF)

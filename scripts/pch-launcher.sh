@@ -8,13 +8,13 @@
 # the header that a compile reads into the compile's key, would find no object of another clone.
 # Beside each precompiled header goes a checksum of the headers' text instead (preprocessed without
 # line markers, which name the build folder), which ccache hashes in its place
-# (CCACHE_PCH_EXTERNAL_CHECKSUM). clang's precompiled header is made by the compiler every time: one
+# (CCACHE_PCH_EXTSUM). clang's precompiled header is made by the compiler every time: one
 # restored from the cache would name the other clone's folder, and clang refuses a header whose
 # inputs it cannot find. g++'s is taken from the cache like any object.
 set -uo pipefail
 launcher=()
 command -v ccache >/dev/null && launcher=(ccache)
-export CCACHE_PCH_EXTERNAL_CHECKSUM=true
+export CCACHE_PCH_EXTSUM=true
 
 for argument; do
   if [[ $argument == c++-header ]]; then
