@@ -438,9 +438,12 @@ function(rw_precompile_outside_headers)
       string(STRIP "${listed}" listed)
       string(REPLACE "\n" ";" headers "${listed}")
       # The targets of a group share their forced include: it is one of the flags they are
-      # grouped by.
+      # grouped by. Named from the source root, which the targets search, rather than by its
+      # absolute path: the generated header's text then is the same in every clone, and ccache
+      # finds the objects built on it from another.
       if(forced)
-        list(APPEND headers ${forced})
+        cmake_path(RELATIVE_PATH forced BASE_DIRECTORY ${PROJECT_SOURCE_DIR} OUTPUT_VARIABLE relative)
+        list(APPEND headers "<${relative}>")
       endif()
     endif()
     if(NOT headers)
