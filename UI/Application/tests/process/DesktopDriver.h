@@ -201,6 +201,21 @@ inline void type(const std::string& text)
     xdotool({"type", "--delay", "20", text});
 }
 
+// A saved project of contigs with these names, in this order, two reads each.
+inline std::string savedProjectOfContigsNamed(const std::string& path, const std::vector<std::string>& names)
+{
+    Project project {HXModel::ProjectSettings()};
+    for (const std::string& name : names) {
+        auto* contig = new HXModel::Contig();
+        contig->setName(name, true);
+        contig->push_back(*new HXModel::Fragment("ACGTACGTAC", true, 0, true), 0);
+        contig->push_back(*new HXModel::Fragment("CGTAC", true, 1, false), 1);
+        project.addContig(contig);
+    }
+    project.saveAs(path);
+    return path;
+}
+
 inline std::string savedProject(const std::string& path, int contigs)
 {
     Project project {HXModel::ProjectSettings()};

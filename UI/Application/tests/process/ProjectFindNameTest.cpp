@@ -19,21 +19,6 @@ namespace {
 using namespace std::chrono_literals;
 using namespace desktop;
 
-// A saved project of contigs with these names, two reads each, in this order.
-std::string projectOfNamedContigs(const std::string& path, const std::vector<std::string>& names)
-{
-    Project project {HXModel::ProjectSettings()};
-    for (const std::string& name : names) {
-        auto* contig = new HXModel::Contig();
-        contig->setName(name, true);
-        contig->push_back(*new HXModel::Fragment("ACGTACGTAC", true, 0, true), 0);
-        contig->push_back(*new HXModel::Fragment("CGTAC", true, 1, false), 1);
-        project.addContig(contig);
-    }
-    project.saveAs(path);
-    return path;
-}
-
 TEST(ProjectFindName, FindNextSelectsEachMatchInTurnThenSaysNoneFollows)
 {
     WindowManager windowManager;
@@ -41,7 +26,7 @@ TEST(ProjectFindName, FindNextSelectsEachMatchInTurnThenSaysNoneFollows)
     ASSERT_TRUE(windowManager.tookTheScreen()) << "openbox did not take the screen; " << windowManager.said();
     const OffscreenApplication application;
     QTemporaryDir folder;
-    const std::string path = projectOfNamedContigs(folder.filePath("finds.rwp3").toStdString(), {"Alpha", "Beta", "alphabet"});
+    const std::string path = savedProjectOfContigsNamed(folder.filePath("finds.rwp3").toStdString(), {"Alpha", "Beta", "alphabet"});
     LocalListener bridge;
     Child server({RW_CORVANT_SERVER, "-readweavernetwork=127.0.0.1:" + std::to_string(bridge.port), path},
                  {"QT_QPA_PLATFORM=xcb", glWithoutItsLeaks, "XDG_CONFIG_HOME=" + folder.filePath("config").toStdString(),

@@ -21,21 +21,6 @@ namespace {
 using namespace std::chrono_literals;
 using namespace desktop;
 
-// A saved project of contigs with these names, two reads each.
-std::string projectOfContigsNamed(const std::string& path, const std::vector<std::string>& names)
-{
-    Project project {HXModel::ProjectSettings()};
-    for (const std::string& name : names) {
-        auto* contig = new HXModel::Contig();
-        contig->setName(name, true);
-        contig->push_back(*new HXModel::Fragment("ACGTACGTAC", true, 0, true), 0);
-        contig->push_back(*new HXModel::Fragment("CGTAC", true, 1, false), 1);
-        project.addContig(contig);
-    }
-    project.saveAs(path);
-    return path;
-}
-
 class ProjectSelectionCommands : public ::testing::Test {
 protected:
     void SetUp() override
@@ -43,7 +28,7 @@ protected:
         ASSERT_TRUE(windowManager.started()) << "openbox is needed (scripts/install-deps.sh)";
         ASSERT_TRUE(windowManager.tookTheScreen()) << "openbox did not take the screen; " << windowManager.said();
         ASSERT_TRUE(QDir().mkpath(folder.filePath("home")));
-        const std::string path = projectOfContigsNamed(folder.filePath("picks.rwp3").toStdString(), {"Alpha", "Beta", "alphabet"});
+        const std::string path = savedProjectOfContigsNamed(folder.filePath("picks.rwp3").toStdString(), {"Alpha", "Beta", "alphabet"});
         server = std::make_unique<Child>(
             std::vector<std::string> {RW_CORVANT_SERVER, "-readweavernetwork=127.0.0.1:" + std::to_string(bridge.port), path},
             std::vector<std::string> {"QT_QPA_PLATFORM=xcb", glWithoutItsLeaks,
