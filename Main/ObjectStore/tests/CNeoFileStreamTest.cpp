@@ -1580,7 +1580,7 @@ TEST_P(CNeoScatteredChangeTest, SyncsItsJournalAFewTimesAndJournalsNoMoreThanIts
 }
 
 // 1 MiB holds sixteen changed pages, 40,000 bytes four. With blocks of 16 pages alone the first
-// case synced its journal 15 times.
+// case synced its journal 13 times in 30 write rounds; with the blocks growing, 4.
 INSTANTIATE_TEST_SUITE_P(Changes, CNeoScatteredChangeTest,
                          testing::Values(ScatteredChangeCase{"OverTheWholeFile", 1024, 512, 1 << 20, 7},
                                          ScatteredChangeCase{"AFewPagesOfALargeFile", 1024, 8, 40000, 2}),
