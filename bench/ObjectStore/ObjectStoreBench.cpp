@@ -511,7 +511,11 @@
 // 0.75, by key 0.59 and 0.58, iterate 0.54 and 0.49 in the first pair). Store alone, the builds in
 // turn on core 5, three each: the phase 7.62, 7.17, 9.03 s before and 6.39, 8.03, 7.92 s after,
 // running ahead of its CPU time by 0.44, 0.47, 1.09 and 0.34, 0.97, 0.42 s: the machine's other
-// work moved the runs by more than the syncs saved, a half to two seconds of each.
+// work moved the runs by more than the syncs saved, a half to two seconds of each. A fourth pair
+// side by side on cores 5 and 6 at a higher load: the phase 9.29 s before and 8.54 s after, but
+// SQLite's own 9.79 and 8.67 s, 0.95 and 0.98 times; over the four pairs the medians 0.92 before
+// and 0.88 after, the store's own time 8.86 s and 8.30 s. Removing and adding again stays at the
+// noise line: what is left of it is its CPU time, the reads and spills of the key index leaves.
 #include "Main/ObjectStore/CException.h"
 #include "Main/ObjectStore/CNeoApp.h"
 #include "Main/ObjectStore/CNeoClass.h"
