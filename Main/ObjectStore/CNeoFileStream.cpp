@@ -44,14 +44,23 @@ constexpr size_t kJournalRunPages = 64;
 // (a tenth of removing and adding again half of a million records). Four pages cost little more
 // than one.
 constexpr size_t kFileRunPages = 4;
-// A spill journals the whole aligned block of this many pages around each page it overwrites.
-// Every spill whose journal grew must sync the journal before it touches the file, and a large
-// change scattered over a large file (removing and adding again half of a million records, their
-// key index leaves all over the file) grew it at nearly every spill: 480 syncs, some two seconds
-// of the change's time, where the change itself synced once. Pages near one another are changed
-// sooner or later in such a change, and with their blocks journaled the later spills find them
-// journaled already and sync nothing. A commit's own final write journals only its pages.
+// A spill journals the whole aligned block of at least this many pages around each page it
+// overwrites. Every spill whose journal grew must sync the journal before it touches the file, and
+// a large change scattered over a large file (removing and adding again half of a million records,
+// their key index leaves all over the file) grew it at nearly every spill: 480 syncs, some two
+// seconds of the change's time, where the change itself synced once. Pages near one another are
+// changed sooner or later in such a change, and with their blocks journaled the later spills find
+// them journaled already and sync nothing. A commit's own final write journals only its pages.
 constexpr uint32_t kSpillJournalBlockPages = 16;
+// With blocks of 16 pages that change still synced its journal 163 times, two seconds of a change
+// of nine and a half: the first spills journal most of the file, and nearly every later one met a
+// block or two of the few left out. A spill takes blocks of up to this many pages instead, as
+// large as keeps the round's journal within kSpillJournalBlockPages pages for each page of the
+// durable file it has written (what blocks of 16 pages could reach at worst): once the change has
+// written a sixteenth of the file's pages, one spill journals every block its pages fall into,
+// however large, and the spills after it find the file journaled. A small change to a large file
+// still journals no more than blocks of 16 pages would.
+constexpr uint32_t kMostSpillJournalBlockPages = 4096;
 
 // The pages kept beside the store's objects are held to a share of its memory budget: clean
 // pages (the read cache) up to a thirty-second of it, at most 8 MiB, and changes up to a
@@ -988,16 +997,50 @@ void CNeoFileStream::WriteOut(bool final)
         fTouched[pageNumber] = true;
     }
     if (!final) {
-        std::vector<uint32_t> blocks;
-        blocks.reserve(toJournal.size() * kSpillJournalBlockPages);
         const uint64_t durablePages = (fDurableSize + kPageSize - 1) / kPageSize;
-        for (const uint32_t pageNumber : toJournal) {
-            const uint32_t first = pageNumber - pageNumber % kSpillJournalBlockPages;
-            if (!blocks.empty() && blocks.back() >= first)
-                continue;  // the block of the page before
-            for (uint32_t inBlock = first; inBlock < first + kSpillJournalBlockPages && inBlock < durablePages; ++inBlock)
-                blocks.push_back(inBlock);
+        auto isJournaled = [this](uint32_t pageNumber) {
+            return pageNumber < fJournaled.size() && fJournaled[pageNumber];
+        };
+        // Calls back with each page of the blocks of blockPages around the pages to journal that
+        // the journal lacks, until it answers false.
+        auto forEachNewPage = [&](uint32_t blockPages, auto&& take) {
+            uint64_t blockEnd = 0;
+            for (const uint32_t pageNumber : toJournal) {
+                const uint64_t first = pageNumber - pageNumber % blockPages;
+                if (first < blockEnd)
+                    continue;  // the block of the page before
+                blockEnd = std::min<uint64_t>(first + blockPages, durablePages);
+                for (uint64_t inBlock = first; inBlock < blockEnd; ++inBlock)
+                    if (!isJournaled(static_cast<uint32_t>(inBlock)) && !take(static_cast<uint32_t>(inBlock)))
+                        return;
+            }
+        };
+        // Every page of fTouched was written this round or is written now (this spill's are marked
+        // above), and each record of the journal is one page. Only pages the durable file holds
+        // count: a change that mostly grows the file, touching a few of its old pages, journals
+        // blocks of 16 pages around those.
+        const auto touchedEnd = fTouched.begin() + static_cast<ptrdiff_t>(std::min<uint64_t>(fTouched.size(), durablePages));
+        const size_t allowed = static_cast<size_t>(std::count(fTouched.begin(), touchedEnd, true)) * kSpillJournalBlockPages;
+        const auto journaled = static_cast<size_t>(std::count(fJournaled.begin(), fJournaled.end(), true));
+        // Blocks of 16 pages stay within the allowance (each written page brings one block at
+        // most), and a larger block holds the smaller ones inside it. Once most of the file is
+        // journaled the largest blocks fit, and asking them first spares a walk for every size.
+        auto fits = [&](uint32_t blockPages) {
+            size_t wanted = journaled;
+            forEachNewPage(blockPages, [&](uint32_t) { return ++wanted <= allowed; });
+            return wanted <= allowed;
+        };
+        uint32_t blockPages = kMostSpillJournalBlockPages;
+        if (!fits(blockPages)) {
+            blockPages = kSpillJournalBlockPages;
+            while (blockPages * 2 < kMostSpillJournalBlockPages && fits(blockPages * 2))
+                blockPages *= 2;
         }
+        std::vector<uint32_t> blocks;
+        forEachNewPage(blockPages, [&](uint32_t pageNumber) {
+            blocks.push_back(pageNumber);
+            return true;
+        });
         JournalPages(blocks);
     } else {
         JournalPages(toJournal);

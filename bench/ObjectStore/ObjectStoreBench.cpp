@@ -486,6 +486,36 @@
 // and left: a thirty-second of the budget kept free at rest instead of a sixteenth (in the third
 // round, a build of its own): removing and adding again 8.79 s (0.90) against 9.10 s, no more
 // than the runs move by, and the peak at 10^5 objects 17,852 kB against 16,612.
+// Removing and adding again at 10^6 objects ran ahead of its CPU time by one to two seconds, and
+// the journal's syncs were most of that: 163 in the phase (strace, store alone: 2.09 s of a 9.98 s
+// phase whose CPU time was 7.66 s). Blocks of 16 pages journaled most of the file in the first
+// spills, and nearly every later spill met a block or two of the few left out and synced again.
+// A spill now takes blocks of up to 4,096 pages, as large as keeps the round's journal within 16
+// pages for each page of the durable file it has written: 14 syncs in the phase, 0.19 s. The
+// journal ends about as long (it held 108 MB of the 112.5 MB file before, nearly all of it now),
+// and the file is the same byte for byte (cmp at 10^6; --check gives the same digest for either
+// build's file read by either). Where the phase's time went before (perf and strace, store alone):
+// some 630,000 reads of the file (532,000 of 512 bytes, nearly all of them key index leaves read
+// back; 38,000 runs of four or eight pages), 430,000 writes of some 640 MB (changed leaves and the
+// pages around them spilled again and again) and 108 MB of journal; under perf, over the store's
+// whole run, the system's read path (copying from its cache, finding the pages, the call) about a
+// fifth of the samples, the ordered descent and the probes of the kept edges a sixth, malloc and
+// free a tenth. Three
+// full runs of both builds side by side (on cores 5 and 6, the third with the cores swapped), each
+// of three runs of either engine (medians), ratios to SQLite's wall time, before and after: the
+// phase 0.88, 0.81, 0.98 (7.09, 8.73, 8.99 s) and 0.79, 0.81, 0.96 (7.44, 8.05, 9.02 s); its CPU
+// time 0.85, 0.78, 0.97 and 0.77, 0.93, 0.95 of SQLite's; the wall time's lead over the CPU time
+// 0.52, 1.00, 1.04 s and 0.54, 0.43, 0.81 s (the rest is the commit's sync of the file, 0.2 to
+// 0.5 s, and the builds running on the same cores); peak memory 1.89, 1.88, 1.87 and 1.85, 1.86,
+// 1.87 times SQLite's. The other phases moved with the runs (create 0.64 and 0.65, commit 0.93 and
+// 0.75, by key 0.59 and 0.58, iterate 0.54 and 0.49 in the first pair). Store alone, the builds in
+// turn on core 5, three each: the phase 7.62, 7.17, 9.03 s before and 6.39, 8.03, 7.92 s after,
+// running ahead of its CPU time by 0.44, 0.47, 1.09 and 0.34, 0.97, 0.42 s: the machine's other
+// work moved the runs by more than the syncs saved, a half to two seconds of each. A fourth pair
+// side by side on cores 5 and 6 at a higher load: the phase 9.29 s before and 8.54 s after, but
+// SQLite's own 9.79 and 8.67 s, 0.95 and 0.98 times; over the four pairs the medians 0.92 before
+// and 0.88 after, the store's own time 8.86 s and 8.30 s. Removing and adding again stays at the
+// noise line: what is left of it is its CPU time, the reads and spills of the key index leaves.
 #include "Main/ObjectStore/CException.h"
 #include "Main/ObjectStore/CNeoApp.h"
 #include "Main/ObjectStore/CNeoClass.h"

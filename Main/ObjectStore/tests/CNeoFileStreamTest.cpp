@@ -13,6 +13,8 @@
 #include "NeoTestDatabase.h"
 
 #include <memory>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -139,6 +141,7 @@ public:
         bool journal;
         char what;  // 'w' write, 'z' size, 's' sync
         uint64_t offset;
+        size_t count = 0;  // of a write, its bytes
     };
 
     explicit LoggingFileSystem(std::string journalPath) : fJournalPath(std::move(journalPath)) {}
@@ -156,7 +159,7 @@ public:
         }
         int16_t Write(uint64_t offset, const void* buffer, size_t count) override
         {
-            fOwner.steps.push_back({fJournal, 'w', offset});
+            fOwner.steps.push_back({fJournal, 'w', offset, count});
             return fReal->Write(offset, buffer, count);
         }
         int16_t GetSize(uint64_t& size) override { return fReal->GetSize(size); }
@@ -1487,6 +1490,101 @@ TEST_F(CNeoFileStreamTest, SpillsBackIntoJournaledBlocksSyncNoJournal)
                 << "page " << pageIndex << " offset " << inPage;
         }
 }
+
+// A change scattered at random over a file synced its journal at nearly every spill once most of
+// the file was journaled, each spill meeting a block or two of the few left out (163 syncs, two
+// seconds, removing and adding again half of a million records). The blocks a spill journals grow
+// once the change has written enough to pay for them, and the syncs fall to a few; a change of a
+// few pages of a large file still journals no more than blocks of 16 pages around them. Either way
+// a page is overwritten only after its original is in a synced journal, and the file reads back
+// the whole change.
+struct ScatteredChangeCase {
+    const char* name;
+    int filePages;
+    int writes;     // of a word each, in pages chosen at random
+    size_t budget;  // sets how many changed pages a spill writes (a sixteenth of it, at least four)
+    int mostJournalSyncs;
+};
+
+class CNeoScatteredChangeTest : public CNeoFileStreamTest,
+                                public testing::WithParamInterface<ScatteredChangeCase> {};
+
+TEST_P(CNeoScatteredChangeTest, SyncsItsJournalAFewTimesAndJournalsNoMoreThanItsBlocksPayFor)
+{
+    const ScatteredChangeCase& which = GetParam();
+    const std::string path = fFolder.File("scattered.rwp");
+    NeoMark page = 0;
+    ASSERT_NO_FATAL_FAILURE(WritePatternPages(path, which.filePages, page));
+    const uint64_t durableSize = NeoReadWholeFile(path).size();
+    std::mt19937 random(11);
+    std::set<int> written;
+    std::vector<int> order;
+    for (int i = 0; i < which.writes; ++i) {
+        order.push_back(static_cast<int>(random() % uint32_t(which.filePages)));
+        written.insert(order.back());
+    }
+    const size_t savedBudget = NeoGetMemoryBudget();
+    NeoSetMemoryBudget(which.budget);
+    LoggingFileSystem logging(CNeoFileStream::JournalPath(path));
+    {
+        InstalledFileSystem installed(&logging);
+        CNeoDatabase database;
+        database.SetFilePath(path);
+        ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, false), 0);
+        CNeoFileStream& stream = *database.GetStream();
+        for (const int pageIndex : order) {
+            const NeoMark offset = NeoMark(pageIndex) * CNeoFileStream::kPageSize + 8;
+            stream.SetMark(page + offset);
+            stream.WriteLong(~UnreadPagePattern(offset));
+        }
+        stream.Flush(true);
+    }
+    NeoSetMemoryBudget(savedBudget);
+
+    int journalSyncs = 0, spills = 0;
+    uint64_t journalBytes = 0;
+    bool journalSynced = true;
+    char previous = 0;
+    for (const LoggingFileSystem::Step& step : logging.steps) {
+        if (step.journal) {
+            journalSynced = step.what == 's' || (step.what != 'w' && journalSynced);
+            journalSyncs += step.what == 's' ? 1 : 0;
+            journalBytes += step.what == 'w' ? step.count : 0;
+        } else if (step.what == 'w') {
+            spills += previous != 'W' ? 1 : 0;
+            if (step.offset < durableSize) {
+                EXPECT_TRUE(journalSynced) << "a page at " << step.offset << " overwritten before its journal was synced";
+            }
+        }
+        previous = step.journal ? 'j' : (step.what == 'w' ? 'W' : 'f');
+    }
+    // A journal record is a page's bytes, its number, its length and a checksum.
+    const uint64_t journalPages = journalBytes / (CNeoFileStream::kPageSize + 12);
+    EXPECT_GE(spills, 2);
+    EXPECT_LE(journalSyncs, which.mostJournalSyncs) << spills << " write rounds";
+    EXPECT_LE(journalPages, 16 * written.size());
+    EXPECT_LE(journalPages, durableSize / CNeoFileStream::kPageSize + 1);
+
+    CNeoDatabase database;
+    database.SetFilePath(path);
+    ASSERT_EQ(database.Open(CNeoDatabase::kReadPermission, false), 0);
+    CNeoFileStream& stream = *database.GetStream();
+    for (int pageIndex = 0; pageIndex < which.filePages; ++pageIndex)
+        for (const NeoMark inPage : {NeoMark(4), NeoMark(8)}) {
+            const NeoMark offset = NeoMark(pageIndex) * CNeoFileStream::kPageSize + inPage;
+            const bool changed = inPage == 8 && written.count(pageIndex) != 0;
+            stream.SetMark(page + offset);
+            EXPECT_EQ(stream.ReadLong(), changed ? ~UnreadPagePattern(offset) : UnreadPagePattern(offset))
+                << "page " << pageIndex << " offset " << inPage;
+        }
+}
+
+// 1 MiB holds sixteen changed pages, 40,000 bytes four. With blocks of 16 pages alone the first
+// case synced its journal 13 times in 30 write rounds; with the blocks growing, 4.
+INSTANTIATE_TEST_SUITE_P(Changes, CNeoScatteredChangeTest,
+                         testing::Values(ScatteredChangeCase{"OverTheWholeFile", 1024, 512, 1 << 20, 7},
+                                         ScatteredChangeCase{"AFewPagesOfALargeFile", 1024, 8, 40000, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A change that spills ahead of its commit need not sync the file at every spill. What
 // keeps the file recoverable is the order, not those syncs: a page inside the durable file is
