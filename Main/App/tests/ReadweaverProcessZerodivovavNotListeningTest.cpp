@@ -1,8 +1,7 @@
 // Project > Send to RW Zerodivovav where the RW Zerodivovav beside Readweaver starts but never
-// takes a connection (a broken installation): "Please wait…" stays up while the link waits out its
-// connection attempts, starts it again and waits them out once more; then the person is told that
-// nothing was sent, not "An unknown exception has been caught in Readweaver.", and the quit ends the
-// one still running.
+// takes a connection (a broken installation): the link waits out its connection attempts, starts
+// it again and waits them out once more; then the person is told that nothing was sent, not "An
+// unknown exception has been caught in Readweaver.", and the quit ends the one still running.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include <csignal>
