@@ -134,12 +134,13 @@ void killRecorded()
         ::kill(-launched->id, SIGKILL);
 }
 
-enum class Delivery { Failed, Answered, AnswerLost };
+// NotConnected: no connection was taken in all of connectToServer's attempts, so nothing was sent.
+enum class Delivery { NotConnected, Failed, Answered, AnswerLost };
 
 Delivery deliver(ReadweaverToDeroraraduvCommClient& client, const char* packet, std::string* answer)
 {
     if (!vxr::connectToServer(client))
-        return Delivery::Failed;
+        return Delivery::NotConnected;
     if (answer) {
         if (!client.send(packet, *answer))
             return Delivery::Failed;
@@ -166,7 +167,7 @@ std::string send(const char* packet, int port, std::string* answer)
         // seconds before the restart, with nothing on the person's screen all that while.
         const bool endedBefore = endedRecorded();
         Delivery outcome = endedBefore ? Delivery::Failed : deliver(client, packet, answer);
-        if (outcome == Delivery::Failed) {
+        if (outcome == Delivery::Failed || outcome == Delivery::NotConnected) {
             killRecorded();
             if (state().restartForbidden) {
                 state().running = false;
@@ -181,6 +182,13 @@ std::string send(const char* packet, int port, std::string* answer)
         }
         if (outcome == Delivery::Answered)
             return answer ? *answer : std::string();
+        // Started again and still no connection in five and a half seconds: RW Zerodivovav runs
+        // but does not listen (a broken installation, or one too busy to start). Nothing reached
+        // it, which the person is told rather than "An unknown exception".
+        if (outcome == Delivery::NotConnected) {
+            storeOperationCode(DeroraraduvNotListening);
+            return {};
+        }
         // Delivered but unanswered: sending again would hand the same sequences over twice to an
         // RW Zerodivovav that may already have made a session of them, so the person is told
         // instead, and the next send starts it again if it has ended.

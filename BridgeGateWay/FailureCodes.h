@@ -67,6 +67,10 @@ enum VxrErrorCode {
     // it) before answering, or it kept the answer longer than the link waits. The general 47 told
     // the person nothing of what happened or what to do.
     DeroraraduvAnswerLost = 49,
+    // RW Zerodivovav, started again after a first send found nothing listening, still took no
+    // connection in all the attempts: nothing was sent. Told apart from 49, where the packet may
+    // have arrived.
+    DeroraraduvNotListening = 50,
 };
 
 // Stores a code in the operation code, overwriting what it held. Safe from any thread.

@@ -2,7 +2,7 @@
 // and lost answers told apart, the answer time-out, one exchange per connection, no connection to
 // itself), and the link exports driven as a whole by a program installed beside a stand-in RW
 // Zerodivovav (start, answer, no second instance, a vanished RW Zerodivovav restarted, quit, no
-// restart when forbidden).
+// restart when forbidden, one that never listens told apart).
 #include "BridgeGateWay/DeroraraduvClient.h"
 #include "BridgeGateWay/DeroraraduvLink.h"
 #include "BridgeGateWay/Exports.h"
@@ -14,7 +14,10 @@
 #include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -162,6 +165,33 @@ TEST(DeroraraduvLink, WholeSessionWithAStandIn)
         "running after quit 0 code 0\n"
         "late NotRunning code 0\n");
     // One start, one restart after RW Zerodivovav vanished; the second start launched nothing.
+    const std::string launches = RunnerTests::readFile(app / "RW Zerodivovav" / "launches");
+    EXPECT_EQ(std::count(launches.begin(), launches.end(), '\n'), 2) << launches;
+}
+
+// An RW Zerodivovav that starts but never listens (a broken installation): the send waits out
+// the connection attempts (half a second, then eleven attempts with ten more half seconds), starts
+// it again, waits them out once more, and leaves 50, nothing sent, rather than the general 47.
+TEST(DeroraraduvLink, OneThatNeverListensIsStartedAgainAndToldApart)
+{
+    RunnerTests::Scratch scratch;
+    const fs::path app = scratch / "app";
+    fs::create_directories(app / "Driver");
+    fs::create_directories(app / "RW Zerodivovav");
+    fs::copy_file(RW_DERORARADUV_LINK_DRIVER, app / "Driver" / "Driver");
+    const fs::path standIn = app / "RW Zerodivovav" / "RW Zerodivovav";
+    std::ofstream(standIn.string()) << "#!/bin/sh\necho \"$1\" >> \"$(dirname \"$0\")/launches\"\nexec sleep 120\n";
+    fs::permissions(standIn, fs::perms::owner_all);
+    const fs::path output = scratch / "send.txt";
+    ASSERT_EQ(RunnerTests::runTool(app / "Driver" / "Driver", {"--one-send"}, output), 0) << RunnerTests::readFile(output);
+    const std::string said = RunnerTests::readFile(output);
+    const std::string expected = "answer [] code 50 seconds ";
+    ASSERT_EQ(said.rfind(expected, 0), 0u) << said;
+    // Two rounds of 5.5 s of waiting, the 2 s given to the first one to let go of the port and the
+    // second start's 1 s.
+    const int seconds = std::atoi(said.c_str() + expected.size());
+    EXPECT_GE(seconds, 13) << said;
+    EXPECT_LT(seconds, 25) << said;
     const std::string launches = RunnerTests::readFile(app / "RW Zerodivovav" / "launches");
     EXPECT_EQ(std::count(launches.begin(), launches.end(), '\n'), 2) << launches;
 }

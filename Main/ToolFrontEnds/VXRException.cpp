@@ -262,6 +262,12 @@ std::string DeroraraduvAnswerLost::exceptionMessage() const
     return "RW Zerodivovav ended or stopped answering before it replied.  What was sent to it may not have arrived; please try again.";
 }
 
+std::string DeroraraduvNotListening::exceptionMessage() const
+{
+    return "RW Zerodivovav did not take the connection, even after it was started again, so nothing was sent to it.  "
+           "Please try again in a moment; if it still does not answer, re-install Readweaver.";
+}
+
 void ThrowVxrExceptionForCode(int code)
 {
     switch (code) {

@@ -1,4 +1,4 @@
-// Readweaver's exceptions for the bridge library's failure codes: one class per code from 1 to 49,
+// Readweaver's exceptions for the bridge library's failure codes: one class per code from 1 to 50,
 // each only its type (a thrown object carries no data), with Readweaver's own message for the code.
 // The library never throws across its interface; ThrowBridgeFailures (Bridge/BridgeCalls.h) reads
 // the codes it keeps and throws through ThrowVxrExceptionForCode.
@@ -77,7 +77,8 @@ class DetailedServiceException : public VXRException { };
     X(46, UnsupportedExternalViewer, VXRException)                    \
     X(47, UnknownVXRException, VXRException)                          \
     X(48, OutOfMemoryVXRException, VXRException)                      \
-    X(49, DeroraraduvAnswerLost, VXRException)
+    X(49, DeroraraduvAnswerLost, VXRException)                        \
+    X(50, DeroraraduvNotListening, VXRException)
 
 #define RW_VXR_DECLARE_EXCEPTION(code, name, base)         \
     class name : public base {                             \
@@ -93,5 +94,5 @@ std::string SupportTelephone();
 std::string JavaDownloadAddress();
 
 // Throws the class of the code's row (by value); returns without effect for any code outside 1 to
-// 49, 0 (no failure) and negative values included, so a code the library adds later is ignored.
+// 50, 0 (no failure) and negative values included, so a code the library adds later is ignored.
 void ThrowVxrExceptionForCode(int code);

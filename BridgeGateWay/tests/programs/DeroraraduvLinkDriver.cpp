@@ -1,7 +1,9 @@
 // Drives the RW Zerodivovav link exports through one scripted session and prints what each step
 // gave, one line per step. Run from a folder laid out like an installation, so that the program
 // started is the stand-in beside it ("../RW Zerodivovav/RW Zerodivovav"). With "--choose-port" it
-// only prints the port the link chooses for it, as a second program beside the test's would.
+// only prints the port the link chooses for it, as a second program beside the test's would. With
+// "--one-send" it starts RW Zerodivovav, sends one packet and prints the answer, the code and how
+// many whole seconds the send took.
 #include "BridgeGateWay/DeroraraduvLink.h"
 #include "BridgeGateWay/Exports.h"
 
@@ -14,6 +16,19 @@ int main(int argc, char** argv)
 {
     if (argc == 2 && std::string(argv[1]) == "--choose-port") {
         std::cout << findAvailableDeroraraduvPort() << "\n";
+        return 0;
+    }
+    if (argc == 2 && std::string(argv[1]) == "--one-send") {
+        const int port = findAvailableDeroraraduvPort();
+        startDeroraraduv(port);
+        const auto sending = std::chrono::steady_clock::now();
+        const std::string answer = sendToDeroraraduvWithResponse("hello", port);
+        const int code = dllOperationFailed();
+        const auto took = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - sending);
+        std::cout << "answer [" << answer << "] code " << code << " seconds " << took.count() << "\n";
+        // The quit ends the one started, whether it answers or not.
+        setDontRestartDeroraraduv();
+        quitDeroraraduv("Quit", port);
         return 0;
     }
     const int port = findAvailableDeroraraduvPort();

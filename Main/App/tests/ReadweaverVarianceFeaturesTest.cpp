@@ -352,6 +352,36 @@ TEST_F(ReadweaverVarianceFeatures, ValidateMtDnaProfilesOpensItsWindowFromTheAss
     expectCleanExit();
 }
 
+// The analyst report printed as the analyst prints it: its "Print Report" button (the first of its
+// tool strip), Return in the print dialog; the page carries the report's verdicts and rows as the
+// window shows them.
+TEST_F(ReadweaverVarianceFeatures, TheAnalystReportsPrintButtonPutsTheReportOnPaper)
+{
+    // The desktop's Documents folder, where the print dialog offers the PDF.
+    const fs::path documents = folder_ / "documents";
+    fs::create_directories(documents);
+    std::ofstream(folder_ / "config" / "user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"" << documents.string() << "\"\n";
+    std::string title;
+    ASSERT_NO_FATAL_FAILURE(openTwoAnalystsValidation("mito-print", &title));
+    ASSERT_TRUE(activate(windowNamed(title), title));
+    clickAt(title, 73, 466); // "Analyst Report…"
+    ASSERT_TRUE(waitForText(log_, "shown \"Analyst Report\"")) << readFile(log_);
+    ASSERT_TRUE(programIdleAfter(log_, "shown \"Analyst Report\""));
+    ASSERT_TRUE(activate(windowNamed("Analyst Report"), "Analyst Report"));
+    clickAt("Analyst Report", 80, 14);
+
+    const fs::path printed = documents / "Analyst Report.pdf";
+    const std::string words = answerPrintDialog(printed);
+    (void)run({"/usr/bin/pdftoppm", "-r", "60", "-png", "-f", "1", "-l", "1", "-singlefile", printed.string(),
+               screenshotPath("mito-print-page").replace_extension().string()});
+    for (const char* shown : {"mtDNA Profiles: Disagree", "HV1 and HV2 Ranges: Disagree", "Name: Analyst A", "Name: Analyst B",
+                              "Incomplete Coverage for HV1", "16,223", "Reviewer Signature"})
+        EXPECT_NE(words.find(shown), std::string::npos) << shown << " is not on paper:\n" << words;
+
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
 // The validation window's second button, "Export to CODIS…", opens the export of the profiles;
 // once a base of a compared contig is typed over in its editor, both buttons first ask whether
 // to go on with the stale data: Cancel does nothing, OK goes on.

@@ -63,11 +63,14 @@ TEST(VXRException, EveryCodeThrowsItsClassWithItsMessage)
                              "smaller set."},
         {49, "VXRException", "RW Zerodivovav ended or stopped answering before it replied.  What was sent to it may not "
                              "have arrived; please try again."},
+        {50, "VXRException", "RW Zerodivovav did not take the connection, even after it was started again, so nothing "
+                             "was sent to it.  Please try again in a moment; if it still does not answer, re-install "
+                             "Readweaver."},
     };
     for (const CodeCase& c : cases)
         ExpectThrown(c);
     // Every row has a class of its own number.
-    for (int code = 1; code <= 49; ++code) {
+    for (int code = 1; code <= 50; ++code) {
         try {
             ThrowVxrExceptionForCode(code);
             ADD_FAILURE() << code;
@@ -80,7 +83,7 @@ TEST(VXRException, EveryCodeThrowsItsClassWithItsMessage)
 
 TEST(VXRException, CodesOutsideTheTableThrowNothing)
 {
-    for (int code : {0, 50, -1, 65536})
+    for (int code : {0, 51, -1, 65536})
         EXPECT_NO_THROW(ThrowVxrExceptionForCode(code)) << code;
 }
 
