@@ -1,6 +1,8 @@
 // The session window, the grid views and the proxy settings and dialog, in an offscreen application.
 #include "WidgetTestEnvironment.h"
 
+#include "../../ResultViews/tests/ScreenInput.h"
+
 #include "../../Sessions/tests/TemporaryFolder.h"
 #include "DeroraraduvGUI/Interface/DeroraraduvWindow.h"
 #include "DeroraraduvGUI/Interface/NetworkProxy.h"
@@ -14,12 +16,20 @@
 #include <QPainter>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// A click on the grid's cell, as a person picks a cell to see its result.
+testing::AssertionResult clickSessionCell(QTableView* grid, int row, int column)
+{
+    return ScreenInput::click(grid->viewport(), grid->visualRect(grid->model()->index(row, column)).center());
+}
 
 class SessionWindow : public ::testing::Test {
 protected:
@@ -61,10 +71,14 @@ TEST_F(SessionWindow, ResultPaneFollowsTheCurrentCell)
     BlastResultView* pane = view.resultView();
     ASSERT_NE(pane, nullptr);
     EXPECT_EQ(pane->tabText(0), "Web View");
-    view.grid()->setCurrentIndex(view.model()->index(1, 0));
+    view.resize(900, 600);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(ScreenInput::focus(&view));
+    ASSERT_TRUE(clickSessionCell(view.grid(), 1, 0));
     EXPECT_EQ(pane->dataSource()->name(), "seq1");
     EXPECT_FALSE(pane->result()->hasPrimers());
-    view.grid()->setCurrentIndex(view.model()->index(0, 3));
+    ASSERT_TRUE(clickSessionCell(view.grid(), 0, 3));
     EXPECT_EQ(pane->dataSource()->name(), "seq0");
     EXPECT_TRUE(pane->result()->hasPrimers()) << "column 3 is the default Primer-BLAST channel";
     EXPECT_EQ(pane->tabText(pane->count() - 1), "Primer Picker");
@@ -74,6 +88,7 @@ TEST_F(SessionWindow, ResultPaneFollowsTheCurrentCell)
     EXPECT_EQ(pane->dataSource()->name(), "");
     emit view.model()->dataChanged(view.model()->index(0, 3), view.model()->index(0, 3));
     EXPECT_EQ(pane->dataSource()->name(), "seq0");
+    // With no current cell the pane is empty.
     view.grid()->setCurrentIndex(QModelIndex());
     EXPECT_EQ(pane->dataSource()->name(), "");
 }
