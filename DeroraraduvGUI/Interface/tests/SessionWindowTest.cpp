@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTableView>
@@ -61,7 +62,11 @@ TEST_F(SessionWindow, WindowGeometryTitleAndEmailLine)
     EXPECT_EQ(DeroraraduvWindow::emailStatusText(), "Search Email: <font color='#912e8e'>&lt;b&gt;x&lt;/b&gt;@b.org</font>");
     view->showSearchEmail("c@d.org");
     EXPECT_EQ(window->emailLabel()->text(), "Search Email: <font color='#912e8e'>c@d.org</font>");
+    // The window deletes itself once closed; left undeleted, its result pane's web page outlived
+    // the web engine's profile when the application ended after this case.
+    QPointer<DeroraraduvWindow> closing(window);
     window->close();
+    EXPECT_TRUE(ScreenInput::waitUntil([&] { return closing.isNull(); }));
 }
 
 TEST_F(SessionWindow, ResultPaneFollowsTheCurrentCell)

@@ -872,8 +872,11 @@ TEST_F(ReadweaverWithZerodivovav, ALocalBlastChannelSearchesADatabaseOfTheMachin
 
     fs::remove(project_);
     SaveSequencesProject(project_, {{"query", query}});
-    // NCBI's web site is the stand-in's, for the hit's GenBank page.
-    const std::string standIn = startNcbiStandIn();
+    // NCBI's web site is the stand-in's, for the hit's GenBank page; its record of the hit's
+    // accession ("0": makeblastdb read the subject without identifiers) for adding it to the session.
+    const std::string hitRecord = QueryBases().substr(60, 200);
+    std::ofstream(folder_ / "hit-record.fasta") << ">0 the hit's record\n" << hitRecord << "\n";
+    const std::string standIn = startNcbiStandIn({}, folder_ / "hit-record.fasta");
     ASSERT_TRUE(launchForSessions("local-blast", standIn, {"BLASTDB=" + databases.string()}));
     const std::string session = sendFirstRowToNewIndividualSession();
     ASSERT_FALSE(session.empty()) << readFile(log_);
@@ -1024,6 +1027,37 @@ TEST_F(ReadweaverWithZerodivovav, ALocalBlastChannelSearchesADatabaseOfTheMachin
     }
     run({(fs::path(RW_BINARY_DIR) / "tools/rwrootshot").string(), screenshotPath("local-blast-genbank-page").string()});
     EXPECT_GE(green, 1000) << "the page window shows the stand-in's GenBank page";
+
+    // The hit table's first link, "Add Accession to Zerodivovav" (the link colour's upper line
+    // below the drawing): the record of the hit's accession comes into the session as a row.
+    xdotool({"windowactivate", "--sync", schematic});
+    ASSERT_TRUE(windowHoldsStill(schematic));
+    const std::vector<unsigned long> table = screen.pixels(area);
+    int linkTop = -1, linkLeft = area.width;
+    for (int y = area.height / 2; y < area.height && linkTop < 0; ++y)
+        for (int x = 0; x < area.width; ++x) {
+            const unsigned long p = table[std::size_t(y * area.width + x)];
+            if (int(p >> 16 & 0xFF) < 60 && int(p >> 8 & 0xFF) < 60 && int(p & 0xFF) > 190) {
+                linkTop = y;
+                linkLeft = std::min(linkLeft, x);
+            }
+        }
+    ASSERT_GE(linkTop, 0) << "no link in the hit table";
+    clickInWindow(schematic, linkLeft + 40, linkTop + 4, "1", false);
+    std::vector<fs::path> added;
+    for (const auto deadline = std::chrono::steady_clock::now() + 30s; added.empty() && std::chrono::steady_clock::now() < deadline;
+         std::this_thread::sleep_for(250ms))
+        for (const fs::path& file : sessionFiles("0.txt"))
+            if (file.filename() == "0.txt")
+                added.push_back(file);
+    EXPECT_NE(readFile(folder_ / "ncbi.log").find("[\"val\", \"0\"]"), std::string::npos) << readFile(folder_ / "ncbi.log");
+    ASSERT_EQ(added.size(), 1u) << "the hit's record kept in the session's data sources\n" << readFile(log_);
+    std::string addedBases;
+    for (char c : readFile(added[0]))
+        if (c == 'A' || c == 'C' || c == 'G' || c == 'T')
+            addedBases += c;
+    EXPECT_NE(addedBases.find(hitRecord), std::string::npos) << readFile(added[0]);
+    run({(fs::path(RW_BINARY_DIR) / "tools/rwrootshot").string(), screenshotPath("local-blast-accession-added").string()});
 
     EXPECT_EQ(client({"quit", "discard"}), "");
     expectCleanExit();
