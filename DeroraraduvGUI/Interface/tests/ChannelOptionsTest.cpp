@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,61 @@ testing::AssertionResult clickTab(QTabWidget* tabs, int index)
 {
     return ScreenInput::click(tabs->tabBar(), tabs->tabBar()->tabRect(index).center());
 }
+
+// A pane as a person meets it: in the "Channel Options" dialog of a stored session, on the tab of a
+// channel made from the test's parameters, the dialog left with a click on OK or Cancel. The pane
+// edits the channel's own parameters object, which `channel` hands out.
+class OptionsDialogOnScreen {
+public:
+    OptionsDialogOnScreen(bool grouped, const ServiceParameters& parameters)
+        : grouped(grouped)
+        , session(makeStoredSession(root.path(), grouped ? "5555555555555555" : "4444444444444444", "Panes", grouped, 1))
+    {
+        session->channels()->addChannel(0, 1, &parameters);
+    }
+
+    template <class Parameters>
+    Parameters* channel() const
+    {
+        return dynamic_cast<Parameters*>(session->channels()->channel(0).parameters());
+    }
+
+    // A new dialog on the channel, at the place and size the session views give it, on the screen
+    // with the input focus; the pane on its current tab when it is of the type.
+    template <class Pane>
+    Pane* open()
+    {
+        dialog.reset();
+        if (grouped)
+            dialog = std::make_unique<GroupedChannelParameterEditorDialog>(0, session->channels(), QRect(120, 120, 520, 320), nullptr);
+        else
+            dialog = std::make_unique<ChannelParameterEditorDialog>(0, session->channels(), QRect(120, 120, 520, 320), nullptr);
+        if (!showWithFocus(*dialog))
+            return nullptr;
+        return qobject_cast<Pane*>(dialog->tabs()->currentWidget());
+    }
+
+    // A click on the dialog's button; true once the dialog has closed with the matching result.
+    testing::AssertionResult press(QDialogButtonBox::StandardButton which)
+    {
+        if (!dialog)
+            return testing::AssertionFailure() << "no dialog is open";
+        if (auto clicked = ScreenInput::clickMiddle(dialog->buttonBox()->button(which)); !clicked)
+            return clicked;
+        if (!ScreenInput::waitUntil([this] { return !dialog->isVisible(); }))
+            return testing::AssertionFailure() << "the dialog is still open";
+        const int wanted = which == QDialogButtonBox::Ok ? QDialog::Accepted : QDialog::Rejected;
+        if (dialog->result() != wanted)
+            return testing::AssertionFailure() << "the dialog ended with " << dialog->result();
+        return testing::AssertionSuccess();
+    }
+
+private:
+    TemporaryFolder root;
+    bool grouped;
+    SharedDeroraraduvSession session;
+    std::unique_ptr<ChannelParameterEditorDialog> dialog;
+};
 
 // ---- E values ----
 
@@ -178,10 +234,12 @@ TEST(BlastPane, FillingWritesNothingAndShowsTheStoredValues)
 
 TEST(BlastPane, EveryControlWritesItsItemIntoTheWorkingCopyOnly)
 {
-    BlastServiceParameters channel;
+    OptionsDialogOnScreen options(false, BlastServiceParameters());
+    BlastServiceParameters& channel = *options.channel<BlastServiceParameters>();
     const BlastServiceParameters before = channel;
-    BlastParameterEditorPane pane(&channel);
-    ASSERT_TRUE(showWithFocus(pane));
+    BlastParameterEditorPane* shown = options.open<BlastParameterEditorPane>();
+    ASSERT_NE(shown, nullptr);
+    BlastParameterEditorPane& pane = *shown;
     ASSERT_TRUE(chooseItem(pane.alignmentsBox(), "250"));
     ASSERT_TRUE(chooseItem(pane.descriptionsBox(), "50"));
     ASSERT_TRUE(chooseItem(pane.databaseBox(), "env_nt"));
@@ -202,8 +260,8 @@ TEST(BlastPane, EveryControlWritesItsItemIntoTheWorkingCopyOnly)
     EXPECT_EQ(copy.searchItems.mask.value, "");
     ASSERT_TRUE(ScreenInput::clickMiddle(pane.lowComplexityBox()));
     EXPECT_EQ(pane.workingCopy().searchItems.filterLowComplexity.value, "D");
-    EXPECT_EQ(channel.searchItems, before.searchItems) << "nothing reaches the channel before acceptChanges";
-    pane.acceptChanges();
+    EXPECT_EQ(channel.searchItems, before.searchItems) << "nothing reaches the channel before OK";
+    ASSERT_TRUE(options.press(QDialogButtonBox::Ok));
     EXPECT_EQ(channel.searchItems, pane.workingCopy().searchItems);
 }
 
@@ -231,14 +289,14 @@ TEST(BlastPane, EachServiceChoiceWarnsAndLeavesTheWordSize)
 
 TEST(BlastPane, NameFollowsEveryKeystrokeAndAnUntouchedComputedNameStaysUnstored)
 {
-    BlastServiceParameters channel;
-    {
-        BlastParameterEditorPane pane(&channel);
-        pane.acceptChanges();
-        EXPECT_EQ(channel.storedName(), L"") << "the shown computed name is not stored";
-    }
-    BlastParameterEditorPane pane(&channel);
-    ASSERT_TRUE(showWithFocus(pane));
+    OptionsDialogOnScreen options(false, BlastServiceParameters());
+    BlastServiceParameters& channel = *options.channel<BlastServiceParameters>();
+    ASSERT_NE(options.open<BlastParameterEditorPane>(), nullptr);
+    ASSERT_TRUE(options.press(QDialogButtonBox::Ok));
+    EXPECT_EQ(channel.storedName(), L"") << "the shown computed name is not stored";
+    BlastParameterEditorPane* shown = options.open<BlastParameterEditorPane>();
+    ASSERT_NE(shown, nullptr);
+    BlastParameterEditorPane& pane = *shown;
     ASSERT_TRUE(typeInto(pane.nameField(), "Nt"));
     ASSERT_TRUE(ScreenInput::waitUntil([&] { return pane.nameField()->text() == "Nt"; }));
     typeText(pane.nameField(), QString::fromUtf8("\xc3\xa9"));
@@ -248,16 +306,19 @@ TEST(BlastPane, NameFollowsEveryKeystrokeAndAnUntouchedComputedNameStaysUnstored
     EXPECT_EQ(pane.workingCopy().storedName(), L"");
     ASSERT_TRUE(ScreenInput::type("Mine"));
     ASSERT_TRUE(ScreenInput::waitUntil([&] { return pane.workingCopy().storedName() == L"Mine"; }));
-    pane.acceptChanges();
+    EXPECT_EQ(channel.storedName(), L"") << "nothing reaches the channel before OK";
+    ASSERT_TRUE(options.press(QDialogButtonBox::Ok));
     EXPECT_EQ(channel.storedName(), L"Mine");
     EXPECT_EQ(channel.displayName(), L"Mine");
 }
 
 TEST(BlastPane, CancelledColourDialogChangesNothingAndAnAcceptedOneStoresTheColour)
 {
-    BlastServiceParameters channel;
-    BlastParameterEditorPane pane(&channel);
-    ASSERT_TRUE(showWithFocus(pane));
+    OptionsDialogOnScreen options(false, BlastServiceParameters());
+    BlastServiceParameters& channel = *options.channel<BlastServiceParameters>();
+    BlastParameterEditorPane* shown = options.open<BlastParameterEditorPane>();
+    ASSERT_NE(shown, nullptr);
+    BlastParameterEditorPane& pane = *shown;
     {
         // Escape closes the colour dialog.
         ScreenInput::ScreenSteps steps;
@@ -288,6 +349,31 @@ TEST(BlastPane, CancelledColourDialogChangesNothingAndAnAcceptedOneStoresTheColo
     EXPECT_EQ(pane.workingCopy().color(), ServiceItemColor(10, 20, 30, 255));
     EXPECT_EQ(pane.colorButton()->color(), QColor(10, 20, 30));
     EXPECT_EQ(channel.color(), ServiceItemColor(145, 46, 142, 255));
+    // The options dialog's Cancel drops the chosen colour, its OK stores it.
+    ASSERT_TRUE(options.press(QDialogButtonBox::Cancel));
+    EXPECT_EQ(channel.color(), ServiceItemColor(145, 46, 142, 255));
+    BlastParameterEditorPane* again = options.open<BlastParameterEditorPane>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->colorButton()->color(), QColor(145, 46, 142, 255));
+    {
+        ScreenInput::ScreenSteps steps;
+        steps.modal<QColorDialog>([](QColorDialog* dialog) {
+            for (QLineEdit* field : dialog->findChildren<QLineEdit*>())
+                if (field->isVisible() && field->text().startsWith('#')) {
+                    ScreenInput::sendClickMiddle(field);
+                    ScreenInput::xdotool({ "key", "ctrl+a" });
+                    ScreenInput::xdotool({ "type", "#0a141e" });
+                    ScreenInput::xdotool({ "key", "Return" });
+                    return;
+                }
+            ADD_FAILURE() << "the colour dialog has no HTML field";
+            ScreenInput::xdotool({ "key", "Escape" });
+        });
+        ASSERT_TRUE(ScreenInput::clickMiddle(again->colorButton()));
+        ASSERT_TRUE(steps.finish());
+    }
+    ASSERT_TRUE(options.press(QDialogButtonBox::Ok));
+    EXPECT_EQ(channel.color(), ServiceItemColor(10, 20, 30, 255));
 }
 
 // ---- local BLAST+ ----
@@ -324,23 +410,26 @@ TEST(LocalBlastPane, DatabasesComeFromTheInstallationAndTheChoiceIsAcceptedWithT
     ASSERT_EQ(makeDatabase.exitCode(), 0) << makeDatabase.readAllStandardError().toStdString();
     qputenv("BLASTDB", QByteArray::fromStdString(databases.path()));
 
-    LocalBlastServiceParameters channel;
-    channel.setBlastFolder("/usr");
-    channel.setDatabaseName("references");
-    LocalBlastParameterEditorPane pane(&channel);
+    LocalBlastServiceParameters stored;
+    stored.setBlastFolder("/usr");
+    stored.setDatabaseName("references");
+    OptionsDialogOnScreen options(false, stored);
+    LocalBlastServiceParameters& channel = *options.channel<LocalBlastServiceParameters>();
+    LocalBlastParameterEditorPane* shown = options.open<LocalBlastParameterEditorPane>();
     qunsetenv("BLASTDB");
+    ASSERT_NE(shown, nullptr);
+    LocalBlastParameterEditorPane& pane = *shown;
     EXPECT_EQ(pane.databaseBox()->currentText(), "references");
     EXPECT_EQ(pane.folderField()->text(), "/usr");
     EXPECT_TRUE(pane.installationLabel()->text().startsWith("blastn: "));
     EXPECT_EQ(pane.nameField()->text(), "Local-BLAST-references");
 
-    ASSERT_TRUE(showWithFocus(pane));
     ASSERT_TRUE(typeInto(pane.folderField(), "/opt/elsewhere"));
     ASSERT_TRUE(typeInto(pane.wordSizeBox(), "15"));
     ASSERT_TRUE(chooseItem(pane.alignmentsBox(), "100"));
     ASSERT_TRUE(ScreenInput::waitUntil([&] { return pane.folderField()->text() == "/opt/elsewhere" && pane.wordSizeBox()->value() == 15; }));
     EXPECT_EQ(channel.blastFolder(), "/usr");
-    pane.acceptChanges();
+    ASSERT_TRUE(options.press(QDialogButtonBox::Ok));
     EXPECT_EQ(channel.blastFolder(), "/opt/elsewhere");
     EXPECT_EQ(channel.databaseName(), "references");
     EXPECT_EQ(channel.wordSize(), 15);
@@ -361,23 +450,30 @@ TEST(LocalBlastPane, ANewChannelTakesTheOnlyListedDatabase)
     ASSERT_TRUE(makeDatabase.waitForFinished(60000));
     ASSERT_EQ(makeDatabase.exitCode(), 0) << makeDatabase.readAllStandardError().toStdString();
     qputenv("BLASTDB", QByteArray::fromStdString(databases.path()));
-    LocalBlastServiceParameters channel;
-    channel.setBlastFolder("/usr");
-    LocalBlastParameterEditorPane pane(&channel);
+    LocalBlastServiceParameters stored;
+    stored.setBlastFolder("/usr");
+    OptionsDialogOnScreen options(false, stored);
+    LocalBlastParameterEditorPane* pane = options.open<LocalBlastParameterEditorPane>();
     qunsetenv("BLASTDB");
-    ASSERT_EQ(pane.databaseBox()->count(), 1);
-    EXPECT_EQ(pane.databaseBox()->currentIndex(), 0);
-    pane.acceptChanges();
-    EXPECT_EQ(channel.databaseName(), "only");
+    ASSERT_NE(pane, nullptr);
+    ASSERT_EQ(pane->databaseBox()->count(), 1);
+    EXPECT_EQ(pane->databaseBox()->currentIndex(), 0);
+    ASSERT_TRUE(options.press(QDialogButtonBox::Ok));
+    EXPECT_EQ(options.channel<LocalBlastServiceParameters>()->databaseName(), "only");
 }
 
 // ---- MUSCLE ----
 
 TEST(MusclePane, IterationsAndDiagonalsReachTheNextCommandLineOnlyAfterAccepting)
 {
-    MuscleServiceParameters channel;
-    MuscleParameterEditorPane pane(&channel);
-    ASSERT_TRUE(showWithFocus(pane));
+    MuscleServiceParameters fresh;
+    fresh.maxIterations = 5;
+    fresh.useDiagonals = false;
+    OptionsDialogOnScreen options(true, fresh);
+    MuscleServiceParameters& channel = *options.channel<MuscleServiceParameters>();
+    MuscleParameterEditorPane* shown = options.open<MuscleParameterEditorPane>();
+    ASSERT_NE(shown, nullptr);
+    MuscleParameterEditorPane& pane = *shown;
     EXPECT_EQ(pane.iterationsBox()->minimum(), 1);
     EXPECT_EQ(pane.iterationsBox()->maximum(), 5);
     EXPECT_TRUE(pane.locationField()->isReadOnly());
@@ -388,7 +484,7 @@ TEST(MusclePane, IterationsAndDiagonalsReachTheNextCommandLineOnlyAfterAccepting
     ASSERT_TRUE(ScreenInput::waitUntil([&] { return pane.iterationsBox()->value() == 3; }));
     EXPECT_EQ(channel.maxIterations, 5);
     EXPECT_FALSE(channel.useDiagonals);
-    pane.acceptChanges();
+    ASSERT_TRUE(options.press(QDialogButtonBox::Ok));
     EXPECT_EQ(channel.maxIterations, 3);
     EXPECT_TRUE(channel.useDiagonals);
 
@@ -400,40 +496,44 @@ TEST(MusclePane, IterationsAndDiagonalsReachTheNextCommandLineOnlyAfterAccepting
     EXPECT_EQ(*std::next(maxiters), "3");
     EXPECT_NE(std::find(arguments.begin(), arguments.end(), "-diags"), arguments.end());
 
-    pane.hide();
-    MuscleParameterEditorPane again(&channel);
-    ASSERT_TRUE(showWithFocus(again));
-    ASSERT_TRUE(ScreenInput::clickMiddle(again.diagonalsGroup()->noButton()));
-    again.acceptChanges();
+    MuscleParameterEditorPane* again = options.open<MuscleParameterEditorPane>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->diagonalsGroup()->yesButton()->isChecked());
+    ASSERT_TRUE(ScreenInput::clickMiddle(again->diagonalsGroup()->noButton()));
+    ASSERT_TRUE(options.press(QDialogButtonBox::Ok));
     const auto without = MuscleService::arguments(paths, &channel).arguments();
     EXPECT_EQ(std::find(without.begin(), without.end(), "-diags"), without.end());
 }
 
 TEST(MusclePane, AStoredCountOutsideTheBoxSurvivesAnUnchangedAccept)
 {
-    MuscleServiceParameters channel;
-    channel.maxIterations = 9;
-    channel.setName(L"kept");
-    MuscleParameterEditorPane pane(&channel);
-    EXPECT_EQ(pane.iterationsBox()->value(), 5);
-    pane.acceptChanges();
-    EXPECT_EQ(channel.maxIterations, 9);
-    EXPECT_EQ(channel.storedName(), L"kept");
+    MuscleServiceParameters stored;
+    stored.maxIterations = 9;
+    stored.setName(L"kept");
+    OptionsDialogOnScreen options(true, stored);
+    MuscleParameterEditorPane* pane = options.open<MuscleParameterEditorPane>();
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->iterationsBox()->value(), 5);
+    ASSERT_TRUE(options.press(QDialogButtonBox::Ok));
+    EXPECT_EQ(options.channel<MuscleServiceParameters>()->maxIterations, 9);
+    EXPECT_EQ(options.channel<MuscleServiceParameters>()->storedName(), L"kept");
 }
 
 // ---- Primer-BLAST ----
 
 TEST(PrimerBlastPane, PrimerValuesGoIntoTheWorkingCopyAndReachTheChannelOnAccept)
 {
-    auto channel = PrimerBlastServiceParameters::defaults();
+    OptionsDialogOnScreen options(false, PrimerBlastServiceParameters::defaults());
+    PrimerBlastServiceParameters& channel = *options.channel<PrimerBlastServiceParameters>();
     const auto before = channel;
-    PrimerBlastParameterEditorPane pane(&channel);
+    PrimerBlastParameterEditorPane* shown = options.open<PrimerBlastParameterEditorPane>();
+    ASSERT_NE(shown, nullptr);
+    PrimerBlastParameterEditorPane& pane = *shown;
     EXPECT_EQ(pane.nameField()->objectName(), "PrimerBlastChannelNameEditor");
     EXPECT_EQ(pane.nameField()->text(), "Primer-BLAST");
     PrimerParameters* primers = pane.primerParameters();
     EXPECT_TRUE(primers->serverField()->isReadOnly());
     EXPECT_TRUE(primers->serverField()->text().endsWith("primertool.cgi"));
-    ASSERT_TRUE(showWithFocus(pane));
     ASSERT_TRUE(typeInto(primers->productSize()->minimumBox(), "120"));
     ASSERT_TRUE(typeInto(primers->productSize()->maximumBox(), "80"));
     ASSERT_TRUE(typeInto(primers->numberToReturnBox(), "25"));
@@ -452,7 +552,7 @@ TEST(PrimerBlastPane, PrimerValuesGoIntoTheWorkingCopyAndReachTheChannelOnAccept
     EXPECT_NE(copy.gcContentMinPercent(), 57.3);
     EXPECT_EQ(copy.gcClamp(), 2);
     EXPECT_EQ(channel.searchItems(), before.searchItems());
-    pane.acceptChanges();
+    ASSERT_TRUE(options.press(QDialogButtonBox::Ok));
     EXPECT_EQ(channel.searchItems(), copy.searchItems());
     EXPECT_EQ(channel.specificityCheckingItems(), copy.specificityCheckingItems());
 }
@@ -555,11 +655,14 @@ TEST(PrimerBlastPane, SpecificityWidgetsShowAndStoreTheirValues)
 
 TEST(PrimerBlastPane, NonAsciiOrganismSurvivesAcceptAndANewPane)
 {
-    auto channel = PrimerBlastServiceParameters::defaults();
-    channel.setSearchSpecificPrimer(true);
+    auto stored = PrimerBlastServiceParameters::defaults();
+    stored.setSearchSpecificPrimer(true);
+    OptionsDialogOnScreen options(false, stored);
+    PrimerBlastServiceParameters& channel = *options.channel<PrimerBlastServiceParameters>();
     {
-        PrimerBlastParameterEditorPane pane(&channel);
-        ASSERT_TRUE(showWithFocus(pane));
+        PrimerBlastParameterEditorPane* shown = options.open<PrimerBlastParameterEditorPane>();
+        ASSERT_NE(shown, nullptr);
+        PrimerBlastParameterEditorPane& pane = *shown;
         ScreenInput::ScreenSteps steps;
         steps.modal<SpecificityCheckingParameters>([](SpecificityCheckingParameters* dialog) {
             QLineEdit* organism = dialog->databaseWidget()->organismField();
@@ -570,7 +673,8 @@ TEST(PrimerBlastPane, NonAsciiOrganismSurvivesAcceptAndANewPane)
         });
         ASSERT_TRUE(ScreenInput::clickMiddle(pane.specificityButton()));
         ASSERT_TRUE(steps.finish());
-        pane.acceptChanges();
+        EXPECT_NE(channel.organism(), "\xc3\x89l\xc3\xa9phant") << "nothing reaches the channel before OK";
+        ASSERT_TRUE(options.press(QDialogButtonBox::Ok));
     }
     EXPECT_EQ(channel.organism(), "\xc3\x89l\xc3\xa9phant");
     SpecificityCheckingParameters dialog(&channel);

@@ -1,6 +1,9 @@
 // The router's "[Session]" packets with the real dialogs, windows and session files: new, existing
-// and reopened sessions, cancels, duplicate names in a new group, and deleting sessions.
+// and reopened sessions, cancels, duplicate names in a new group, and deleting sessions. The dialogs
+// the packets open are answered with clicks and keys as a person answers them.
 #include "WidgetTestEnvironment.h"
+
+#include "../../ResultViews/tests/ScreenInput.h"
 
 #include "../../Sessions/tests/TemporaryFolder.h"
 #include "DeroraraduvGUI/Interface/DeroraraduvWindow.h"
@@ -48,7 +51,44 @@ protected:
     const std::vector<DeroraraduvPacketProjectItem> twoItems { { 5, "alpha", "ACGTACGTAA" }, { 6, "beta", "GGGCCCAAT" } };
 };
 
-void clickOk(QDialogButtonBox* box) { box->button(QDialogButtonBox::Ok)->click(); }
+void clickOk(QDialogButtonBox* box) { ScreenInput::sendClickMiddle(box->button(QDialogButtonBox::Ok)); }
+
+// Escape: the dialog's Cancel.
+void pressEscape() { ScreenInput::xdotool({ "key", "Escape" }); }
+
+// A click on the table's cell.
+void clickCell(QAbstractItemView* table, int row, int column)
+{
+    ScreenInput::sendClick(table->viewport(), table->visualRect(table->model()->index(row, column)).center());
+}
+
+// The first stored session in the launcher's table clicked, then the existing-window choice and OK.
+void chooseFirstOpenSession(SessionLauncherDialog* launcher)
+{
+    clickCell(launcher->table(), 0, 0);
+    ScreenInput::sendClickMiddle(launcher->existingButton());
+    clickOk(launcher->buttons());
+}
+
+// The message box's button of that text clicked.
+void clickButtonTitled(QMessageBox* box, const QString& text)
+{
+    for (auto* button : box->buttons())
+        if (button->text() == text) {
+            ScreenInput::sendClickMiddle(button);
+            return;
+        }
+    ADD_FAILURE() << "no button " << text.toStdString() << " in " << box->text().toStdString();
+    pressEscape();
+}
+
+// Every row of the delete dialog's table selected (a click on a cell, then Ctrl+A) and OK clicked.
+void deleteAllListed(SessionDeleteDialog* dialog)
+{
+    clickCell(dialog->table(), 0, 0);
+    ScreenInput::xdotool({ "key", "ctrl+a" });
+    clickOk(dialog->buttons());
+}
 
 // The names of the plain files in a folder, sorted; none when the folder is missing.
 std::vector<std::string> filesIn(const fs::path& folder)
@@ -65,9 +105,9 @@ std::vector<std::string> filesIn(const fs::path& folder)
 
 TEST_F(RouterSessions, NewIndividualSessionOpensAWindowAndAnswersItsId)
 {
-    ModalScript script;
-    script.on<SessionLauncherDialog>([](SessionLauncherDialog* launcher) {
-        launcher->individualButton()->click();
+    ScreenInput::ScreenSteps script;
+    script.modal<SessionLauncherDialog>([](SessionLauncherDialog* launcher) {
+        ScreenInput::sendClickMiddle(launcher->individualButton());
         clickOk(launcher->buttons());
     });
     EXPECT_EQ(run(packet(Writer::LoadDataCommand, twoItems)), newId);
@@ -94,13 +134,10 @@ TEST_F(RouterSessions, NewIndividualSessionOpensAWindowAndAnswersItsId)
     EXPECT_EQ(stored[0]->dataSourceCount(), 2u);
 
     // The same items again into the open session: "existing", and no second copy of them.
-    ModalScript again;
-    again.on<SessionLauncherDialog>([](SessionLauncherDialog* launcher) {
-        launcher->table()->setCurrentIndex(launcher->table()->model()->index(0, 0));
-        launcher->existingButton()->click();
-        clickOk(launcher->buttons());
-    });
+    ScreenInput::ScreenSteps again;
+    again.modal<SessionLauncherDialog>(chooseFirstOpenSession);
     EXPECT_EQ(run(packet(Writer::LoadDataCommand, { { 7, "gamma", "TTTT" } }, { newId }, "4444444444444444")), "existing");
+    EXPECT_TRUE(again.finish());
     EXPECT_EQ(view->model()->rowCount(), 3);
     EXPECT_TRUE(fs::exists(fs::path(root.path()) / newId / "session.cnxn"));
     EXPECT_FALSE(fs::exists(fs::path(root.path()) / "4444444444444444"));
@@ -121,13 +158,15 @@ TEST_F(RouterSessions, TheNewSessionsNameStartsWithTheProjectsName)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::string proposed;
-        ModalScript script;
-        script.on<SessionLauncherDialog>([&proposed](SessionLauncherDialog* launcher) {
-            launcher->groupedButton()->click();
+        ScreenInput::ScreenSteps script;
+        script.modal<SessionLauncherDialog>([&proposed](SessionLauncherDialog* launcher) {
+            // The choice of a new session fills in the proposed name.
+            EXPECT_TRUE(ScreenInput::clickMiddle(launcher->groupedButton()));
             proposed = launcher->nameField()->text().toStdString();
-            launcher->reject();
+            pressEscape();
         });
         EXPECT_EQ(run(packet(Writer::LoadDataCommand, twoItems, { storedId }, newId, c.projectFile)), "cancel");
+        EXPECT_TRUE(script.finish());
         EXPECT_EQ(proposed, c.proposed);
     }
 }
@@ -135,8 +174,8 @@ TEST_F(RouterSessions, TheNewSessionsNameStartsWithTheProjectsName)
 TEST_F(RouterSessions, ClosedExistingSessionIsReopenedFromItsFile)
 {
     makeStoredSession(root.path(), storedId, "Stored", false, 2);
-    ModalScript script;
-    script.on<SessionLauncherDialog>([](SessionLauncherDialog* launcher) {
+    ScreenInput::ScreenSteps script;
+    script.modal<SessionLauncherDialog>([](SessionLauncherDialog* launcher) {
         EXPECT_EQ(launcher->existingButton()->text(), "Open an existing Zerodivovav window");
         clickOk(launcher->buttons());
     });
@@ -149,21 +188,22 @@ TEST_F(RouterSessions, CancelsAnswerCancelAndDropTheNewFolder)
 {
     fs::create_directories(fs::path(root.path()) / newId / "DataSources");
     {
-        ModalScript script;
-        script.on<SessionLauncherDialog>([](SessionLauncherDialog* launcher) { launcher->reject(); });
+        ScreenInput::ScreenSteps script;
+        script.modal<SessionLauncherDialog>([](SessionLauncherDialog*) { pressEscape(); });
         EXPECT_EQ(run(packet(Writer::LoadDataCommand, twoItems)), "cancel");
+        EXPECT_TRUE(script.finish());
     }
     EXPECT_FALSE(fs::exists(fs::path(root.path()) / newId)) << "the unused new session's folder is removed";
 
     // Equal names in a new group: the rename dialog; cancelling it cancels the load.
-    ModalScript script;
-    script.on<SessionLauncherDialog>([](SessionLauncherDialog* launcher) {
-        launcher->groupedButton()->click();
+    ScreenInput::ScreenSteps script;
+    script.modal<SessionLauncherDialog>([](SessionLauncherDialog* launcher) {
+        ScreenInput::sendClickMiddle(launcher->groupedButton());
         clickOk(launcher->buttons());
     });
-    script.on<RenameSequenceDuplicatesDialog>([](RenameSequenceDuplicatesDialog* dialog) { dialog->reject(); });
+    script.modal<RenameSequenceDuplicatesDialog>([](RenameSequenceDuplicatesDialog*) { pressEscape(); });
     EXPECT_EQ(run(packet(Writer::LoadDataCommand, { { 1, "same", "ACGT" }, { 2, "same", "GGCC" } })), "cancel");
-    EXPECT_TRUE(script.finished());
+    EXPECT_TRUE(script.finish());
     EXPECT_EQ(filesIn(fs::path(root.path()) / newId / "DataSources"), std::vector<std::string> {})
         << "the cancelled group's sequence file is taken out again";
 }
@@ -174,34 +214,30 @@ TEST_F(RouterSessions, CancelledRenameLeavesNothingOfTheGroupBehind)
 {
     const fs::path dataSources = fs::path(root.path()) / newId / "DataSources";
     {
-        ModalScript script;
-        script.on<SessionLauncherDialog>([](SessionLauncherDialog* launcher) {
-            launcher->groupedButton()->click();
+        ScreenInput::ScreenSteps script;
+        script.modal<SessionLauncherDialog>([](SessionLauncherDialog* launcher) {
+            ScreenInput::sendClickMiddle(launcher->groupedButton());
             clickOk(launcher->buttons());
         });
         ASSERT_EQ(run(packet(Writer::LoadDataCommand, twoItems)), newId);
+        EXPECT_TRUE(script.finish());
     }
     const auto firstGroup = filesIn(dataSources);
     ASSERT_EQ(firstGroup.size(), 1u);
 
-    auto chooseOpenSession = [](SessionLauncherDialog* launcher) {
-        launcher->table()->setCurrentIndex(launcher->table()->model()->index(0, 0));
-        launcher->existingButton()->click();
-        clickOk(launcher->buttons());
-    };
     {
-        ModalScript script;
-        script.on<SessionLauncherDialog>(chooseOpenSession);
-        script.on<RenameSequenceDuplicatesDialog>([](RenameSequenceDuplicatesDialog* dialog) { dialog->reject(); });
+        ScreenInput::ScreenSteps script;
+        script.modal<SessionLauncherDialog>(chooseFirstOpenSession);
+        script.modal<RenameSequenceDuplicatesDialog>([](RenameSequenceDuplicatesDialog*) { pressEscape(); });
         EXPECT_EQ(run(packet(Writer::LoadDataCommand, { { 1, "same", "ACGT" }, { 2, "same", "GGCC" } }, { newId }, "5555555555555555")),
             "cancel");
-        EXPECT_TRUE(script.finished());
+        EXPECT_TRUE(script.finish());
     }
     EXPECT_EQ(filesIn(dataSources), firstGroup);
     EXPECT_EQ(filesIn(fs::path(root.path()) / newId / "Temp"), std::vector<std::string> {});
 
-    ModalScript script;
-    script.on<SessionLauncherDialog>(chooseOpenSession);
+    ScreenInput::ScreenSteps script;
+    script.modal<SessionLauncherDialog>(chooseFirstOpenSession);
     ASSERT_EQ(run(packet(Writer::LoadDataCommand, { { 3, "gamma", "TTTT" }, { 4, "delta", "CCAA" } }, { newId }, "6666666666666666")), "existing");
     const auto locations = SessionLocations::forSession(root.path(), newId);
     const auto session = SessionFile::readFile(locations, locations->sessionFilePath());
@@ -226,16 +262,21 @@ TEST_F(RouterSessions, NewSessionIdOfAStoredSessionIsRefused)
 
 TEST_F(RouterSessions, NewGroupTakesTheNamesGivenInTheRenameDialog)
 {
-    ModalScript script;
-    script.on<SessionLauncherDialog>([](SessionLauncherDialog* launcher) {
-        launcher->groupedButton()->click();
+    ScreenInput::ScreenSteps script;
+    script.modal<SessionLauncherDialog>([](SessionLauncherDialog* launcher) {
+        ScreenInput::sendClickMiddle(launcher->groupedButton());
         clickOk(launcher->buttons());
     });
-    script.on<RenameSequenceDuplicatesDialog>([](RenameSequenceDuplicatesDialog* dialog) {
-        dialog->model()->setData(dialog->model()->index(0, 1), "renamed", Qt::EditRole);
-        dialog->accept();
+    // The first name double-clicked, a new one typed over it, OK clicked (which ends the edit).
+    script.modal<RenameSequenceDuplicatesDialog>([](RenameSequenceDuplicatesDialog* dialog) {
+        auto* table = dialog->table();
+        ScreenInput::sendClick(table->viewport(), table->visualRect(dialog->model()->index(0, 1)).center(), 1, 2);
+        ScreenInput::xdotool({ "key", "ctrl+a" });
+        ScreenInput::xdotool({ "type", "renamed" });
+        clickOk(dialog->findChild<QDialogButtonBox*>());
     });
     EXPECT_EQ(run(packet(Writer::LoadDataCommand, { { 1, "same", "ACGT" }, { 2, "same", "GGCC" }, { 3, "other", "" } })), newId);
+    EXPECT_TRUE(script.finish());
     const auto session = SessionFile::readFile(SessionLocations::forSession(root.path(), newId),
         SessionLocations::forSession(root.path(), newId)->sessionFilePath());
     ASSERT_TRUE(session);
@@ -254,31 +295,27 @@ TEST_F(RouterSessions, DeletePacketDeletesTheChosenSessions)
     makeStoredSession(root.path(), storedId, "Stored", false, 1);
     makeStoredSession(root.path(), "3333333333333333", "Other", true, 1);
     {
-        ModalScript script;
-        script.on<SessionDeleteDialog>([](SessionDeleteDialog* dialog) { dialog->reject(); });
+        ScreenInput::ScreenSteps script;
+        script.modal<SessionDeleteDialog>([](SessionDeleteDialog*) { pressEscape(); });
         EXPECT_EQ(run(packet(Writer::DeleteSessionsCommand, {}, { storedId, "3333333333333333" })), "Cancel");
+        EXPECT_TRUE(script.finish());
     }
     // Open one of them first: the confirmation then warns about open sessions.
     {
-        ModalScript script;
-        script.on<SessionLauncherDialog>([](SessionLauncherDialog* launcher) { clickOk(launcher->buttons()); });
+        ScreenInput::ScreenSteps script;
+        script.modal<SessionLauncherDialog>([](SessionLauncherDialog* launcher) { clickOk(launcher->buttons()); });
         ASSERT_EQ(run(packet(Writer::OpenSessionCommand, {}, { storedId })), "existing");
+        EXPECT_TRUE(script.finish());
     }
     QString warning;
-    ModalScript script;
-    script.on<SessionDeleteDialog>([](SessionDeleteDialog* dialog) {
-        dialog->table()->selectAll();
-        dialog->sessionSelectionChanged();
-        clickOk(dialog->buttons());
-    });
-    script.on<QMessageBox>([&](QMessageBox* box) {
+    ScreenInput::ScreenSteps script;
+    script.modal<SessionDeleteDialog>(deleteAllListed);
+    script.modal<QMessageBox>([&](QMessageBox* box) {
         warning = box->text();
-        for (auto* button : box->buttons()) {
-            if (button->text() == "Continue")
-                button->click();
-        }
+        clickButtonTitled(box, "Continue");
     });
     const std::string answer = run(packet(Writer::DeleteSessionsCommand, {}, { storedId, "3333333333333333" }));
+    EXPECT_TRUE(script.finish());
     EXPECT_TRUE(answer == std::string(storedId) + ";3333333333333333" || answer == std::string("3333333333333333;") + storedId) << answer;
     EXPECT_EQ(warning, SessionDeleteDialog::busyWarning());
     EXPECT_FALSE(fs::exists(fs::path(root.path()) / storedId));
@@ -301,21 +338,16 @@ TEST_F(RouterSessions, DeletePacketRefusesAFolderWhoseFileNamesAnotherSession)
     fs::copy_file(original / "session.cnxn", copy / "session.cnxn");
 
     std::vector<std::string> offered;
-    ModalScript script;
-    script.on<SessionDeleteDialog>([&](SessionDeleteDialog* dialog) {
+    ScreenInput::ScreenSteps script;
+    script.modal<SessionDeleteDialog>([&](SessionDeleteDialog* dialog) {
         for (int row = 0; row < dialog->table()->model()->rowCount(); ++row)
             offered.push_back(dialog->table()->model()->index(row, 0).data().toString().toStdString());
-        dialog->table()->selectAll();
-        dialog->sessionSelectionChanged();
-        clickOk(dialog->buttons());
+        deleteAllListed(dialog);
     });
     // The dialog's own confirmation before anything is deleted.
-    script.on<QMessageBox>([](QMessageBox* box) {
-        for (auto* button : box->buttons())
-            if (button->text() == "Continue")
-                button->click();
-    });
+    script.modal<QMessageBox>([](QMessageBox* box) { clickButtonTitled(box, "Continue"); });
     EXPECT_EQ(run(packet(Writer::DeleteSessionsCommand, {}, { copyId, otherId })), otherId);
+    EXPECT_TRUE(script.finish());
     EXPECT_EQ(offered.size(), 1u) << "only the folder that matches its file is offered";
     EXPECT_TRUE(fs::exists(original / "session.cnxn")) << "the session the copy names is kept";
     EXPECT_TRUE(fs::exists(copy / "session.cnxn")) << "the mismatched folder is left as it is";

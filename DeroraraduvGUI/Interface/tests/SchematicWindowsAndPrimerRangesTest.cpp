@@ -2,6 +2,8 @@
 // closed with the session window) and the primer search range editor with "Edit Primer Ranges...".
 #include "WidgetTestEnvironment.h"
 
+#include "../../ResultViews/tests/ScreenInput.h"
+
 #include "../../Sessions/tests/TemporaryFolder.h"
 #include "DeroraraduvGUI/Interface/DeroraraduvWindow.h"
 #include "DeroraraduvGUI/Interface/PrimerRangeEditor.h"
@@ -167,9 +169,17 @@ TEST_F(ViewWindows, GroupedPaneFollowsTheCurrentJobCellOnceItsJobHasEnded)
     MuscleResultView* pane = view.resultView();
     ASSERT_NE(pane, nullptr);
     EXPECT_EQ(pane->tabText(3), "Tree");
-    view.grid()->setCurrentIndex(view.model()->index(1, 0));
+    view.resize(900, 600);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(ScreenInput::focus(&view));
+    // The cells clicked as a person picks them.
+    const auto clickCell = [&](int row, int column) {
+        return ScreenInput::click(view.grid()->viewport(), view.grid()->visualRect(view.model()->index(row, column)).center());
+    };
+    ASSERT_TRUE(clickCell(1, 0));
     EXPECT_EQ(pane->dataSource()->name(), "Group 2");
-    view.grid()->setCurrentIndex(view.model()->index(0, 2));
+    ASSERT_TRUE(clickCell(0, 2));
     EXPECT_EQ(pane->dataSource()->name(), "Group 1");
     EXPECT_NE(std::dynamic_pointer_cast<MuscleResult>(pane->result()), nullptr) << "column 2 is the MUSCLE channel";
 

@@ -1,6 +1,8 @@
 // The session window, the grid views and the proxy settings and dialog, in an offscreen application.
 #include "WidgetTestEnvironment.h"
 
+#include "../../ResultViews/tests/ScreenInput.h"
+
 #include "../../Sessions/tests/TemporaryFolder.h"
 #include "DeroraraduvGUI/Interface/DeroraraduvWindow.h"
 #include "DeroraraduvGUI/Interface/NetworkProxy.h"
@@ -12,14 +14,23 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// A click on the grid's cell, as a person picks a cell to see its result.
+testing::AssertionResult clickSessionCell(QTableView* grid, int row, int column)
+{
+    return ScreenInput::click(grid->viewport(), grid->visualRect(grid->model()->index(row, column)).center());
+}
 
 class SessionWindow : public ::testing::Test {
 protected:
@@ -51,7 +62,11 @@ TEST_F(SessionWindow, WindowGeometryTitleAndEmailLine)
     EXPECT_EQ(DeroraraduvWindow::emailStatusText(), "Search Email: <font color='#912e8e'>&lt;b&gt;x&lt;/b&gt;@b.org</font>");
     view->showSearchEmail("c@d.org");
     EXPECT_EQ(window->emailLabel()->text(), "Search Email: <font color='#912e8e'>c@d.org</font>");
+    // The window deletes itself once closed; left undeleted, its result pane's web page outlived
+    // the web engine's profile when the application ended after this case.
+    QPointer<DeroraraduvWindow> closing(window);
     window->close();
+    EXPECT_TRUE(ScreenInput::waitUntil([&] { return closing.isNull(); }));
 }
 
 TEST_F(SessionWindow, ResultPaneFollowsTheCurrentCell)
@@ -61,10 +76,14 @@ TEST_F(SessionWindow, ResultPaneFollowsTheCurrentCell)
     BlastResultView* pane = view.resultView();
     ASSERT_NE(pane, nullptr);
     EXPECT_EQ(pane->tabText(0), "Web View");
-    view.grid()->setCurrentIndex(view.model()->index(1, 0));
+    view.resize(900, 600);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(ScreenInput::focus(&view));
+    ASSERT_TRUE(clickSessionCell(view.grid(), 1, 0));
     EXPECT_EQ(pane->dataSource()->name(), "seq1");
     EXPECT_FALSE(pane->result()->hasPrimers());
-    view.grid()->setCurrentIndex(view.model()->index(0, 3));
+    ASSERT_TRUE(clickSessionCell(view.grid(), 0, 3));
     EXPECT_EQ(pane->dataSource()->name(), "seq0");
     EXPECT_TRUE(pane->result()->hasPrimers()) << "column 3 is the default Primer-BLAST channel";
     EXPECT_EQ(pane->tabText(pane->count() - 1), "Primer Picker");
@@ -74,6 +93,7 @@ TEST_F(SessionWindow, ResultPaneFollowsTheCurrentCell)
     EXPECT_EQ(pane->dataSource()->name(), "");
     emit view.model()->dataChanged(view.model()->index(0, 3), view.model()->index(0, 3));
     EXPECT_EQ(pane->dataSource()->name(), "seq0");
+    // With no current cell the pane is empty.
     view.grid()->setCurrentIndex(QModelIndex());
     EXPECT_EQ(pane->dataSource()->name(), "");
 }

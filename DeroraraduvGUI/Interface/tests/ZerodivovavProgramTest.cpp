@@ -1,10 +1,15 @@
 // The real RW Zerodivovav program as a process (offscreen): its exit statuses, the packet words and
-// their answers over a real connection, hostile clients (hostile_client.py), and the end on "Quit".
+// their answers over a real connection, hostile clients (hostile_client.py), and the end on "Quit";
+// and, on the test's X server, the packet typed by hand into the dialog of the port-only start.
 #include "../../Packets/tests/PacketClient.h"
 #include "../../Sessions/tests/TemporaryFolder.h"
+#include "DeroraraduvGUI/Packets/DeroraraduvLoadPacket.h"
+
+#include <boost/filesystem.hpp>
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTcpServer>
 
 #include <boost/asio/ip/tcp.hpp>
@@ -12,6 +17,8 @@
 
 #include <chrono>
 #include <thread>
+
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -21,10 +28,14 @@ const QString program = QString::fromStdString(std::string(RW_BINARY_DIR) + "/ap
 
 class ProgramProcess {
 public:
-    explicit ProgramProcess(const QStringList& arguments)
+    // Offscreen, or on the X server of the test (`onScreen`) for a person's input.
+    explicit ProgramProcess(const QStringList& arguments, bool onScreen = false)
     {
         auto environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("QT_QPA_PLATFORM", onScreen ? "xcb" : "offscreen");
+        // The web engine of the session window's result pane refuses to run as root inside its sandbox.
+        if (onScreen && ::geteuid() == 0)
+            environment.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
         // With a display at hand the offscreen platform draws through GLX, and Mesa's software
         // renderer keeps a block from its compiled code past the end of the process, which leak
         // checking reports from an unknown module.
@@ -122,6 +133,88 @@ TEST(ZerodivovavProgram, AnswersPacketWordsAndSurvivesHostileClients)
     // "Quit" gets no answer: the read ends with the connection, and the program ends with 0.
     EXPECT_EQ(PacketClient(port).exchange("Quit"), "");
     EXPECT_EQ(zerodivovav.exitStatus(), 0);
+}
+
+// xdotool with its argument vector; its standard output, empty when it failed.
+QString xdotoolOutput(const QStringList& arguments)
+{
+    QProcess tool;
+    tool.start("/usr/bin/xdotool", arguments);
+    if (!tool.waitForFinished(20000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+}
+
+// The first visible window whose whole name is the text, once there is one within the limit.
+QString visibleWindowNamed(const QString& name, std::chrono::seconds limit = 30s)
+{
+    for (const auto deadline = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < deadline;
+         std::this_thread::sleep_for(200ms)) {
+        const QString found = xdotoolOutput({ "search", "--onlyvisible", "--name", "^" + QRegularExpression::escape(name) + "$" });
+        if (!found.isEmpty())
+            return found.split('\n').first();
+    }
+    return QString();
+}
+
+// Started with the port alone the program accepts no connection and shows the "Add DataSources" dialog:
+// a load packet typed into it and OK clicked is handled as a received one (the launcher asks where
+// the sequence goes, the new individual session opens and is stored).
+TEST(ZerodivovavProgram, ThePortAloneTakesOnePacketTypedIntoItsDialog)
+{
+    TemporaryFolder root;
+    const int port = freePort();
+    ProgramProcess zerodivovav({ QString::number(port) }, true);
+    const QString dialog = visibleWindowNamed("Add DataSources");
+    ASSERT_FALSE(dialog.isEmpty()) << "no packet dialog";
+    const std::string newId = "2222222222222222";
+    const std::string packet = DeroraraduvLoadPacketWriter::write(
+        DeroraraduvLoadPacketWriter::LoadDataCommand, root.path(), newId, {}, "/home/me/Typed.rwp", { { 3, "typed", "ACGTACGTTT" } });
+    xdotoolOutput({ "windowactivate", "--sync", dialog });
+    xdotoolOutput({ "windowfocus", "--sync", dialog });
+    // The text area fills the dialog above its buttons: a click into its middle, then the packet.
+    const QStringList geometry = xdotoolOutput({ "getwindowgeometry", "--shell", dialog }).split('\n');
+    int width = 0, height = 0;
+    for (const QString& line : geometry) {
+        if (line.startsWith("WIDTH="))
+            width = line.mid(6).toInt();
+        if (line.startsWith("HEIGHT="))
+            height = line.mid(7).toInt();
+    }
+    ASSERT_GT(width, 0);
+    ASSERT_GT(height, 0);
+    xdotoolOutput({ "mousemove", "--window", dialog, "--sync", QString::number(width / 2), QString::number(height / 3) });
+    xdotoolOutput({ "click", "1" });
+    // Line by line, Return between the lines as a person types them.
+    const QStringList lines = QString::fromStdString(packet).split('\n');
+    for (int line = 0; line < lines.size(); ++line) {
+        if (!lines[line].isEmpty())
+            xdotoolOutput({ "type", "--delay", "2", lines[line] });
+        if (line + 1 < lines.size())
+            xdotoolOutput({ "key", "Return" });
+    }
+    // OK is the default button; the text area takes Return, so OK is clicked: it stands left of
+    // Cancel at the box's right end.
+    const int okCenterFromRight = 140, okCenterFromBottom = 23;
+    xdotoolOutput({ "mousemove", "--window", dialog, "--sync", QString::number(width - okCenterFromRight), QString::number(height - okCenterFromBottom) });
+    xdotoolOutput({ "click", "1" });
+    const QString launcher = visibleWindowNamed("Session Launcher");
+    ASSERT_FALSE(launcher.isEmpty()) << "the typed packet was not handled";
+    // The start-up's probe of the search service (an address where nothing answers) tells its
+    // failure beside the launcher; the launcher keeps the input.
+    EXPECT_FALSE(visibleWindowNamed("No Internet Detected", 15s).isEmpty());
+    // The first choice, a new session of individual sequences, then OK (as the main
+    // application's packets are answered).
+    xdotoolOutput({ "windowactivate", "--sync", launcher });
+    xdotoolOutput({ "windowfocus", "--sync", launcher });
+    xdotoolOutput({ "key", "space" });
+    xdotoolOutput({ "key", "Return" });
+    EXPECT_FALSE(visibleWindowNamed(QString::fromStdString("Readweaver Zerodivovav Individual:  Typed : " + newId)).isEmpty());
+    const boost::filesystem::path stored = boost::filesystem::path(root.path()) / newId / "session.cnxn";
+    for (const auto deadline = std::chrono::steady_clock::now() + 20s;
+         !boost::filesystem::exists(stored) && std::chrono::steady_clock::now() < deadline;)
+        std::this_thread::sleep_for(200ms);
+    EXPECT_TRUE(boost::filesystem::exists(stored));
 }
 
 } // namespace

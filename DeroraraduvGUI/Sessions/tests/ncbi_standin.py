@@ -12,6 +12,9 @@ It decodes every form, checks its keys, and answers as the services do:
                              opens): the real -outfmt 0 -html page of a finished search.
   POST /sviewer/viewer.fcgi  the FASTA or GenBank report of an accession of --accessions, or
                              "Nothing has been found".
+  GET  /nucleotide/<accession>
+                             the accession's GenBank page, as a page on a green ground that names
+                             the accession.
   POST/GET /tools/primer-blast/primertool.cgi
                              a job-key page for the form, then (after --waiting polls) a result page
                              whose primer rows come from a real primer3_core run on INPUT_SEQUENCE.
@@ -149,7 +152,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.viewer(pairs)
         if path.endswith("/tools/primer-blast/primertool.cgi"):
             return self.primer(method, pairs)
+        if method == "GET" and "/nucleotide/" in path:
+            return self.nucleotide_page(urllib.parse.unquote(path.rsplit("/nucleotide/", 1)[1]), dict(pairs))
         self.answer(404, "not found")
+
+    def nucleotide_page(self, accession, form):
+        if form.get("report") != "genbank":
+            return self.answer(400, "report=genbank expected")
+        name = accession.replace("&", "&amp;").replace("<", "&lt;")
+        self.answer(200, '<html><head><title>%s GenBank</title></head><body style="background:#00a000">'
+                         '<h1>%s</h1></body></html>' % (name, name))
 
     def blast(self, pairs):
         state = self.server.state

@@ -25,6 +25,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -684,6 +685,160 @@ TEST_F(ReadweaverWithZerodivovav, AGroupSentIsAlignedByMuscleAndShownInItsTabs)
     EXPECT_NE(kept.find("Finished Jobs|2\n\t0_0\n\t1_0"), std::string::npos) << kept;
 }
 
+// Two sequences of one name sent as a group, as a person meets it: before the group is added RW
+// Zerodivovav asks for new names, the equal ones marked with a red "!". OK (Return) with the names
+// still equal is refused with a warning and the dialog stays; the first marked name double-clicked,
+// a new one typed and OK clicked while the editor is still open: the session's group holds the new
+// name beside the old one. A second group of equal names, cancelled in the dialog, adds nothing.
+// Where the rename dialog's widgets lie as Qt lays them out: the first row's name cell, and OK from
+// the window's lower right corner.
+constexpr int kFirstNameH = 120, kFirstNameV = 146, kOkFromRightH = 140, kOkFromBottomV = 23;
+
+TEST_F(ReadweaverWithZerodivovav, EqualNamesSentAsAGroupAreRenamedBeforeTheGroupIsAdded)
+{
+    fs::remove(project_);
+    auto kin = KinSequences();
+    kin[1].first = kin[0].first;
+    SaveSequencesProject(project_, kin);
+    ASSERT_TRUE(launchForSessions("rename", ""));
+
+    // The rename dialog has no title of its own: the visible window of RW Zerodivovav named as the
+    // program is (or not at all).
+    std::string seen;
+    const auto renameDialog = [&](std::chrono::seconds limit) {
+        seen.clear();
+        for (const auto deadline = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < deadline;
+             std::this_thread::sleep_for(250ms)) {
+            std::istringstream found(run({"/usr/bin/xdotool", "search", "--onlyvisible", "--class", "Zerodivovav"}));
+            for (std::string window; std::getline(found, window);) {
+                if (window.empty() || !std::isdigit(static_cast<unsigned char>(window[0])))
+                    continue;
+                int status = -1;
+                const std::string name = run({"/usr/bin/xdotool", "getwindowname", window}, &status);
+                seen += window + " \"" + name + "\"; ";
+                if (status == 0 && (name.find_first_not_of("\r\n") == std::string::npos || name.rfind("RW Zerodivovav\n", 0) == 0))
+                    return window;
+            }
+        }
+        return std::string();
+    };
+
+    // The launcher's grouped choice (Down, space, Return), until the rename dialog is up.
+    const auto sendAsNewGroup = [&] {
+        selectAllItemsIn(window_);
+        choose("Project", "Send to RW Zerodivovav");
+        EXPECT_TRUE(waitForText(log_, "menu \"Project\" chose Send to RW Zerodivovav")) << readFile(log_);
+        const std::string launcher = visibleWindowStartingWith("Session Launcher$", 90s);
+        EXPECT_FALSE(launcher.empty()) << readFile(log_);
+        std::string rename;
+        for (int attempt = 0; attempt < 3 && rename.empty() && !launcher.empty(); ++attempt) {
+            xdotool({"windowactivate", "--sync", launcher});
+            (void)windowHoldsStill(launcher);
+            xdotool({"key", "Down"});
+            xdotool({"key", "space"});
+            xdotool({"key", "Return"});
+            rename = renameDialog(30s);
+            if (rename.empty() && visibleWindowStartingWith("Session Launcher$", 1s).empty())
+                break;
+        }
+        return rename;
+    };
+    const std::string rename = sendAsNewGroup();
+    ASSERT_FALSE(rename.empty()) << seen << "\n" << readFile(log_);
+    xdotool({"windowactivate", "--sync", rename});
+    ASSERT_TRUE(windowHoldsStill(rename));
+    run({(fs::path(RW_BINARY_DIR) / "tools/rwrootshot").string(), screenshotPath("rename-dialog").string()});
+
+    ScreenPixels::XScreen screen;
+    ScreenPixels::Area dialog;
+    ASSERT_TRUE(screen.open() && screen.place(std::stoul(rename), &dialog));
+    const auto redInk = [&] {
+        int count = 0;
+        for (const unsigned long pixel : screen.pixels(dialog))
+            if ((pixel >> 16 & 0xFF) > 200 && (pixel >> 8 & 0xFF) < 60 && (pixel & 0xFF) < 60)
+                ++count;
+        return count;
+    };
+    EXPECT_GT(redInk(), 10) << "the equal names are marked in red";
+
+    // Return is OK: refused while two names are equal.
+    xdotool({"key", "Return"});
+    const std::string warning = visibleWindowStartingWith("Duplicate Sequence Names$", 30s);
+    ASSERT_FALSE(warning.empty()) << readFile(log_);
+    xdotool({"windowactivate", "--sync", warning});
+    ASSERT_TRUE(windowHoldsStill(warning));
+    run({(fs::path(RW_BINARY_DIR) / "tools/rwrootshot").string(), screenshotPath("rename-warning").string()});
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(windowGoneMatching("^Duplicate Sequence Names$"));
+    ASSERT_EQ(renameDialog(5s), rename) << "the dialog stays after the warning";
+
+    // The first name double-clicked, a new name typed over it, OK clicked with the editor open.
+    xdotool({"windowactivate", "--sync", rename});
+    ASSERT_TRUE(windowHoldsStill(rename));
+    xdotool({"mousemove", "--sync", "--window", rename, std::to_string(kFirstNameH), std::to_string(kFirstNameV)});
+    xdotool({"click", "--repeat", "2", "1"});
+    ASSERT_TRUE(windowHoldsStill(rename));
+    xdotool({"key", "ctrl+a"});
+    xdotool({"type", "kin-renamed"});
+    run({(fs::path(RW_BINARY_DIR) / "tools/rwrootshot").string(), screenshotPath("rename-typed").string()});
+    xdotool({"mousemove", "--sync", "--window", rename, std::to_string(dialog.width - kOkFromRightH), std::to_string(dialog.height - kOkFromBottomV)});
+    xdotool({"click", "1"});
+    const std::string session = visibleWindowStartingWith("Readweaver Zerodivovav Groups:  sample : ", 30s);
+    ASSERT_FALSE(session.empty()) << readFile(log_);
+    EXPECT_EQ(renameDialog(1s), "") << "the dialog closed on OK";
+    xdotool({"windowactivate", "--sync", session});
+    ASSERT_TRUE(windowHoldsStill(session));
+    run({(fs::path(RW_BINARY_DIR) / "tools/rwrootshot").string(), screenshotPath("rename-session").string()});
+
+    // The group's stored sequences (names by their lengths): the new name once, the old one once,
+    // the others as they were.
+    const auto groupFiles = [&] {
+        std::vector<fs::path> files;
+        for (const fs::path& file : sessionFiles(""))
+            if (file.parent_path().filename() == "DataSources" && fs::is_regular_file(file))
+                files.push_back(file);
+        return files;
+    };
+    const std::vector<fs::path> groups = groupFiles();
+    ASSERT_EQ(groups.size(), 1u);
+    const std::string group = readFile(groups[0]);
+    const auto count = [&](const std::string& text) {
+        std::size_t found = 0;
+        for (std::size_t at = group.find(text); at != std::string::npos; at = group.find(text, at + 1))
+            ++found;
+        return found;
+    };
+    EXPECT_EQ(count(" 11 kin-renamed "), 1u) << group;
+    EXPECT_EQ(count(" 7 kin-one "), 1u) << group;
+    EXPECT_EQ(count(" 9 kin-three "), 1u) << group;
+    EXPECT_EQ(count(" 8 kin-four "), 1u) << group;
+
+    // The same sequences again into a new grouped session: Escape in the dialog is Cancel; the new
+    // session's window stays, empty, and no second group comes.
+    xdotool({"windowactivate", "--sync", window_});
+    const std::string again = sendAsNewGroup();
+    ASSERT_FALSE(again.empty()) << readFile(log_);
+    xdotool({"windowactivate", "--sync", again});
+    ASSERT_TRUE(windowHoldsStill(again));
+    xdotool({"key", "Escape"});
+    for (const auto deadline = std::chrono::steady_clock::now() + 30s; !renameDialog(1s).empty() && std::chrono::steady_clock::now() < deadline;)
+        std::this_thread::sleep_for(250ms);
+    ASSERT_EQ(renameDialog(1s), "") << "Escape closed the dialog";
+    EXPECT_EQ(groupFiles().size(), 1u) << "the cancelled group's sequence file is taken out again";
+
+    EXPECT_EQ(client({"quit", "discard"}), "");
+    expectCleanExit();
+    EXPECT_EQ(groupFiles().size(), 1u) << "the cancelled group left no sequence file";
+    std::string kept;
+    int withGroup = 0;
+    for (const fs::path& file : sessionFiles("session.cnxn")) {
+        kept += readFile(file) + "\n";
+        withGroup += readFile(file).find("|Group 1|4|") != std::string::npos;
+    }
+    EXPECT_EQ(withGroup, 1) << "one session holds the renamed group, the other none\n" << kept;
+    EXPECT_EQ(kept.find("|Group 2|"), std::string::npos) << kept;
+}
+
 // The longest run of pixels of a colour on any one row of the area: where it begins and ends on
 // that row (-1 -1 when there is none). The hit bars and the ruler of the schematic are such runs.
 std::pair<int, int> LongestRunOf(const std::vector<unsigned long>& shown, int width, const std::function<bool(int, int, int)>& matches)
@@ -717,7 +872,12 @@ TEST_F(ReadweaverWithZerodivovav, ALocalBlastChannelSearchesADatabaseOfTheMachin
 
     fs::remove(project_);
     SaveSequencesProject(project_, {{"query", query}});
-    ASSERT_TRUE(launchForSessions("local-blast", "", {"BLASTDB=" + databases.string()}));
+    // NCBI's web site is the stand-in's, for the hit's GenBank page; its record of the hit's
+    // accession ("0": makeblastdb read the subject without identifiers) for adding it to the session.
+    const std::string hitRecord = QueryBases().substr(60, 200);
+    std::ofstream(folder_ / "hit-record.fasta") << ">0 the hit's record\n" << hitRecord << "\n";
+    const std::string standIn = startNcbiStandIn({}, folder_ / "hit-record.fasta");
+    ASSERT_TRUE(launchForSessions("local-blast", standIn, {"BLASTDB=" + databases.string()}));
     const std::string session = sendFirstRowToNewIndividualSession();
     ASSERT_FALSE(session.empty()) << readFile(log_);
     xdotool({"windowactivate", "--sync", session});
@@ -813,6 +973,91 @@ TEST_F(ReadweaverWithZerodivovav, ALocalBlastChannelSearchesADatabaseOfTheMachin
     const auto zoomedRuler = LongestRunOf(zoomedPixels, area.width, [](int r, int g, int b) { return r >= 200 && g <= 60 && b <= 60; });
     run({(fs::path(RW_BINARY_DIR) / "tools/rwrootshot").string(), screenshotPath("local-blast-zoomed").string()});
     EXPECT_NEAR(zoomed.first - zoomedRuler.first, 2 * (bar.first - ruler.first), 6) << "the bar's start at x2";
+
+    // The bar's own menu (a right-click on its middle), its second entry "View Accession in New
+    // Window": a page window of its own opens on the hit's GenBank page at NCBI's web site.
+    const int barH = (zoomed.first + zoomed.second) / 2;
+    int barV = -1;
+    for (int y = 0; y < area.height && barV < 0; ++y) {
+        const unsigned long p = zoomedPixels[std::size_t(y * area.width + barH)];
+        if (std::abs(int(p >> 16 & 0xFF) - 145) <= 12 && std::abs(int(p >> 8 & 0xFF) - 46) <= 12 && std::abs(int(p & 0xFF) - 142) <= 12)
+            barV = y + 2;
+    }
+    ASSERT_GE(barV, 0);
+    const auto visibleWindows = [&] {
+        std::istringstream found(run({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", ".*"}));
+        std::vector<std::string> windows;
+        for (std::string line; std::getline(found, line);)
+            if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0])))
+                windows.push_back(line);
+        std::sort(windows.begin(), windows.end());
+        return windows;
+    };
+    const std::vector<std::string> before = visibleWindows();
+    clickInWindow(schematic, barH, barV, "3");
+    xdotool({"key", "Down"});
+    xdotool({"key", "Down"});
+    xdotool({"key", "Return"});
+    std::string page;
+    for (const auto deadline = std::chrono::steady_clock::now() + 60s; page.empty() && std::chrono::steady_clock::now() < deadline;
+         std::this_thread::sleep_for(250ms)) {
+        const std::vector<std::string> now = visibleWindows();
+        std::vector<std::string> added;
+        std::set_difference(now.begin(), now.end(), before.begin(), before.end(), std::back_inserter(added));
+        if (!added.empty())
+            page = added.front();
+    }
+    ASSERT_FALSE(page.empty()) << "no page window opened";
+    std::string asked;
+    for (const auto deadline = std::chrono::steady_clock::now() + 30s;
+         (asked = readFile(folder_ / "ncbi.log")).find("/nucleotide/") == std::string::npos && std::chrono::steady_clock::now() < deadline;)
+        std::this_thread::sleep_for(250ms);
+    // makeblastdb gave the subject, read without identifiers, the accession "0".
+    EXPECT_NE(asked.find("\"path\": \"/nucleotide/0\""), std::string::npos) << asked;
+    EXPECT_NE(asked.find("[\"report\", \"genbank\"]"), std::string::npos) << asked;
+    ScreenPixels::Area pageArea;
+    ASSERT_TRUE(screen.place(std::stoul(page), &pageArea));
+    int green = 0;
+    for (const auto deadline = std::chrono::steady_clock::now() + 30s; green < 1000 && std::chrono::steady_clock::now() < deadline;
+         std::this_thread::sleep_for(250ms)) {
+        green = 0;
+        for (const unsigned long p : screen.pixels(pageArea))
+            if (int(p >> 16 & 0xFF) < 20 && std::abs(int(p >> 8 & 0xFF) - 0xa0) <= 12 && int(p & 0xFF) < 20)
+                ++green;
+    }
+    run({(fs::path(RW_BINARY_DIR) / "tools/rwrootshot").string(), screenshotPath("local-blast-genbank-page").string()});
+    EXPECT_GE(green, 1000) << "the page window shows the stand-in's GenBank page";
+
+    // The hit table's first link, "Add Accession to Zerodivovav" (the link colour's upper line
+    // below the drawing): the record of the hit's accession comes into the session as a row.
+    xdotool({"windowactivate", "--sync", schematic});
+    ASSERT_TRUE(windowHoldsStill(schematic));
+    const std::vector<unsigned long> table = screen.pixels(area);
+    int linkTop = -1, linkLeft = area.width;
+    for (int y = area.height / 2; y < area.height && linkTop < 0; ++y)
+        for (int x = 0; x < area.width; ++x) {
+            const unsigned long p = table[std::size_t(y * area.width + x)];
+            if (int(p >> 16 & 0xFF) < 60 && int(p >> 8 & 0xFF) < 60 && int(p & 0xFF) > 190) {
+                linkTop = y;
+                linkLeft = std::min(linkLeft, x);
+            }
+        }
+    ASSERT_GE(linkTop, 0) << "no link in the hit table";
+    clickInWindow(schematic, linkLeft + 40, linkTop + 4, "1", false);
+    std::vector<fs::path> added;
+    for (const auto deadline = std::chrono::steady_clock::now() + 30s; added.empty() && std::chrono::steady_clock::now() < deadline;
+         std::this_thread::sleep_for(250ms))
+        for (const fs::path& file : sessionFiles("0.txt"))
+            if (file.filename() == "0.txt")
+                added.push_back(file);
+    EXPECT_NE(readFile(folder_ / "ncbi.log").find("[\"val\", \"0\"]"), std::string::npos) << readFile(folder_ / "ncbi.log");
+    ASSERT_EQ(added.size(), 1u) << "the hit's record kept in the session's data sources\n" << readFile(log_);
+    std::string addedBases;
+    for (char c : readFile(added[0]))
+        if (c == 'A' || c == 'C' || c == 'G' || c == 'T')
+            addedBases += c;
+    EXPECT_NE(addedBases.find(hitRecord), std::string::npos) << readFile(added[0]);
+    run({(fs::path(RW_BINARY_DIR) / "tools/rwrootshot").string(), screenshotPath("local-blast-accession-added").string()});
 
     EXPECT_EQ(client({"quit", "discard"}), "");
     expectCleanExit();
