@@ -1,7 +1,9 @@
-// "Advanced (Edit)" in the Velvet and BWA-MEM dialogs, clicked as a person does: the companion
-// shows that tool's editor of its advanced arguments while the dialog stays up; the editor closed
-// and the dialog cancelled, nothing runs. One program opens both dialogs in turn.
+// "Advanced (Edit)" in the tool dialogs, clicked as a person does: the companion shows that
+// tool's editor of its advanced arguments while the dialog stays up; the editor closed and the
+// dialog cancelled, nothing runs. One program opens each dialog in turn: Velvet and BWA-MEM with
+// Debian's tools, the Cufflinks family with the project's stand-ins (no Debian package).
 #include "Main/App/tests/ReadweaverProcessFixture.h"
+#include "Main/App/tests/ReadweaverRnaSeqRoad.h"
 
 #include "Platform/Screen/tests/ScreenPixels.h"
 
@@ -9,7 +11,7 @@ namespace {
 
 using namespace ReadweaverProcessTesting;
 
-TEST_F(ReadweaverToolProcess, TheVelvetAndBwaMemDialogsOpenTheirAdvancedEditors)
+TEST_F(ReadweaverRnaSeqRoad, EachToolDialogsAdvancedButtonOpensItsEditor)
 {
     const struct {
         const char* item;
@@ -20,10 +22,18 @@ TEST_F(ReadweaverToolProcess, TheVelvetAndBwaMemDialogsOpenTheirAdvancedEditors)
     } rows[] = {
         {"Velvet Assembly", "Assemble Using Velvet", false, {260 + 60, 140 + 10}, "Velvet Advanced Options"},
         {"BWA-MEM Alignment", "Align Using BWA-MEM", true, {330 + 60, 217 + 10}, "BWA Advanced Options"},
+        // The Cufflinks family's buttons lie 140 from the right edge of their 540-wide boxes.
+        {"Cufflinks", "RNA-Seq Using Cufflinks", false, {410 + 60, 310 + 10}, "Cufflinks Advanced Options"},
+        {"Cuffquant", "Quantify RNA-Seq Data Using Cuffquant", false, {410 + 60, 260 + 10}, "Cuffquant Advanced Options"},
+        {"Cuffdiff", "Differential Expression Using Cuffdiff", false, {410 + 60, 490 + 10}, "Cuffdiff Advanced Options"},
+        {"Cuffnorm", "Normalization Using Cuffnorm", false, {410 + 60, 373 + 10}, "Cuffnorm Advanced Options"},
     };
+    installStandIns({"cufflinks", "cuffquant", "cuffdiff", "cuffnorm"});
+    for (const char* tool : {"bwa", "velveth", "velvetg"})
+        fs::create_symlink(fs::path("/usr/bin") / tool, toolRoot() / tool);
     const fs::path genome = folder_ / "genome.fasta";
     std::ofstream(genome) << ">genome\nACGTACGTTTGACCAGGTACCATTGACAACGTACGTTTGACCAGGTACCATTGACA\n";
-    launchForTools("advanced-editors");
+    launchForTools("advanced-editors", {"READWEAVER_TOOL_ROOT=" + toolRoot().string()});
     EXPECT_EQ(client({"open", genome.string()}), "");
     ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
     int shots = 0;
