@@ -1,90 +1,70 @@
-// "Advanced (Edit)" in each tool dialog that offers it, as a person clicks it: BWA-MEM and Velvet
-// (Debian's tools), Cufflinks, Cuffquant, Cuffdiff and Cuffnorm (the project's stand-ins, no Debian
-// package). The companion shows that tool's own advanced options editor while the dialog stays up,
-// and Escape then leaves the dialog.
-#include "Main/App/tests/CompanionTestSupport.h"
+// "Advanced (Edit)" in the tool dialogs, clicked as a person does: the companion shows that
+// tool's editor of its advanced arguments while the dialog stays up; the editor closed and the
+// dialog cancelled, nothing runs. One program opens each dialog in turn: Velvet and BWA-MEM with
+// Debian's tools, the Cufflinks family with the project's stand-ins (no Debian package).
+#include "Main/App/tests/ReadweaverProcessFixture.h"
 #include "Main/App/tests/ReadweaverRnaSeqRoad.h"
-#include "Main/App/tests/RoadWaits.h"
 
 #include "Platform/Screen/tests/ScreenPixels.h"
-
-#include <string>
 
 namespace {
 
 using namespace ReadweaverProcessTesting;
 
-struct AdvancedEditorCase {
-    const char* name;       // the case's name and the screenshots' stem
-    const char* item;       // in the Assemble menu
-    const char* dialog;     // the dialog it opens
-    int h, v;               // the middle of the dialog's "Advanced (Edit)" button, in its content
-    const char* editor;     // the companion's window for the tool's advanced options
-    bool needsGenome;       // the item works on a selected reference sequence
-    const char* standIn;    // the stand-in the tool root needs, or nullptr for Debian's tool
-};
-
-class ReadweaverAdvancedEditors : public ReadweaverRnaSeqRoad, public testing::WithParamInterface<AdvancedEditorCase> {};
-
-INSTANTIATE_TEST_SUITE_P(
-    Tools, ReadweaverAdvancedEditors,
-    testing::Values(AdvancedEditorCase{"BwaMem", "BWA-MEM Alignment", "Align Using BWA-MEM", 330 + 60, 217 + 10,
-                                       "BWA Advanced Options", true, nullptr},
-                    AdvancedEditorCase{"Velvet", "Velvet Assembly", "Assemble Using Velvet", 260 + 60, 140 + 10,
-                                       "Velvet Advanced Options", false, nullptr},
-                    AdvancedEditorCase{"Cufflinks", "Cufflinks", "RNA-Seq Using Cufflinks", 470, 320,
-                                       "Cufflinks Advanced Options", false, "cufflinks"},
-                    AdvancedEditorCase{"Cuffquant", "Cuffquant", "Quantify RNA-Seq Data Using Cuffquant", 470, 270,
-                                       "Cuffquant Advanced Options", false, "cuffquant"},
-                    AdvancedEditorCase{"Cuffdiff", "Cuffdiff", "Differential Expression Using Cuffdiff", 470, 500,
-                                       "Cuffdiff Advanced Options", false, "cuffdiff"},
-                    AdvancedEditorCase{"Cuffnorm", "Cuffnorm", "Normalization Using Cuffnorm", 470, 383,
-                                       "Cuffnorm Advanced Options", false, "cuffnorm"}),
-    [](const testing::TestParamInfo<AdvancedEditorCase>& info) { return std::string(info.param.name); });
-
-TEST_P(ReadweaverAdvancedEditors, TheDialogsButtonOpensTheToolsEditor)
+TEST_F(ReadweaverRnaSeqRoad, EachToolDialogsAdvancedButtonOpensItsEditor)
 {
-    const AdvancedEditorCase& tool = GetParam();
-    const std::string shots = std::string("advanced-") + tool.name;
-    std::vector<std::string> environment;
-    if (tool.standIn) {
-        installStandIns({tool.standIn});
-        environment.push_back("READWEAVER_TOOL_ROOT=" + toolRoot().string());
+    const struct {
+        const char* item;
+        const char* dialog;
+        bool needsReference; // the genome selected first
+        std::pair<int, int> advanced; // the button's content point
+        const char* editor;
+    } rows[] = {
+        {"Velvet Assembly", "Assemble Using Velvet", false, {260 + 60, 140 + 10}, "Velvet Advanced Options"},
+        {"BWA-MEM Alignment", "Align Using BWA-MEM", true, {330 + 60, 217 + 10}, "BWA Advanced Options"},
+        // The Cufflinks family's buttons lie 140 from the right edge of their 540-wide boxes.
+        {"Cufflinks", "RNA-Seq Using Cufflinks", false, {410 + 60, 310 + 10}, "Cufflinks Advanced Options"},
+        {"Cuffquant", "Quantify RNA-Seq Data Using Cuffquant", false, {410 + 60, 260 + 10}, "Cuffquant Advanced Options"},
+        {"Cuffdiff", "Differential Expression Using Cuffdiff", false, {410 + 60, 490 + 10}, "Cuffdiff Advanced Options"},
+        {"Cuffnorm", "Normalization Using Cuffnorm", false, {410 + 60, 373 + 10}, "Cuffnorm Advanced Options"},
+    };
+    installStandIns({"cufflinks", "cuffquant", "cuffdiff", "cuffnorm"});
+    for (const char* tool : {"bwa", "velveth", "velvetg"})
+        fs::create_symlink(fs::path("/usr/bin") / tool, toolRoot() / tool);
+    const fs::path genome = folder_ / "genome.fasta";
+    std::ofstream(genome) << ">genome\nACGTACGTTTGACCAGGTACCATTGACAACGTACGTTTGACCAGGTACCATTGACA\n";
+    launchForTools("advanced-editors", {"READWEAVER_TOOL_ROOT=" + toolRoot().string()});
+    EXPECT_EQ(client({"open", genome.string()}), "");
+    ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
+    int shots = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.dialog);
+        if (row.needsReference)
+            selectAll();
+        choose("Assemble", row.item);
+        ASSERT_TRUE(waitForText(log_, std::string("menu \"Assemble\" chose ") + row.item)) << readFile(log_);
+        ASSERT_TRUE(waitForText(log_, std::string("shown \"") + row.dialog + "\"", 60s)) << readFile(log_);
+        ASSERT_TRUE(activate(shownWindowNamed(row.dialog), row.dialog));
+        ASSERT_TRUE(programIdleAfter(log_, std::string("active \"") + row.dialog + "\""));
+        clickAt(row.dialog, row.advanced.first, row.advanced.second);
+        const std::string editor = windowNamed(row.editor);
+        ASSERT_FALSE(editor.empty()) << "the companion showed no " << row.editor << "\n"
+                                     << readFile(log_) << "\n" << readFile(companionLog());
+        screenshot("advanced-editors-" + std::to_string(++shots) + ".png");
+        {
+            ScreenPixels::XScreen screen;
+            ScreenPixels::Area area;
+            EXPECT_TRUE(screen.place(screen.find(row.dialog), &area)) << "the dialog went with the editor";
+        }
+        xdotool({"windowclose", editor});
+        EXPECT_TRUE(windowGone(row.editor));
+        ASSERT_TRUE(activate(shownWindowNamed(row.dialog), row.dialog));
+        xdotool({"key", "Escape"});
+        ASSERT_TRUE(windowGone(row.dialog)) << readFile(log_);
     }
-    launchForTools(shots, environment);
-    if (tool.needsGenome) {
-        const fs::path genome = folder_ / "genome.fasta";
-        std::ofstream(genome) << ">genome\nACGTACGTTTGACCAGGTACCATTGACAACGTACGTTTGACCAGGTACCATTGACA\n";
-        EXPECT_EQ(client({"open", genome.string()}), "");
-        ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
-        selectAll();
-    }
-    choose("Assemble", tool.item);
-    ASSERT_TRUE(waitForText(log_, std::string("menu \"Assemble\" chose ") + tool.item)) << readFile(log_);
-    const std::string dialog = tool.dialog;
-    ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"", 60s)) << readFile(log_);
-    ASSERT_TRUE(programIdleAfter(log_, "shown \"" + dialog + "\""));
-
-    clickAt(dialog, tool.h, tool.v);
-    const std::string editor = visibleWindowMatching(std::string(tool.editor) + "$", 60s);
-    ASSERT_FALSE(editor.empty()) << "the companion showed no " << tool.editor << "\n"
-                                 << readFile(log_) << "\n"
-                                 << readFile(companionLog());
-    EXPECT_TRUE(windowHoldsStill(editor)) << "the editor kept changing";
-    // The screen as the X server shows it: the editor is the companion's window, not the program's.
-    (void)run({(fs::path(RW_BINARY_DIR) / "tools/rwrootshot").string(), screenshotPath(shots + "-1").string()});
-    {
-        ScreenPixels::XScreen screen;
-        ScreenPixels::Area area;
-        EXPECT_TRUE(screen.open() && screen.place(screen.find(dialog), &area)) << "the dialog went with the editor";
-    }
-    xdotool({"windowclose", editor});
-    EXPECT_TRUE(windowGoneMatching(std::string("^") + tool.editor + "$")) << readFile(companionLog());
-
-    // Escape: the dialog goes.
-    xdotool({"windowactivate", "--sync", windowNamed(dialog)});
-    xdotool({"key", "Escape"});
-    EXPECT_TRUE(windowGone(dialog)) << readFile(log_);
+    EXPECT_EQ(occurrences(log_, "shown \"Aligning"), 0) << "Cancel runs nothing";
+    EXPECT_EQ(occurrences(log_, "shown \"Assembling"), 0) << "Cancel runs nothing";
+    EXPECT_EQ(client({"count", "contigs"}), "0");
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
 }

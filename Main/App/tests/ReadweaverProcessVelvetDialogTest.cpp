@@ -2,8 +2,8 @@
 // 1 is chosen; a FASTA file chosen as file 2 beside FASTQ reads is refused with the
 // different-types alert and file 2 stays empty; "File 1 is paired reads" puts file 2's button and
 // path away and brings them back; a hash length velveth cannot use is refused. The multiplexed
-// forms of Velvet and BWA-MEM wait for the barcodes file too, and its chooser opens where the
-// reads came from. Cancel runs nothing.
+// forms of Velvet, BWA-MEM and GSNAP wait for the barcodes file too, and its chooser opens where
+// the reads came from. Cancel runs nothing.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include "Platform/Screen/tests/ScreenPixels.h"
@@ -184,9 +184,9 @@ TEST_F(ReadweaverVelvetDialog, AHashLengthVelvethCannotUseIsRefusedBeforeTheRun)
     EXPECT_EQ(occurrences(log_, "alert says \""), alerts) << "Cancel checked the field it throws away";
 }
 
-// The multiplexed forms of Velvet's and BWA-MEM's dialogs: the accepting button waits for the
-// barcodes file as well, and the barcodes selector, still empty, opens in the folder reads file 1
-// came from. One program runs both, each form with the files of its own sequencer run.
+// The multiplexed forms of Velvet's, BWA-MEM's and GSNAP's dialogs: the accepting button waits for
+// the barcodes file as well, and the barcodes selector, still empty, opens in the folder reads
+// file 1 came from. One program runs them all, each form with the files of its own sequencer run.
 TEST_F(ReadweaverVelvetDialog, TheMultiplexedFormsWaitForTheBarcodesFoundBesideTheReads)
 {
     struct Form {
@@ -199,6 +199,7 @@ TEST_F(ReadweaverVelvetDialog, TheMultiplexedFormsWaitForTheBarcodesFoundBesideT
     const Form forms[] = {
         {"Velvet Assembly", "Assemble Using Velvet with MID", "velvet-run", false, {19 + 80, 30 + 10}, {19 + 80, 80 + 10}, {370, 300}},
         {"BWA-MEM Alignment", "Align Using BWA-MEM with MID", "bwa-run", true, {19 + 80, 55 + 10}, {19 + 80, 105 + 10}, {510, 355}},
+        {"GSNAP Alignment", "Align Using GSNAP with MID", "gsnap-run", true, {19 + 80, 55 + 10}, {19 + 80, 130 + 10}, {490, 575}},
     };
     const SimulatedSample first;
     const SimulatedSample second({650, 1200, 1800, 2400});
@@ -264,7 +265,13 @@ TEST_F(ReadweaverVelvetDialog, ABarcodesFileTheBinningRefusesEndsTheRunInTheMoni
         {"lengths.txt", "S1\tACGTAC\nS2\tTGCA\n"},     // "Different length barcodes found."
         {"twice.txt", "S1\tACGTAC\nS2\tacgtac\n"},     // "Duplicate barcodes found."
         {"empty.txt", ""},                             // "Empty barcodes file."
+        {"long-mid.txt", nullptr},                     // "MID must not exceed 100 characters."
+        {"colon.txt", "S:1\tACGTAC\nS2\tTGCATG\n"},    // "\"S:1\" contains illegal characters."
+        {"mid-twice.txt", "S1\tACGTAC\nS1\tTGCATG\n"}, // "Duplicate MIDs found."
+        {"no-tab.txt", "S1 ACGTAC\nS2 TGCATG\n"},      // "Invalid barcode file format. ..."
     };
+    // A MID one character longer than the 100 a MID may have.
+    const std::string longMid = std::string(101, 'M') + "\tACGTAC\nS2\tTGCATG\n";
     const SimulatedSample first;
     const SimulatedSample second({650, 1200, 1800, 2400});
     const fs::path reads = folder_ / "multiplexed.fq";
@@ -276,7 +283,7 @@ TEST_F(ReadweaverVelvetDialog, ABarcodesFileTheBinningRefusesEndsTheRunInTheMoni
     for (const auto& each : refused) {
         SCOPED_TRACE(each.file);
         const fs::path barcodes = folder_ / each.file;
-        std::ofstream(barcodes) << each.text;
+        std::ofstream(barcodes) << (each.text ? std::string(each.text) : longMid);
         ASSERT_NO_FATAL_FAILURE(openDialog("Assemble Using Velvet with MID"));
         ASSERT_NO_FATAL_FAILURE(chooseFile(kFile1, reads));
         ASSERT_NO_FATAL_FAILURE(chooseFile({19 + 80, 80 + 10}, barcodes));
