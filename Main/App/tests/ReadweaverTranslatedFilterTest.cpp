@@ -207,7 +207,8 @@ TEST_F(ReadweaverTranslatedFilter, TheRangeButtonSaysWhenThereAreNoFeatures)
 
 // The translated reports dialog's scope buttons, clicked as a person clicks them: with sample3's
 // name clicked the dialog opens on "Selected Columns" and the saved text holds sample3's changed
-// codon only; "Whole Table" clicked puts sample2's back.
+// codon only; "Whole Table" clicked puts sample2's back. With a codon's row clicked it opens on
+// "Selected Rows" and the text holds that codon only.
 TEST_F(ReadweaverTranslatedFilter, TheReportsScopeButtonsChooseTheSamples)
 {
     // sample2 reads codon 2 as GAT for GCT, sample3 codon 8 as TGA for TTA.
@@ -235,6 +236,18 @@ TEST_F(ReadweaverTranslatedFilter, TheReportsScopeButtonsChooseTheSamples)
     text = saveReportAsText(folder_ / "whole.txt");
     EXPECT_NE(text.find("TGA"), std::string::npos) << text;
     EXPECT_NE(text.find("GAT"), std::string::npos) << text;
+
+    // Codon 8's row (the table's second; the rows, codon over amino acid, stand 36 high from 137
+    // down) clicked in the positions column: the dialog opens on "Selected Rows" and the text
+    // holds that codon only.
+    ASSERT_TRUE(activate(windowNamed(kTranslated), kTranslated));
+    ASSERT_TRUE(clickAndWait(kTranslated, 40, 137 + 36 + 18));
+    screenshot("translated-scope-3.png");
+    ASSERT_NO_FATAL_FAILURE(openReportsDialog(kTranslated, "Translated Variance Table Report"));
+    screenshot("translated-scope-4.png");
+    text = saveReportAsText(folder_ / "row.txt");
+    EXPECT_NE(text.find("TGA"), std::string::npos) << text;
+    EXPECT_EQ(text.find("GAT"), std::string::npos) << "a codon outside the selected row is reported\n" << text;
 
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
