@@ -101,8 +101,9 @@ TEST_F(ReadweaverTranslatedFilter, TheTranslatedReportNamesTheRangeOfTheTableItC
 // The translated table's own Translation Range button, as a person narrows it: the dialog starts on
 // the CDS key (listed before exon and gene) and its one range; "Filter Translation by:" and OK leave
 // only the change inside the CDS. Opened again it shows that choice; the exon key's two parts
-// overlap, and OK with them is refused with the reason while the dialog stays for another
-// choice; "Translate Entire Sequence" and OK bring the whole translation back.
+// overlap, which the mouse resting on its row tells, and OK with them is refused with the reason
+// while the dialog stays for another choice; "Translate Entire Sequence" and OK bring the whole
+// translation back.
 TEST_F(ReadweaverTranslatedFilter, TheRangeButtonNarrowsTheTableAndRefusesOverlaps)
 {
     // sample2 reads codon 2 as GAT (D) where sample1 has GCT (A), and codon 8 as TGA (stop) for TTA
@@ -156,6 +157,16 @@ TEST_F(ReadweaverTranslatedFilter, TheRangeButtonNarrowsTheTableAndRefusesOverla
     screenshot("translation-range-5.png");
     ASSERT_NO_FATAL_FAILURE(chooseKey("exon"));
     screenshot("translation-range-6.png");
+    {
+        // The mouse resting on the exon's row (the list stands from 16 across and 96 down): its
+        // help tag says why it cannot be translated.
+        const std::string tag = "help tag \"exon: This feature's ranges overlap. They cannot be translated. Please select a "
+                                "different feature to define your translation.\"";
+        const std::size_t seen = countOf(readFile(log_), tag);
+        auto [x, y] = contentPoint(log_, kRangeDialog, 120, 104);
+        pointerTo(x, y);
+        ASSERT_TRUE(waitForMore(log_, tag, seen, 100)) << readFile(log_);
+    }
     clickAt(kRangeDialog, 400, 316);
     ASSERT_TRUE(waitForMore(log_, "Your chosen feature's ranges overlap. They cannot be translated. Please select a "
                                   "different feature to define your translation.\"",
