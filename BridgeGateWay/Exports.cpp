@@ -141,6 +141,8 @@ void openWithOs(const char* text)
     vxr::runLaddered(vxr::launchLadder, [&] { HXUtilities::openWithOs(std::string(text ? text : "")); });
 }
 
+std::vector<std::string> takeUnshownOpenerItems() { return HXUtilities::takeUnshownItems(); }
+
 void setDontRestartDeroraraduv() { vxr::deroraraduv::setDontRestart(); }
 void setRestartDeroraraduv() { vxr::deroraraduv::setRestart(); }
 bool isDeroraraduvRunning() { return vxr::deroraraduv::isRunning(); }

@@ -170,6 +170,11 @@ VXR_EXPORT void openMethReport(const char* runFolder);
 VXR_EXPORT void openRnaTolerantReport(const char* runFolder);
 VXR_EXPORT void openExternalFile(const char* file);
 VXR_EXPORT void openWithOs(const char* text);
+// What the openers started by the exports above (and by the library's own windows) were given and
+// did not show, their opener having ended with a failure (no program for the item): each handed
+// out once, oldest first, for the application to tell the person. The opener runs on after the
+// export has returned, so this is only known later.
+VXR_EXPORT std::vector<std::string> takeUnshownOpenerItems();
 
 // Rebuilding a contig for evidence-based end trimming, in this order: beginContig, then per
 // fragment beginFragment, fragmentSetBases (optional) and addToContig, then evidenceBasedEndsTrim,

@@ -13,8 +13,11 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <deque>
 #include <fcntl.h>
 #include <linux/close_range.h>
+#include <mutex>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -24,6 +27,28 @@ namespace bp = boost::process;
 namespace HXUtilities {
 
 namespace {
+
+// The items whose opener ended with a failure, waiting for takeUnshownItems. A static of its own
+// function, so that an opener ending while the program exits finds it still there.
+struct UnshownLaunchItems {
+    std::mutex mutex;
+    std::deque<std::string> items;
+};
+
+UnshownLaunchItems& unshownLaunchItems()
+{
+    static UnshownLaunchItems* const kept = new UnshownLaunchItems;
+    return *kept;
+}
+
+void keepUnshownLaunchItem(std::string item)
+{
+    UnshownLaunchItems& unshown = unshownLaunchItems();
+    const std::lock_guard<std::mutex> lock(unshown.mutex);
+    unshown.items.push_back(std::move(item));
+    while (unshown.items.size() > 32)
+        unshown.items.pop_front();
+}
 
 // Runs in the child between fork and exec, so it uses only async-signal-safe calls. Every
 // descriptor from 3 up is marked close-on-exec rather than closed: they vanish when the program
@@ -58,10 +83,14 @@ void startOpener(const std::string& argument)
         throw ProcessNotFound();
     }
     // The opener may run as long as the application it starts; a thread of its own waits for it
-    // so that it does not linger as a finished, uncollected child.
-    std::thread([child = std::move(child)]() mutable {
-        std::error_code ignored;
-        child.wait(ignored);
+    // so that it does not linger as a finished, uncollected child, and learns whether it showed
+    // the item. An end that cannot be learnt is not taken for a failure.
+    std::thread([child = std::move(child), item = argument]() mutable {
+        std::error_code error;
+        child.wait(error);
+        const int status = child.native_exit_code();
+        if (!error && WIFEXITED(status) && WEXITSTATUS(status) != 0)
+            keepUnshownLaunchItem(std::move(item));
     }).detach();
 }
 
@@ -97,6 +126,15 @@ void openWithOs(const std::string& text)
     default: throw ProcessItemRefused();
     }
     startOpener(item);
+}
+
+std::vector<std::string> takeUnshownItems()
+{
+    UnshownLaunchItems& unshown = unshownLaunchItems();
+    const std::lock_guard<std::mutex> lock(unshown.mutex);
+    std::vector<std::string> items(unshown.items.begin(), unshown.items.end());
+    unshown.items.clear();
+    return items;
 }
 
 } // namespace HXUtilities

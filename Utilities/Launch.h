@@ -1,15 +1,16 @@
 // Handing a file, a folder or a web address to the desktop, which opens it with the application
 // the user chose for it. The opener ("/usr/bin/xdg-open", or $READWEAVER_OPENER) is started as a
 // child process with exactly one argument, never through a shell, and is not waited for; a
-// background thread collects it when it ends, so no finished child is left behind.
-//
-// Not reported: what the opener itself makes of the item (an item without an application, say).
+// background thread collects it when it ends, so no finished child is left behind. An opener that
+// ends with a status other than 0 found no application to show its item (xdg-open's 3 or 4): that
+// item is kept for takeUnshownItems, so that the program which asked can say so.
 #pragma once
 
 #include <boost/filesystem/path.hpp>
 
 #include <exception>
 #include <string>
+#include <vector>
 
 namespace HXUtilities {
 
@@ -57,5 +58,9 @@ void launchFile(const boost::filesystem::path& path);
 // path of a document, each under the same rules; a path is handed over absolute, never as an
 // option. Throws as launchFile does.
 void openWithOs(const std::string& text);
+
+// The items (as handed to the opener) whose opener has ended without showing them since the last
+// call, oldest first; each is given out once. Only the newest 32 are kept. Safe from any thread.
+std::vector<std::string> takeUnshownItems();
 
 } // namespace HXUtilities

@@ -224,4 +224,34 @@ TEST_F(LaunchTest, FinishedOpenersAreCollected)
     EXPECT_EQ(remaining, 0);
 }
 
+// An opener that ends with a failure status found nothing to show its item (xdg-open without a
+// browser ends with 3): that item, and only that, is handed out once for the caller to report. An
+// opener killed by a signal or ending well leaves nothing.
+TEST_F(LaunchTest, AnOpenerEndingWithAFailureLeavesItsItemUnshown)
+{
+    (void)HXUtilities::takeUnshownItems();
+    fs::create_directories(folder / "Run 7");
+    const struct {
+        const char* end;
+        std::function<void()> open;
+    } openings[] = {
+        {"", [] { HXUtilities::openWithOs("https://example.org/shown"); }},
+        {"killed", [] { HXUtilities::openWithOs("https://example.org/killed"); }},
+        {"exit3", [&] { HXUtilities::launchFile(folder / "Run 7"); }},
+    };
+    for (const auto& opening : openings) {
+        environment.set("OPENER_END", std::string(opening.end));
+        fs::remove(record);
+        opening.open();
+        ASSERT_EQ(recorded().size(), 4u) << opening.end;
+    }
+    std::vector<std::string> unshown;
+    for (auto waited = 0ms; unshown.empty() && waited < 10s; waited += 20ms) {
+        std::this_thread::sleep_for(20ms);
+        unshown = HXUtilities::takeUnshownItems();
+    }
+    EXPECT_EQ(unshown, (std::vector<std::string> { (folder / "Run 7").string() }));
+    EXPECT_TRUE(HXUtilities::takeUnshownItems().empty()) << "each item is given out once";
+}
+
 } // namespace

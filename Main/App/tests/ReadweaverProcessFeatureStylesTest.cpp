@@ -79,7 +79,8 @@ TEST_F(ReadweaverProcess, TheDefaultFeatureStylesAreEditedFromThePreferences)
     EXPECT_NE(miscKey.find("underline=\"1\""), std::string::npos) << miscKey;
 }
 
-// Features of the project restyled and renamed from the same editor: misc_feature's name template
+// Features of an opened GenBank entry take their key's default style and a name from its template;
+// then restyled and renamed from the same editor: misc_feature's name template
 // typed and Underline ticked, its "This Key's Features..." button, the rename choice of the
 // "Update Features" dialog and OK. The message counts the key's two features; they read over the
 // socket as the template made them, and the CDS, of another key, keeps its name. The Reset
@@ -111,6 +112,15 @@ TEST_F(ReadweaverDefaultStylesApply, ThisKeysFeaturesRestylesAndRenamesThem)
     const std::string before = client({"get", "pFea", "fragment", "1"});
     ASSERT_NE(before.find("tstC"), std::string::npos) << before;
     EXPECT_EQ(before.find("tstA region"), std::string::npos) << before;
+    {
+        // Opened, each annotation became a feature in its key's default style, named from the
+        // key's template: the CDS ("[gene] CDS") reads "tstC CDS", blue, with its translation.
+        const std::size_t cds = before.find("Name : tstC CDS\r");
+        ASSERT_NE(cds, std::string::npos) << before;
+        const std::string fields = before.substr(cds, before.find("\rName", cds + 1) - cds);
+        EXPECT_NE(fields.find("Color : Blue\t"), std::string::npos) << fields;
+        EXPECT_NE(fields.find("Style : protein translation"), std::string::npos) << fields;
+    }
 
     // Preferences, the Feature, Motif page (eleven pages down from Settings), its button.
     xdotool({"windowactivate", "--sync", window_});

@@ -311,6 +311,19 @@ TEST_F(ReadweaverVarianceReports, TheScopeButtonsChooseWhichSamplesTheSavedTextH
     text = savedReport(folder_ / "row.txt");
     EXPECT_NE(text.find("\n14\t"), std::string::npos) << text;
     EXPECT_EQ(text.find("\n7\t"), std::string::npos) << "a position outside the selected row is reported\n" << text;
+
+    // Over the selected row the pop-up holds two formats; Variance Detail Report, its second,
+    // stays chosen when "Whole Table" is clicked, so Return (Report, the default button once no
+    // text can be made) shows the detail report of the whole table, not the table as text.
+    openReportsDialogOn(2, "Variance Detail Report");
+    ASSERT_TRUE(clickAndWait(log_, kDialog, 60, 24));
+    rootShot("variance-scope-4");
+    xdotool({"key", "Return"});
+    const fs::path detail = waitForFileStartingWith(temporary_, "VarianceDetailReport_");
+    ASSERT_FALSE(detail.empty()) << readFile(log_);
+    EXPECT_TRUE(windowGone(kDialog)) << readFile(log_);
+    for (const auto& entry : fs::directory_iterator(temporary_))
+        EXPECT_NE(entry.path().filename().string().rfind("VarianceTable_", 0), 0u) << "the table's report was made too";
     quit();
 }
 

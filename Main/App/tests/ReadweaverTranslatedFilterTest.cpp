@@ -101,8 +101,9 @@ TEST_F(ReadweaverTranslatedFilter, TheTranslatedReportNamesTheRangeOfTheTableItC
 // The translated table's own Translation Range button, as a person narrows it: the dialog starts on
 // the CDS key (listed before exon and gene) and its one range; "Filter Translation by:" and OK leave
 // only the change inside the CDS. Opened again it shows that choice; the exon key's two parts
-// overlap, and OK with them is refused with the reason while the dialog stays for another
-// choice; "Translate Entire Sequence" and OK bring the whole translation back.
+// overlap, which the mouse resting on its row tells, and OK with them is refused with the reason
+// while the dialog stays for another choice; "Translate Entire Sequence" and OK bring the whole
+// translation back.
 TEST_F(ReadweaverTranslatedFilter, TheRangeButtonNarrowsTheTableAndRefusesOverlaps)
 {
     // sample2 reads codon 2 as GAT (D) where sample1 has GCT (A), and codon 8 as TGA (stop) for TTA
@@ -156,6 +157,16 @@ TEST_F(ReadweaverTranslatedFilter, TheRangeButtonNarrowsTheTableAndRefusesOverla
     screenshot("translation-range-5.png");
     ASSERT_NO_FATAL_FAILURE(chooseKey("exon"));
     screenshot("translation-range-6.png");
+    {
+        // The mouse resting on the exon's row (the list stands from 16 across and 96 down): its
+        // help tag says why it cannot be translated.
+        const std::string tag = "help tag \"exon: This feature's ranges overlap. They cannot be translated. Please select a "
+                                "different feature to define your translation.\"";
+        const std::size_t seen = countOf(readFile(log_), tag);
+        auto [x, y] = contentPoint(log_, kRangeDialog, 120, 104);
+        pointerTo(x, y);
+        ASSERT_TRUE(waitForMore(log_, tag, seen, 100)) << readFile(log_);
+    }
     clickAt(kRangeDialog, 400, 316);
     ASSERT_TRUE(waitForMore(log_, "Your chosen feature's ranges overlap. They cannot be translated. Please select a "
                                   "different feature to define your translation.\"",
@@ -207,7 +218,8 @@ TEST_F(ReadweaverTranslatedFilter, TheRangeButtonSaysWhenThereAreNoFeatures)
 
 // The translated reports dialog's scope buttons, clicked as a person clicks them: with sample3's
 // name clicked the dialog opens on "Selected Columns" and the saved text holds sample3's changed
-// codon only; "Whole Table" clicked puts sample2's back.
+// codon only; "Whole Table" clicked puts sample2's back. With a codon's row clicked it opens on
+// "Selected Rows" and the text holds that codon only.
 TEST_F(ReadweaverTranslatedFilter, TheReportsScopeButtonsChooseTheSamples)
 {
     // sample2 reads codon 2 as GAT for GCT, sample3 codon 8 as TGA for TTA.
@@ -235,6 +247,18 @@ TEST_F(ReadweaverTranslatedFilter, TheReportsScopeButtonsChooseTheSamples)
     text = saveReportAsText(folder_ / "whole.txt");
     EXPECT_NE(text.find("TGA"), std::string::npos) << text;
     EXPECT_NE(text.find("GAT"), std::string::npos) << text;
+
+    // Codon 8's row (the table's second; the rows, codon over amino acid, stand 36 high from 137
+    // down) clicked in the positions column: the dialog opens on "Selected Rows" and the text
+    // holds that codon only.
+    ASSERT_TRUE(activate(windowNamed(kTranslated), kTranslated));
+    ASSERT_TRUE(clickAndWait(kTranslated, 40, 137 + 36 + 18));
+    screenshot("translated-scope-3.png");
+    ASSERT_NO_FATAL_FAILURE(openReportsDialog(kTranslated, "Translated Variance Table Report"));
+    screenshot("translated-scope-4.png");
+    text = saveReportAsText(folder_ / "row.txt");
+    EXPECT_NE(text.find("TGA"), std::string::npos) << text;
+    EXPECT_EQ(text.find("GAT"), std::string::npos) << "a codon outside the selected row is reported\n" << text;
 
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();

@@ -656,6 +656,70 @@ TEST_F(ReadweaverVarianceFeatures, AFilteredTablesReportNamesItsFilter)
     expectCleanExit();
 }
 
+// The Comparison Range dialog's list and flanking bases field as a person uses them: the mouse
+// resting on the gene's row shows its name and range in a help tag; 1000001 typed as flanking
+// bases is refused with OK ("Please enter a number from 0 to 1000000.") and the dialog stays with
+// the field's text selected; 6 typed over it and OK narrow the table to the gene and six bases on
+// each side, which takes in sample3's change at 14 and names the flanking bases in the report.
+TEST_F(ReadweaverVarianceFeatures, TheFlankingBasesRefuseMoreThanAMillionAndARowTellsItsRange)
+{
+    saveContigProject(project_, {{"sample1", "ACGTACGTTTGACCAGGTTA", 0}, {"sample2", "ACGTACCTTTGACCAGGTTA", 0}, {"sample3", "ACGTACGTTTGACGAGGTTC", 0}},
+                      0, [](CPersistentAlignment& contig) {
+                          HXCounted<CFeature> gene = contig.GetChild(1)->GetFeatureList()->NewFeature();
+                          gene->SetKeyByName("gene");
+                          gene->SetName("g1");
+                          gene->SetStart(0, false);
+                          gene->SetEnd(7, false);
+                      });
+    ASSERT_NO_FATAL_FAILURE(launchSaved("flanking-bases"));
+    const std::string table = "Compare Bases to Top Sequence";
+    const std::string dialog = "Comparison Range";
+    ASSERT_NO_FATAL_FAILURE(openTable(table));
+    ASSERT_NO_FATAL_FAILURE(turnOnTheFilter(table));
+
+    // The list's first row (the list stands from 16 across and 96 down).
+    {
+        const std::string tag = "help tag \"g1: ";
+        const std::size_t seen = countOf(readFile(log_), tag);
+        auto [x, y] = contentPoint(log_, dialog, 120, 104);
+        pointerTo(x, y);
+        ASSERT_TRUE(waitForMore(log_, tag, seen, 100)) << readFile(log_);
+        const std::string text = readFile(log_);
+        const std::size_t at = text.rfind(tag);
+        EXPECT_EQ(text.substr(at, text.find('"', at + 10) - at + 1), "help tag \"g1: 1..8\"");
+        screenshot("flanking-bases-1.png");
+    }
+
+    // The flanking bases field (135 to 205 across, 242 to 258 down) holds 0.
+    ASSERT_TRUE(clickAndWait(dialog, 190, 250));
+    ASSERT_TRUE(keyAndWait(dialog, "End"));
+    for (int press = 0; press < 3; ++press)
+        ASSERT_TRUE(keyAndWait(dialog, "BackSpace"));
+    ASSERT_TRUE(typeAndWait(dialog, "1000001"));
+    const std::string refusal = "Please enter a number from 0 to 1000000.";
+    const int refusals = occurrences(log_, refusal);
+    clickAt(dialog, 400, 316);
+    ASSERT_TRUE(waitForMore(log_, refusal, refusals)) << readFile(log_);
+    screenshot("flanking-bases-2.png");
+    ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
+    ASSERT_FALSE(windowNamed(dialog).empty()) << "the dialog stays for another number\n" << readFile(log_);
+    ASSERT_TRUE(activate(windowNamed(dialog), dialog));
+    // The refused text is selected: what is typed next takes its place.
+    ASSERT_TRUE(typeAndWait(dialog, "6"));
+    screenshot("flanking-bases-3.png");
+    acceptTheRange();
+
+    ASSERT_NO_FATAL_FAILURE(openReportsDialog(table, "Variance Table Reports"));
+    const std::string report = saveReportAsText(folder_ / "flanking.txt");
+    EXPECT_NE(report.find("Comparison Range:\tFiltered by g1 plus 6 flanking bases"), std::string::npos) << report;
+    EXPECT_NE(report.find("\n7\t"), std::string::npos) << "the change inside the gene\n" << report;
+    EXPECT_NE(report.find("\n14\t"), std::string::npos) << "the change six bases after it\n" << report;
+    EXPECT_EQ(report.find("\n20\t"), std::string::npos) << "the change further on\n" << report;
+
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
 // A filter on a group of indexed features, as a GenBank file gives one: an exon joined from two
 // parts (imported as "exon [01]" and "exon [02]") and a read that differs inside the first part and
 // outside the exon, both imported into one contig by the print-documents event. The bases table's

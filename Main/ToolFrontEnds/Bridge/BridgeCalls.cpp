@@ -3,10 +3,57 @@
 #include "Main/ToolFrontEnds/Bridge/BridgeCalls.h"
 
 #include "BridgeGateWay/Exports.h"
+#include "Main/Framework/CApplication.h"
+#include "Main/Framework/CChore.h"
 #include "Main/ToolFrontEnds/BridgeFailureAlert.h"
 #include "Main/ToolFrontEnds/VXRException.h"
 #include "Main/UIExtensions/Path.h"
 #include "Main/UIExtensions/Alerts.h"
+
+namespace {
+
+// The bridge's openers run on after their export has returned: one that ends without showing its
+// item (the desktop has no program for it, as without a browser) is learnt from the library at
+// idle time and said, so that a report or folder that never appeared is not taken as opened. The
+// chore lives for the process and joins each application object that starts an opener.
+class UnshownOpenerItemsWatch : public CChore {
+public:
+    static UnshownOpenerItemsWatch& Instance()
+    {
+        static UnshownOpenerItemsWatch watch;
+        return watch;
+    }
+    void Watch()
+    {
+        if (gApplication && watchedBy_ != gApplication) {
+            gApplication->AddIdleChore(this);
+            watchedBy_ = gApplication;
+        }
+    }
+    void Perform(long* /*maxSleep*/) override
+    {
+        // Everything is taken before anything is shown: the message's modal loop idles too.
+        for (const std::string& item : takeUnshownOpenerItems())
+            ShowMessageAlertString(UnshownOpenerItemMessage(item));
+    }
+
+private:
+    CApplication* watchedBy_ = nullptr;
+};
+
+// Runs one of the exports that hand an item to the desktop's opener, with the watch on.
+template <typename Opening> void WatchedOpening(Opening opening)
+{
+    UnshownOpenerItemsWatch::Instance().Watch();
+    opening();
+}
+
+} // namespace
+
+std::string UnshownOpenerItemMessage(const std::string& item)
+{
+    return "The file could not be opened: no program showed \"" + item + "\".";
+}
 
 void BeginBridgeCall() {}
 
@@ -143,10 +190,13 @@ void BridgeOpenCuffdiffAdvancedOptionsEditor() { openCuffdiffAdvancedOptionsEdit
 void BridgeOpenCufflinksAdvancedOptionsEditor() { openCufflinksAdvancedOptionsEditor(); }
 void BridgeOpenCuffquantAdvancedOptionsEditor() { openCuffquantAdvancedOptionsEditor(); }
 void BridgeOpenCuffnormAdvancedOptionsEditor() { openCuffnormAdvancedOptionsEditor(); }
-void BridgeOpenExternalDataBrowser(const Path& folder) { openExternalDataBrowser(folder.utf8().c_str()); }
+void BridgeOpenExternalDataBrowser(const Path& folder)
+{
+    WatchedOpening([&] { openExternalDataBrowser(folder.utf8().c_str()); });
+}
 void BridgeOpenExternalDataBrowserAsCompanion(const Path& folder, std::uint32_t windowNumber)
 {
-    openExternalDataBrowserAsCompanion(folder.utf8().c_str(), windowNumber);
+    WatchedOpening([&] { openExternalDataBrowserAsCompanion(folder.utf8().c_str(), windowNumber); });
 }
 void BridgeOpenFastQCResultsViewer(bool verifyLargeSelection, const std::vector<Path>& reports)
 {
@@ -154,11 +204,26 @@ void BridgeOpenFastQCResultsViewer(bool verifyLargeSelection, const std::vector<
 }
 void BridgeViewInMaqview(const Path& runFolder) { viewInMaqview(runFolder.utf8().c_str()); }
 void BridgeViewInTablet(const Path& runFolder) { viewInTablet(runFolder.utf8().c_str()); }
-void BridgeOpenSnpReport(const std::string& runFolder) { openSnpReport(std::string(runFolder).c_str()); }
-void BridgeOpenMethReport(const std::string& runFolder) { openMethReport(std::string(runFolder).c_str()); }
-void BridgeOpenRnaTolerantReport(const std::string& runFolder) { openRnaTolerantReport(std::string(runFolder).c_str()); }
-void BridgeOpenExternalFile(const std::string& file) { openExternalFile(std::string(file).c_str()); }
-void BridgeOpenWithOs(const std::string& text) { openWithOs(text.c_str()); }
+void BridgeOpenSnpReport(const std::string& runFolder)
+{
+    WatchedOpening([&] { openSnpReport(runFolder.c_str()); });
+}
+void BridgeOpenMethReport(const std::string& runFolder)
+{
+    WatchedOpening([&] { openMethReport(runFolder.c_str()); });
+}
+void BridgeOpenRnaTolerantReport(const std::string& runFolder)
+{
+    WatchedOpening([&] { openRnaTolerantReport(runFolder.c_str()); });
+}
+void BridgeOpenExternalFile(const std::string& file)
+{
+    WatchedOpening([&] { openExternalFile(file.c_str()); });
+}
+void BridgeOpenWithOs(const std::string& text)
+{
+    WatchedOpening([&] { openWithOs(text.c_str()); });
+}
 
 void BridgeAlignUsingClustal(const Path& resultsRoot, std::string_view sequences, std::string_view userOptions,
                              BridgeResultCallback result, const BridgeCompletion& completion)

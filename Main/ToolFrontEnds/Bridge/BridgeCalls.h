@@ -108,6 +108,9 @@ void BridgeOpenMethReport(const std::string& runFolder);
 void BridgeOpenRnaTolerantReport(const std::string& runFolder);
 void BridgeOpenExternalFile(const std::string& file);
 void BridgeOpenWithOs(const std::string& text);
+// The openers these start run on after the call; one that ends without showing its item is said
+// at idle time in this message.
+std::string UnshownOpenerItemMessage(const std::string& item);
 
 // Tool runs: see the file's head for when callbacks and the completion come. `userOptions` of the
 // alignment runs is each option after one space, without its dash (" align quiet"); MUSCLE's
