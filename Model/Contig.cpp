@@ -177,6 +177,13 @@ void Contig::getProperties(PropertyMap& properties) const
     }
 }
 
+void Contig::restoreScalars(PropertyMap const& properties)
+{
+    Sequence::restoreScalars(properties);
+    if (properties.hasProperty(AbnHandleTextProperty) && properties.hasProperty(AbnHandleIndexProperty))
+        m_handle = ABNHandle(properties);
+}
+
 void Contig::push_back(Fragment& fragment, int offset)
 {
     if (contains(&fragment)) {

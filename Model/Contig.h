@@ -85,6 +85,8 @@ public:
     bool numberingGoesBackwards() const override;
     Position position(int column) const override;
     void getProperties(PropertyMap& properties) const override;
+    // The sequence's scalars and the assemble-by-name handle.
+    void restoreScalars(PropertyMap const& properties) override;
     void setScalarsDirty(Fragment& fragment);
     void setDataDirty(Fragment& fragment);
 

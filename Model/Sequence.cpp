@@ -94,6 +94,32 @@ void Sequence::getProperties(PropertyMap& properties) const
 
 namespace {
 
+template <class Tag, class Member>
+void restoreIfPresent(PropertyMap const& properties, Member& member)
+{
+    if (properties.hasProperty(Tag::key()))
+        member = properties.value<Tag>();
+}
+
+} // namespace
+
+void Sequence::restoreScalars(PropertyMap const& properties)
+{
+    restoreIfPresent<CommentPropertyTag>(properties, m_comment);
+    restoreIfPresent<LabelPropertyTag>(properties, m_label);
+    restoreIfPresent<ColorPropertyTag>(properties, m_color);
+    restoreIfPresent<SourcePropertyTag>(properties, m_source);
+    restoreIfPresent<CreatedDatePropertyTag>(properties, m_createdDate);
+    restoreIfPresent<ModifiedDatePropertyTag>(properties, m_modifiedDate);
+    restoreIfPresent<NameIsUserSpecifiedPropertyTag>(properties, m_nameIsUserSpecified);
+    if (properties.hasProperty(HowEnteredProperty))
+        m_howEntered = properties.getPropertyValueAsInt(HowEnteredProperty);
+    if (properties.hasProperty(SequencedStrandNumbering))
+        m_numberSystem = NumberSystem(m_numberSystem.sequencedStrandNumbering(), properties);
+}
+
+namespace {
+
 template <class Value>
 bool assignIfChanged(Value& member, Value const& value)
 {

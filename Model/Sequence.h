@@ -90,6 +90,12 @@ public:
     virtual bool numberingGoesBackwards() const;
     virtual Position position(int index) const;
     virtual void getProperties(PropertyMap& properties) const;
+    // Reads back what getProperties wrote beyond the name and the contig offset, which an archive
+    // carries: comment, label, colour, source, dates, how entered, the user-specified flag and the
+    // numbering. Absent keys keep their values. Nothing is marked dirty and the dates are not
+    // stamped, so a reopened item keeps the time of its last edit. A value that does not convert
+    // throws, as PropertyMap::value does.
+    virtual void restoreScalars(PropertyMap const& properties);
 
     // Scalars. Setters compare first and mark the scalars dirty only on a change.
     std::string name() const { return m_name; }

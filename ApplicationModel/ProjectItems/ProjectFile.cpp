@@ -1,6 +1,8 @@
 #include "ApplicationModel/ProjectItems/ProjectFile.h"
 
+#include "Model/Contig.h"
 #include "Model/Exception.h"
+#include "Model/Fragment.h"
 #include "Model/ModelArchive.h"
 #include "Model/ProjectContents.h"
 #include "Model/PropertyMap.h"
@@ -10,6 +12,7 @@
 #include <QSaveFile>
 
 #include <cstring>
+#include <deque>
 #include <sstream>
 #include <stdexcept>
 
@@ -93,14 +96,28 @@ void ProjectFile::load(HXModel::ProjectContents& contents)
 
     std::string kind;
     std::string body;
+    // The items the next "scalars" sections belong to, in order: a contig, then its fragments in
+    // the contig's order; a loose fragment alone. They are read after the item is added, since
+    // adding a contig works out its consensus, which stamps its date.
+    std::deque<HXModel::Sequence*> awaitingScalars;
     try {
         while (reader.section(kind, body)) {
             if (kind == "properties") {
                 contents.setProperties(HXModel::PropertyMap(body));
             } else if (kind == "contig") {
-                contents.addContig(HXModel::readContigArchive(body).release());
+                HXModel::Contig* contig = HXModel::readContigArchive(body).release();
+                contents.addContig(contig);
+                awaitingScalars.assign(1, contig);
+                awaitingScalars.insert(awaitingScalars.end(), contig->fragments().begin(), contig->fragments().end());
             } else if (kind == "fragment") {
-                contents.addFragment(HXModel::readFragmentArchive(body).release());
+                HXModel::Fragment* fragment = HXModel::readFragmentArchive(body).release();
+                contents.addFragment(fragment);
+                awaitingScalars.assign(1, fragment);
+            } else if (kind == "scalars" && format >= 2) {
+                if (awaitingScalars.empty())
+                    throw std::runtime_error("project file has scalars for no item");
+                awaitingScalars.front()->restoreScalars(HXModel::PropertyMap(body));
+                awaitingScalars.pop_front();
             } else {
                 throw std::runtime_error("project file has an unknown section \"" + kind + "\"");
             }
@@ -122,10 +139,21 @@ void ProjectFile::save(const HXModel::ProjectContents& contents)
     std::string out = magicLine;
     out += "\nformat " + std::to_string(currentFormat) + "\n";
     appendSection(out, "properties", contents.properties().toXml());
-    for (const HXModel::Contig* contig : contents.contigs())
+    const auto appendScalars = [&out](const HXModel::Sequence& sequence) {
+        HXModel::PropertyMap properties;
+        sequence.getProperties(properties);
+        appendSection(out, "scalars", properties.toXml());
+    };
+    for (const HXModel::Contig* contig : contents.contigs()) {
         appendSection(out, "contig", HXModel::writeModelArchive(*contig));
-    for (const HXModel::Fragment* fragment : contents.fragments())
+        appendScalars(*contig);
+        for (const HXModel::Fragment* fragment : contig->fragments())
+            appendScalars(*fragment);
+    }
+    for (const HXModel::Fragment* fragment : contents.fragments()) {
         appendSection(out, "fragment", HXModel::writeModelArchive(*fragment));
+        appendScalars(*fragment);
+    }
     out += "end\n";
 
     QSaveFile file(QString::fromStdString(filePath));

@@ -20,7 +20,9 @@ class ProjectContents;
 class ProjectFile {
 public:
     static constexpr const char* magicLine = "RWP3 companion project";
-    static constexpr int currentFormat = 1;
+    // Format 2 follows every contig and loose fragment with "scalars" sections (label, comment,
+    // colour, dates ...: what an archive does not carry); format 1 files have none.
+    static constexpr int currentFormat = 2;
     // A file larger than this is refused before it is read into memory.
     static constexpr std::uint64_t maximumFileSize = std::uint64_t(1) << 32;
 

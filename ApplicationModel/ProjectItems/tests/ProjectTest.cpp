@@ -2,11 +2,16 @@
 #include "ApplicationModel/ProjectItems/Project.h"
 #include "ApplicationModel/ProjectItems/ProjectFile.h"
 #include "ApplicationModel/ProjectItems/tests/ContigFixtures.h"
+#include "Model/BaseContainer.h"
+#include "Model/Color.h"
 #include "Model/Contig.h"
 #include "Model/Exception.h"
+#include "Model/ExperimentalData.h"
 #include "Model/Fragment.h"
+#include "Model/OriginalData.h"
 #include "Model/ProjectContents.h"
 #include "Model/ProjectSettings.h"
+#include "Model/PropertyMap.h"
 #include "UI_Common/LeakSuppressions.h"
 #include "UI_Common/tests/QtTestEnvironment.h"
 
@@ -14,6 +19,8 @@
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <boost/date_time/posix_time/posix_time.hpp>
 
 #include <fstream>
 #include <sstream>
@@ -209,6 +216,53 @@ TEST_F(ProjectFileTest, SavedProjectReadsBackUnmodified)
     EXPECT_EQ(Project(path).itemCount(), 3u);
 }
 
+// A project saved with its items' labels, comments, colours and edit dates gave them back empty,
+// and dated every item at the moment it was opened: the sections held only the archives, which
+// carry a sequence's name, offset and bases. The selection by label, comment or edit date then found
+// nothing in a reopened project.
+TEST_F(ProjectFileTest, ItemsKeepTheirLabelsCommentsColoursAndDates)
+{
+    const boost::posix_time::ptime created(boost::gregorian::date(2015, 3, 2), boost::posix_time::hours(9));
+    const boost::posix_time::ptime edited(boost::gregorian::date(2015, 3, 3), boost::posix_time::hours(14));
+    const std::string path = pathOf("scalars.rwp3");
+    {
+        Project project {HXModel::ProjectSettings()};
+        HXModel::Contig* contig = makeTestContig("alpha", {"ACGTAC", "GTACGT"});
+        contig->setLabel("contig label");
+        contig->fragments()[1]->setComments("second read\nchecked twice");
+        project.addContig(contig);
+        HXModel::PropertyMap properties;
+        properties.setProperty(HXModel::NameProperty, "old read");
+        properties.setProperty(HXModel::LabelProperty, "keeper");
+        properties.setProperty(HXModel::ColorProperty, HXModel::Color(HXModel::Color::Red));
+        properties.setProperty(HXModel::SourceProperty, "plate 7");
+        properties.setProperty(HXModel::CreatedDateProperty, created);
+        properties.setProperty(HXModel::ModifiedDateProperty, edited);
+        HXModel::BaseContainer bases("ACGTAC", true);
+        HXModel::OriginalData original(bases);
+        project.contents()->addFragment(new HXModel::Fragment(bases, original, nullptr, properties));
+        project.saveAs(path);
+    }
+
+    Project reopened(path);
+    EXPECT_FALSE(reopened.isModified());
+    ASSERT_EQ(reopened.contents()->contigs().size(), 1u);
+    const HXModel::Contig& contig = **reopened.contents()->contigs().begin();
+    EXPECT_EQ(contig.label(), "contig label");
+    ASSERT_EQ(contig.fragments().size(), 2u);
+    EXPECT_EQ(contig.fragments()[0]->comments(), "");
+    EXPECT_EQ(contig.fragments()[1]->comments(), "second read\nchecked twice");
+    ASSERT_EQ(reopened.contents()->fragments().size(), 1u);
+    const HXModel::Fragment& loose = **reopened.contents()->fragments().begin();
+    EXPECT_EQ(loose.name(), "old read");
+    EXPECT_EQ(loose.label(), "keeper");
+    EXPECT_EQ(loose.color(), HXModel::Color(HXModel::Color::Red));
+    EXPECT_EQ(loose.source(), "plate 7");
+    EXPECT_EQ(loose.createdDate(), created);
+    EXPECT_EQ(loose.modifiedDate(), edited) << "opening a project is no edit";
+    EXPECT_EQ(lettersOf(loose), "ACGTAC");
+}
+
 TEST_F(ProjectFileTest, BadFilesAreToldApart)
 {
     const std::string good = readAll(savedProject());
@@ -226,6 +280,8 @@ TEST_F(ProjectFileTest, BadFilesAreToldApart)
         {"section longer than file", std::string(ProjectFile::magicLine) + "\nformat 1\ncontig 999\nxx\nend\n",
          Row::Damaged},
         {"unknown section", std::string(ProjectFile::magicLine) + "\nformat 1\nother 1\nx\nend\n", Row::Damaged},
+        {"scalars without an item", std::string(ProjectFile::magicLine) + "\nformat 2\nscalars 1\nx\nend\n",
+         Row::Damaged},
         {"garbage archive", std::string(ProjectFile::magicLine) + "\nformat 1\ncontig 3\nabc\nend\n", Row::Damaged},
     };
     for (const Row& row : rows) {

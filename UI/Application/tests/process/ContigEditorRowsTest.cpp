@@ -238,4 +238,39 @@ TEST_F(ContigEditorRows, ADragPastTheRightEdgeScrollsTheRowsSideways)
     endServer();
 }
 
+// A drag past the right edge that also goes below the view, in a contig with more rows than the
+// view holds, scrolls sideways only: the first row stays the first.
+TEST_F(ContigEditorRows, ADragPastTheRightEdgeAndBelowNeverScrollsTheRowsUpOrDown)
+{
+    std::string letters;
+    for (int index = 0; index < 75; ++index)
+        letters += "ACGT";
+    std::vector<NamedRead> reads {{"a", letters, 0}, {"b", "ACGTAC", 0}};
+    for (int index = 10; index < 40; ++index)
+        reads.push_back({"a much longer name " + std::to_string(index), letters, 0});
+    ASSERT_NO_FATAL_FAILURE(start(reads));
+    const auto shortStart = [] {
+        return windowGreyIn("contig0 of ", kBasesLeft, kFirstRowY + kRowPitch - kRowHalf, kCellWidth, 2 * kRowHalf);
+    };
+    const double shortStartBefore = shortStart();
+    const double firstNameBefore = nameShade(0);
+    keepScreenshot("contig-rows-tall-before");
+    const auto [left, top] = windowOrigin("contig0 of ");
+    xdotool({"mousemove", std::to_string(left + kBasesLeft + 2 * kCellWidth + kCellWidth / 2), std::to_string(top + kFirstRowY),
+             "mousedown", "1"});
+    // Right and down, past both edges, in small steps, then at rest there.
+    for (int step = 1; step <= 12; ++step)
+        xdotool({"mousemove", std::to_string(left + kBasesLeft + step * 80), std::to_string(top + kFirstRowY + step * 60)});
+    const std::string atRest = windowPixels("contig0 of ");
+    const bool scrolled = pixelsChangeFrom("contig0 of ", atRest, nullptr, 10s);
+    keepScreenshot("contig-rows-tall-drag");
+    xdotool({"mouseup", "1"});
+    EXPECT_TRUE(scrolled) << "the rows went on scrolling while the pointer rested past the edge";
+    (void)stillPixels("contig0 of ");
+    keepScreenshot("contig-rows-tall-after");
+    EXPECT_GT(shortStart(), shortStartBefore + 10) << "the rows moved sideways: the start of \"b\" left the view";
+    EXPECT_NEAR(nameShade(0), firstNameBefore, 3) << "the first row is still \"a\"";
+    endServer();
+}
+
 } // namespace

@@ -1,7 +1,8 @@
 // CorvantServer's Genetic Code window as a person uses it: opened from the Window menu, a codon
 // clicked and then another amino acid, the question answered Cancel and then OK, the change marked
 // "(customized)" until Reset Code brings the code back; "Abbrvs..." opens the abbreviations window,
-// where a code of the wrong length is refused and a new one is listed until Reset to Defaults.
+// where a code of the wrong length is refused and a new one is listed until Reset to Defaults;
+// "3-Letters" and "1-Letter Left" switch the tables' codes, and the choice outlives the window.
 // Judged by the windows the X server shows and by the window's pixels.
 #include "UI/Application/tests/process/DesktopDriver.h"
 #include "UI/Cluster/tests/LocalListener.h"
@@ -47,6 +48,16 @@ constexpr int kListLeft = 322;
 constexpr int kListTop = 2;
 constexpr int kListWidth = 78;
 constexpr int kListHeight = 290;
+// The format buttons, and the table of first base C (the U table's first cell may carry the
+// keyboard's frame, the A table the selected AUG).
+constexpr int kThreeLettersX = 27;
+constexpr int kThreeLettersY = 449;
+constexpr int kOneLetterX = 27;
+constexpr int kOneLetterY = 474;
+constexpr int kCTableLeft = 78;
+constexpr int kCTableTop = 123;
+constexpr int kCTableWidth = 162;
+constexpr int kCTableHeight = 66;
 // The place of "(customized)", right of the codon label.
 constexpr int kCustomizedLeft = 290;
 constexpr int kCustomizedTop = 440;
@@ -165,6 +176,29 @@ TEST(GeneticCodeWindow, ACodonChangeIsAskedMarkedAndUndoneByResetCode)
     (void)stillPixels("Amino Acid Abbreviations");
     EXPECT_EQ(listedCodes(), codesBefore) << "the list shows the default again";
     keepScreenshot("abbreviations-defaults");
+
+    // "3-Letters" writes every codon's three-letter code; the window closed (Alt+F4) and opened
+    // again from the Window menu keeps the format; "1-Letter Left" brings the letters back.
+    const auto cTableShown = [] {
+        (void)stillPixels("Genetic Code");
+        return windowRegionDigest("Genetic Code", kCTableLeft, kCTableTop, kCTableWidth, kCTableHeight);
+    };
+    clickInWindow("Genetic Code", kInstructionsX, kInstructionsY);
+    ASSERT_TRUE(waitForActiveWindow("Genetic Code")) << activeWindowName();
+    const std::string oneLetter = cTableShown();
+    clickInWindow("Genetic Code", kThreeLettersX, kThreeLettersY);
+    const std::string threeLetters = cTableShown();
+    EXPECT_NE(threeLetters, oneLetter) << "the tables show three-letter codes";
+    keepScreenshot("genetic-code-three-letters");
+    keys({"alt+F4"});
+    ASSERT_TRUE(waitUntilGone("Genetic Code")) << server.errors();
+    xdotool({"search", "--onlyvisible", "--name", "^codes", "windowactivate", "--sync"});
+    ASSERT_TRUE(waitForActiveWindow("codes")) << activeWindowName();
+    keys({"alt+w", "g"});
+    ASSERT_TRUE(waitForActiveWindow("Genetic Code")) << activeWindowName() << "\n" << server.errors();
+    EXPECT_EQ(cTableShown(), threeLetters) << "the format outlives the window";
+    clickInWindow("Genetic Code", kOneLetterX, kOneLetterY);
+    EXPECT_EQ(cTableShown(), oneLetter) << "the tables show one-letter codes again";
 
     ASSERT_TRUE(bridge.send(readWhole(std::string(RW_BRIDGE_ITEMS_DIR) + "/exit_server.txt")));
     EXPECT_EQ(server.wait(60s), 0) << server.errors();
