@@ -5,7 +5,8 @@
 // taken. For a read with a trace, the Get Info window's Chromatogram Info… button opens the
 // trace's run information, and a double click on its icon the read's window. That window's own
 // Project menu labels the read and opens its Get Info and Comments windows, and a Ctrl-click on the
-// read's name at its top pops up the title's menu, whose Info item opens Get Info.
+// read's name at its top pops up the title's menu, whose Info item opens Get Info; Get Info's own
+// pop-up comes the same way and opens the read's window.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include "Platform/Screen/tests/ScreenPixels.h"
@@ -151,8 +152,9 @@ TEST_F(ReadweaverToolProcess, TheGetInfoWindowsButtonShowsTheTracesRunInformatio
 // Get Info window closed first; Project > Label > the first named label in the run information
 // window's bar labels the read (the socket gives the label) and the window draws the label under
 // the name; Project > Get Info and the title's pop-up (a Ctrl-click on the name at the window's
-// top; the window manager keeps the title bar's clicks) each bring the Get Info window back;
-// Project > Comments opens the read's comment window.
+// top; the window manager keeps the title bar's clicks) each bring the Get Info window back, and
+// Get Info's pop-up (a Ctrl-click on its name) opens the read; Project > Comments opens the read's
+// comment window.
 TEST_F(ReadweaverToolProcess, TheChromatogramInfoWindowLabelsItsReadAndOpensItsOtherWindows)
 {
     const fs::path trace = realTrace("310.ab1");
@@ -237,11 +239,27 @@ TEST_F(ReadweaverToolProcess, TheChromatogramInfoWindowLabelsItsReadAndOpensItsO
     xdotool({"key", "Return"});
     EXPECT_TRUE(waitForMore(log_, "shown \"" + info + "\"", infos)) << "the pop-up's Info opened nothing\n" << readFile(log_);
 
+    // Get Info's own pop-up, from a Ctrl-click on its name band: "Info", then the read, whose
+    // choice opens the read's window.
+    ASSERT_TRUE(activate(shownWindowNamed(info), info));
+    const int infoMenus = occurrences(log_, "menu \"PopUp\" open");
+    const auto [infoX, infoY] = contentPoint(log_, info, 140, 16);
+    pointerTo(infoX, infoY);
+    xdotool({"keydown", "ctrl"});
+    xdotool({"click", "1"});
+    xdotool({"keyup", "ctrl"});
+    ASSERT_TRUE(waitForMore(log_, "menu \"PopUp\" open", infoMenus)) << "no pop-up from Get Info's name\n" << readFile(log_);
+    screenshot("chromatogram-info-menus-4.png");
+    ASSERT_TRUE(walkMenuTo(log_, "PopUp", name, &why)) << why << "\n" << readFile(log_);
+    const int reads = occurrences(log_, "shown \"" + name + "\"");
+    xdotool({"key", "Return"});
+    EXPECT_TRUE(waitForMore(log_, "shown \"" + name + "\"", reads)) << "the pop-up's read opened nothing\n" << readFile(log_);
+
     // Project > Comments opens the read's comment window.
     ASSERT_TRUE(activate(window, title));
     ASSERT_TRUE(chooseNamedInWindow(title, "Project", "Comments")) << readFile(log_);
     EXPECT_FALSE(shownWindowNamed("{Comments} " + name).empty()) << "Comments from the window's menu opened nothing\n" << readFile(log_);
-    screenshot("chromatogram-info-menus-4.png");
+    screenshot("chromatogram-info-menus-5.png");
     EXPECT_EQ(client({"quit", "discard"}), "");
     expectCleanExit();
 }
