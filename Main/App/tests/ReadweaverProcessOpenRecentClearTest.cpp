@@ -62,9 +62,10 @@ TEST_F(ReadweaverProcess, ARecentProjectWhoseFileWentLeavesTheListWhenChosen)
     ASSERT_TRUE(waitForMore(second, "menu \"File\" chose sample.rwp", chosen)) << readFile(second);
     ASSERT_TRUE(programIdleAfter(second, "menu \"File\" chose sample.rwp"));
     // Whatever the opening says of the missing file is answered; then only this run's window stands.
-    const std::string afterChoice = readFile(second).substr(readFile(second).rfind("menu \"File\" chose sample.rwp"));
-    if (afterChoice.find("alert says") != std::string::npos)
+    const std::string said = readFile(second);
+    if (said.find("alert says", said.rfind("menu \"File\" chose sample.rwp")) != std::string::npos) {
         ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
+    }
     EXPECT_EQ(readFile(second).find("shown \"sample.rwp\""), std::string::npos) << "a window opened for the deleted project";
 
     xdotool({"windowactivate", "--sync", window});
