@@ -4,11 +4,13 @@
 #include "Main/Documents/ItemPathMenu.h"
 #include "Main/ContigModel/COriginalData.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/Framework/CBartender.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/ProjectRecords/CDBOriginalData.h"
 #include "Main/SequenceEditor/CGetInfoDoc.h"
 #include "Main/UIExtensions/ColorIndexes.h"
+#include "Main/UIExtensions/ModelBound/LabelMenu.h"
 #include "Platform/Resources.h"
 #include "Platform/UI/Quickdraw.h"
 #include "Platform/UI/Windows.h"
@@ -20,6 +22,8 @@ namespace {
 // The item has no chromatogram data.
 constexpr std::int16_t kNoChromatogram = 10012;
 constexpr short kLabelsId = 2012;
+// Get Info (11201): from here it shows the item's information window.
+constexpr long kShowItemInfo = 11201;
 using Text = CDBOriginalData::Text;
 
 std::string TextOf(CDBOriginalData& record, Text which)
@@ -48,6 +52,74 @@ void CGetAbiInfoDoc::IGetAbiInfoDoc()
     const Rect limits = window_->GetSizeLimits();
     window_->SetSizeLimits(Rect{CGetAbiInfoPane::kHeight, limits.left, CGetAbiInfoPane::kHeight, limits.right});
     window_->ChangeSize(width, CGetAbiInfoPane::kHeight);
+    // The window shows the item's name and label: it follows their changes, and redraws for any
+    // other change but the selection, which it does not show.
+    subscription_ = GetItemWindows().Subscribe(this, [this](std::int32_t code, const ChangeNotice&) {
+        if (code == ChangeCode::kSelection || code == ChangeCode::kClosing || !IsItemAttached())
+            return;
+        if (code == ChangeCode::kRenamed && window_)
+            window_->SetTitleFromCString((kTitlePrefix + GetItem().GetName()).substr(0, 255).c_str());
+        ReloadItem();
+    });
+}
+
+CGetAbiInfoDoc::~CGetAbiInfoDoc()
+{
+    if (subscription_ && IsItemAttached())
+        GetItemWindows().Unsubscribe(subscription_);
+}
+
+void CGetAbiInfoDoc::HandleCommand(long command)
+{
+    if (!IsItemAttached()) {
+        CItemTextDocument::HandleCommand(command);
+        return;
+    }
+    CPersistentAlignment& item = GetItem();
+    switch (command) {
+    case cmdOpenItemEditor: {
+        CDirector* editor = nullptr;
+        (void)item.OpenEditor(nullptr, true, &editor);
+        break;
+    }
+    case kShowItemInfo:
+        GetItemWindows().ShowInfoWindow();
+        break;
+    case cmdShowItemComment: {
+        // The comment window opens beside the icon that stands for the item here.
+        Point corner{0, 0};
+        if (pane_ && window_) {
+            window_->Prepare();
+            corner = Point{pane_->IconRect().top, pane_->IconRect().left};
+            LocalToGlobal(&corner);
+        }
+        GetItemWindows().ShowNotes(corner);
+        break;
+    }
+    default:
+        // An item of the label menu: its text and colour become the item's label, and the
+        // change's notice redraws the pane.
+        if (command < 0 && -command / 65536 == kLabelMenuID) {
+            Str255 text{};
+            std::int16_t colour = 0;
+            if (HandleLabelMenuItem(window_, SInt16(-command % 65536), text, &colour))
+                item.SetLabel(std::string(reinterpret_cast<const char*>(text + 1), text[0]), colour, true);
+            return;
+        }
+        CItemTextDocument::HandleCommand(command);
+        break;
+    }
+}
+
+void CGetAbiInfoDoc::EnableCommands()
+{
+    CItemTextDocument::EnableCommands();
+    if (!gBartender || !IsItemAttached())
+        return;
+    EnableLabelMenu(true);
+    gBartender->EnableCommand(cmdOpenItemEditor);
+    gBartender->EnableCommand(kShowItemInfo);
+    gBartender->EnableCommand(cmdShowItemComment);
 }
 
 Point CGetAbiInfoDoc::NextPlace()
@@ -314,7 +386,17 @@ void CGetAbiInfoPane::Draw(const Rect* area)
 
 void CGetAbiInfoPane::HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when)
 {
-    (void)modifiers, (void)when;
+    (void)when;
+    // The band of the icon, the name and the label stands for the window's title, whose clicks
+    // the window manager keeps: a Command-click there pops up the title's menu under the point.
+    if ((modifiers & cmdKey) && document_ && document_->IsItemAttached() && drawingPoint.v < icon_.bottom + 2 &&
+        !PtInRect(drawingPoint, &icon_)) {
+        Prepare();
+        Point global = drawingPoint;
+        LocalToGlobal(&global);
+        (void)document_->TitleClick(nullptr, global);
+        return;
+    }
     if (gClickCount != 2 || !PtInRect(drawingPoint, &icon_) || !document_ || !document_->IsItemAttached())
         return;
     CDirector* editor = nullptr;

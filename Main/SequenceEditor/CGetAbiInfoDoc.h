@@ -12,7 +12,10 @@
 //
 // The window opens staggered with the item information windows (one count for both). Its title's
 // pop-up lists "Chromatogram Info", "Info" (the item information window) and the item with
-// everything above it. Not here yet: its label menu.
+// everything above it; a Command-click on the name at the top of the pane pops it up too, since
+// the window manager's title bar takes the clicks on the title itself. The window answers the
+// label menu (the choice becomes the item's label), Open (10005), Get Info (11201) and Comments
+// (11202) for its item, and follows the item: a rename retitles it, other changes redraw it.
 #pragma once
 
 #include "Main/Framework/CPane.h"
@@ -31,7 +34,8 @@ public:
     static constexpr SInt16 kLabelRight = 90, kValueLeft = 96;
     CGetAbiInfoPane(CView* enclosure, CGetAbiInfoDoc* document, SInt16 width, SInt16 height);
     void Draw(const Rect* area) override;
-    // A double click on the icon opens the item's editor.
+    // A double click on the icon opens the item's editor; a Command-click on the name band beside
+    // it pops up the window's title menu.
     void HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when) override;
     // Where the icon was drawn last (empty before the first drawing).
     const Rect& IconRect() const { return icon_; }
@@ -56,7 +60,12 @@ public:
     static constexpr const char* kTitlePrefix = "{Chromatogram Info} ";
 
     explicit CGetAbiInfoDoc(CPersistentAlignment& item) : CItemTextDocument(item, false) {}
+    ~CGetAbiInfoDoc() override;
+    // Makes the window and starts following the item's changes. A document never made a window
+    // (the plain-text form alone) follows nothing.
     void IGetAbiInfoDoc();
+    void HandleCommand(long command) override;
+    void EnableCommands() override;
     // The pane draws again with what the item holds now.
     void ReloadItem() override;
     bool TitleClick(EventRecord* event, Point where) override;
@@ -84,4 +93,5 @@ public:
 
 private:
     CGetAbiInfoPane* pane_ = nullptr;
+    std::int32_t subscription_ = 0;
 };

@@ -557,9 +557,18 @@ void CGetInfoPane::Draw(const Rect* area)
 
 void CGetInfoPane::HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when)
 {
-    (void)modifiers, (void)when;
+    (void)when;
     if (!document_ || !document_->IsItemAttached())
         return;
+    // The band of the icon and the name stands for the window's title, whose clicks the window
+    // manager keeps: a Command-click there pops up the title's menu under the point.
+    if ((modifiers & cmdKey) && drawingPoint.v < icon_.bottom + 2 && !PtInRect(drawingPoint, &icon_)) {
+        Prepare();
+        Point global = drawingPoint;
+        LocalToGlobal(&global);
+        (void)document_->TitleClick(nullptr, global);
+        return;
+    }
     if (gClickCount == 2 && PtInRect(drawingPoint, &icon_)) {
         document_->HandleCommand(cmdOpenItemEditor);
         return;

@@ -76,7 +76,8 @@ public:
     CGetInfoPane(CView* enclosure, CGetInfoDoc* document, CPersistentAlignment& item, SInt16 width, SInt16 height);
     void Draw(const Rect* area) override;
     // A double click on the icon opens the item's editor; a click on the triangle, released
-    // inside it, shows or hides the whole source.
+    // inside it, shows or hides the whole source; a Command-click on the name band beside the icon
+    // pops up the window's title menu.
     void HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when) override;
 
     const Rect& IconRect() const { return icon_; }

@@ -9,12 +9,14 @@
 #include "Main/UIExtensions/TextUtilities.h"
 #include "Main/UIExtensions/WindowPlacement.h"
 #include "Platform/DateTimeUtils.h"
+#include "Platform/MacRoman.h"
 #include "Platform/MacMemory.h"
 #include "Platform/PascalStrings.h"
 #include "Platform/Resources.h"
 #include "Platform/TextUtils.h"
 #include "Platform/UI/Quickdraw.h"
 #include "Platform/UI/Responder.h"
+#include "Platform/UI/ScreenTrace.h"
 #include "Platform/UI/TextEdit.h"
 
 #include <algorithm>
@@ -401,6 +403,9 @@ bool AskQuestionWithCheckbox(SInt16 dlogID, WindowPtr parent, bool* boxChecked, 
     auto* box = dynamic_cast<CCheckBox*>(dialog->FindSubviewByID(2));
     if (box)
         box->SetValue(0);
+    // The message lives in the dialog's own text pane, which the screen's trace cannot read.
+    if (!message.empty())
+        Platform::ScreenTraceLine("question says \"" + MacRomanToUTF8(message) + "\"");
     const long result = director->RunModal(okIsDefault ? kQuestionOK : kQuestionCancel);
     *boxChecked = box && box->GetValue() != 0;
     return result == kQuestionOK;

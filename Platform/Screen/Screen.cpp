@@ -15,6 +15,7 @@
 #include "Platform/MacRoman.h"
 #include "Platform/UI/Canvas.h"
 #include "Platform/UI/Dialogs.h"
+#include "Platform/UI/ScreenTrace.h"
 #include "Platform/UI/EventTargets.h"
 #include "Platform/UI/Help.h"
 #include "Platform/UI/MenuColors.h"
@@ -1448,6 +1449,8 @@ ScreenMode StartScreen(int& argc, char** argv, std::string* why)
         return ScreenMode::NoDisplay;
     }
     s.trace = std::getenv("RW_SCREEN_TRACE") != nullptr;
+    if (s.trace)
+        Platform::SetScreenTraceWriter(&ScreenDetail::trace);
     if (const char* shot = std::getenv("RW_SCREENSHOT"); shot && *shot)
         s.screenshotPath = shot;
     // Every window is drawn through QPainter onto an image, so OpenGL is never used; probing for

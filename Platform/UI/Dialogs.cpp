@@ -7,6 +7,7 @@
 #include "Platform/MacRoman.h"
 #include "Platform/PlatformReset.h"
 #include "Platform/UI/Responder.h"
+#include "Platform/UI/ScreenTrace.h"
 #include "Platform/UI/detail/QuickdrawState.h"
 
 #include <algorithm>
@@ -301,6 +302,23 @@ DialogItemIndex runModal(DialogPtr d, const std::string& question, ModalFilterUP
 namespace Platform {
 
 void SetModalUpdateDrawer(ModalUpdateDrawer drawer) { state().updateDrawer = drawer; }
+
+namespace {
+// Outside the resettable state: the writer belongs to the screen, which outlives every reset.
+ScreenTraceWriter& screenTraceWriter()
+{
+    static ScreenTraceWriter writer = nullptr;
+    return writer;
+}
+}  // namespace
+
+void SetScreenTraceWriter(ScreenTraceWriter writer) { screenTraceWriter() = writer; }
+
+void ScreenTraceLine(const std::string& line)
+{
+    if (ScreenTraceWriter writer = screenTraceWriter())
+        writer(line);
+}
 
 bool ParseItemList(const unsigned char* bytes, std::size_t length, std::vector<DialogItemRecord>* items, std::vector<std::string>* texts, std::vector<SInt16>* resourceIDs)
 {

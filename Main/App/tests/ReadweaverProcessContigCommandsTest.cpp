@@ -5,9 +5,12 @@
 // editor closes and every read stands in the project, as the saved file shows. Assemble > Dissolve
 // Contigs over the editor asks first (Escape keeps the contig) and then returns every read; a read
 // that alone bridges two others is removed only past the alert that the contig would be cut apart.
+// The status line then says how many reads went ("1 fragment removed.", "2 fragments removed."),
+// and a question answered with its "Don't show this again" box ticked comes no more.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Platform/Screen/tests/ScreenPixels.h"
 
 #include <algorithm>
 
@@ -54,6 +57,9 @@ TEST_F(ReadweaverContigCommandsProcess, AReadRemovedWithCtrlKThenTheLastButOneDi
     const int asked = occurrences(log_, "shown \"Remove Fragments\"");
     xdotool({"key", "--clearmodifiers", "ctrl+k"});
     ASSERT_TRUE(waitForMore(log_, "shown \"Remove Fragments\"", asked)) << readFile(log_);
+    // Two of three reads removed: the question says the contig goes.
+    EXPECT_TRUE(waitForText(log_, "question says \"You are about to remove 1 sequence fragment(s) from this contig.  This "
+                                  "will dissolve the contig.  Are you sure you really want to do this?\"")) << readFile(log_);
     ASSERT_TRUE(activate(shownWindowNamed("Remove Fragments"), "Remove Fragments"));
     screenshot("contig-commands-3.png");
     xdotool({"key", "Return"});
@@ -89,6 +95,8 @@ TEST_F(ReadweaverContigCommandsProcess, DissolveFromTheAssembleMenuAsksThenRetur
         ASSERT_TRUE(activate(editor, kEditorTitle));
         ASSERT_NO_FATAL_FAILURE(chooseFromMenu(kEditorTitle, "Assemble", "Dissolve Contigs"));
         ASSERT_TRUE(waitForMore(log_, "shown \"Dissolve\"", asked)) << readFile(log_);
+        EXPECT_EQ(occurrences(log_, "question says \"You are about to dissolve this contig assembly.  Are you sure you "
+                                    "really want to do this?\""), asked + 1) << readFile(log_);
         ASSERT_TRUE(activate(shownWindowNamed("Dissolve"), "Dissolve"));
         screenshot(std::string("contig-dissolve-") + (answer[0] == 'E' ? "1" : "2") + ".png");
         xdotool({"key", answer});
@@ -133,6 +141,102 @@ TEST_F(ReadweaverContigCommandsProcess, RemovingTheOnlyBridgeIsWarnedOfAndCancel
     EXPECT_EQ(client({"count", "contigs"}), "1");
     EXPECT_EQ(client({"quit", "discard"}), "");
     expectCleanExit();
+}
+
+class ReadweaverContigRemovalMessage : public ReadweaverContigClickRoad {
+protected:
+    // The status line fills the names column's foot, above the horizontal scroll bar.
+    static constexpr int kStatusTopAboveBottom = 130, kStatusBottomAboveBottom = 18;
+
+    // The status line's dark pixels now, and the column right of the rightmost of them (0 when
+    // the line is blank).
+    std::pair<int, int> statusInk(const std::array<int, 4>& content)
+    {
+        ScreenPixels::XScreen screen;
+        if (!screen.open())
+            return {-1, -1};
+        const int width = kRowsLeft - 4;
+        const ScreenPixels::Area area{content[0], content[1] + content[3] - kStatusTopAboveBottom, width,
+                                      kStatusTopAboveBottom - kStatusBottomAboveBottom};
+        const std::vector<unsigned long> pixels = screen.pixels(area);
+        int dark = 0, right = 0;
+        for (std::size_t at = 0; at < pixels.size(); ++at) {
+            const unsigned long pixel = pixels[at];
+            if (int((pixel >> 16) & 0xFF) + int((pixel >> 8) & 0xFF) + int(pixel & 0xFF) < 3 * 90) {
+                ++dark;
+                right = std::max(right, int(at % std::size_t(width)) + 1);
+            }
+        }
+        return {dark, right};
+    }
+    // How many reads the contig holds now, once the socket has answered after the last input.
+    int readsInContig()
+    {
+        int count = 0;
+        while (count < 10 && client({"get", "name", "fragment", std::to_string(count + 1), "of", "contig", "1"}).rfind("read-", 0) == 0)
+            ++count;
+        return count;
+    }
+    // Waits until the contig holds that many reads; whether it came to that.
+    bool contigComesTo(int reads)
+    {
+        for (int tries = 0; tries < 100; ++tries) {
+            if (readsInContig() == reads)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the socket's polling period
+        }
+        return false;
+    }
+};
+
+// Five reads over one stretch. The fifth clicked and Ctrl+K pressed: the question comes, its
+// "Don't show this again" box is clicked and Return pressed; four reads stay and the status line
+// reads "1 fragment removed.". The third and fourth then clicked (the second with Shift) and
+// Ctrl+K pressed: no question comes, two reads stay, and the status line's words reach further
+// right ("2 fragments removed.", the plural's s). The ticked box is in the preference file at quit.
+TEST_F(ReadweaverContigRemovalMessage, TheStatusCountsRemovedReadsAndATickedBoxEndsTheQuestion)
+{
+    const std::string whole = "ACGTACGTTTGACCAGGTACCATTGCAGGCTAAC";
+    std::vector<PlacedRead> reads;
+    for (int k = 0; k < 5; ++k)
+        reads.push_back({"read-" + std::to_string(k + 1), whole.substr(std::size_t(2 * k), 20), 2 * k});
+    ASSERT_FALSE(openContigProject("contig-removed", reads).empty());
+    const auto content = editorContent();
+    ASSERT_EQ(readsInContig(), 5);
+
+    clickName(5);
+    const int asked = occurrences(log_, "shown \"Remove Fragments\"");
+    xdotool({"key", "--clearmodifiers", "ctrl+k"});
+    ASSERT_TRUE(waitForMore(log_, "shown \"Remove Fragments\"", asked)) << readFile(log_);
+    EXPECT_TRUE(waitForText(log_, "question says \"You are about to remove 1 sequence fragment(s) from this contig.  Are you "
+                                  "sure you really want to do this?\"")) << readFile(log_);
+    ASSERT_TRUE(activate(shownWindowNamed("Remove Fragments"), "Remove Fragments"));
+    // The box (item 2: 10 in, 75 to 91 down).
+    ASSERT_TRUE(clickAndWait("Remove Fragments", 20, 83));
+    screenshot("contig-removed-1.png");
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(windowGone("Remove Fragments")) << readFile(log_);
+    ASSERT_TRUE(contigComesTo(4)) << readFile(log_);
+    // Measured once the new message has stopped blinking and stands.
+    const int oneRight = settledMeasure([&] { return statusInk(content).second; });
+    const int oneDark = statusInk(content).first;
+    screenshot("contig-removed-2.png");
+    EXPECT_GT(oneDark, 20) << "the status line is blank after the removal";
+
+    ASSERT_TRUE(activate(windowNamed(kEditorTitle), kEditorTitle));
+    clickName(3);
+    clickName(4, true);
+    xdotool({"key", "--clearmodifiers", "ctrl+k"});
+    EXPECT_TRUE(contigComesTo(2)) << "the second removal did not happen\n" << readFile(log_);
+    EXPECT_EQ(occurrences(log_, "shown \"Remove Fragments\""), asked + 1) << "the question came although its box was ticked";
+    const int twoRight = settledMeasure([&] { return statusInk(content).second; });
+    screenshot("contig-removed-3.png");
+    EXPECT_GT(twoRight, oneRight + 2) << "the plural message is no wider than the singular one";
+    EXPECT_EQ(client({"get", "name", "fragment", "2", "of", "contig", "1"}), "read-2");
+
+    EXPECT_EQ(eventually({"quit", "discard"}, "", std::chrono::seconds(60)), "") << readFile(log_);
+    expectCleanExit();
+    EXPECT_EQ(preferenceText("DontShowAgainRemoveSelectedSequences"), "1");
 }
 
 } // namespace

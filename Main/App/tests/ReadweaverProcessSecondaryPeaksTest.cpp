@@ -4,7 +4,8 @@
 // from its four traces: its Ns become the bases their peaks show, a base with a second peak its
 // ambiguity code, and no other base moves. Over the contig editor, "Change the selected bases
 // only" ticked keeps the call to the bases selected in the rows; over the trace window the call
-// takes the trace's read, or only the bases selected in its sequence window when asked.
+// takes the trace's read, or only the bases selected in its sequence window when asked. Every
+// time, the question's count ("N bases will be changed.") is the number of bases that then change.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include <set>
@@ -33,6 +34,21 @@ bool SecondaryPeaksCallLike(char before, char after)
     const bool fromN = before == 'N' && std::string("ACGT").find(after) != std::string::npos;
     const bool toAmbiguity = std::string("RYKMSWBDHVN").find(after) != std::string::npos;
     return fromN || toAmbiguity;
+}
+
+// The count of the last question of how many bases will change, as the screen's trace gives its
+// words; -1 when no such question came.
+int SecondaryPeaksAskedCount(const std::string& log)
+{
+    const std::string says = "question says \"";
+    const std::size_t at = log.rfind(says);
+    if (at == std::string::npos)
+        return -1;
+    const std::string words = log.substr(at + says.size(), log.find('\n', at) - at - says.size());
+    const std::size_t count = words.find(" bases will be changed.\"");
+    if (count == std::string::npos || count == 0 || words.find_first_not_of("0123456789") != count)
+        return -1;
+    return std::atoi(words.c_str());
 }
 
 class ReadweaverSecondaryPeaks : public ReadweaverToolProcess {
@@ -109,6 +125,7 @@ TEST_F(ReadweaverSecondaryPeaks, TheDialogsOkCallsTheReadsBasesAgainFromItsTrace
             << "base " << at + 1 << ": " << called[at] << " became " << recalled[at];
     }
     EXPECT_GT(changed, 0) << "no base of the trace was called again";
+    EXPECT_EQ(SecondaryPeaksAskedCount(readFile(log_)), changed) << "the question's count against the bases changed";
     // What was called again is kept as the person's edit: the same choice again changes nothing.
     ASSERT_NO_FATAL_FAILURE(chooseCallSecondaryPeaks());
     xdotool({"key", "Return"});
@@ -118,6 +135,7 @@ TEST_F(ReadweaverSecondaryPeaks, TheDialogsOkCallsTheReadsBasesAgainFromItsTrace
     EXPECT_TRUE(windowGone("Call Secondary Peaks")) << readFile(log_);
     EXPECT_TRUE(programIdleAfter(log_, "shown \"Call Secondary Peaks\""));
     EXPECT_EQ(script(basesOfRead), recalled);
+    EXPECT_EQ(SecondaryPeaksAskedCount(readFile(log_)), 0) << "the question again counts bases to change";
 
     EXPECT_EQ(script({"quit", "discard"}), "");
     expectCleanExit();
@@ -179,6 +197,7 @@ TEST_F(SecondaryPeaksBeside, TheContigEditorsCallKeepsToTheSelectedBasesWhenAske
     const std::set<std::size_t> inStretch = SecondaryPeaksChangedAt(firstBefore, firstAfter);
     ASSERT_FALSE(inStretch.empty()) << "no selected base was called again";
     EXPECT_LE(*inStretch.rbegin() - *inStretch.begin(), std::size_t(kTo - kFrom)) << "a base outside the selection changed";
+    EXPECT_EQ(SecondaryPeaksAskedCount(readFile(log_)), int(inStretch.size())) << "the question's count against the bases changed";
 
     ASSERT_NO_FATAL_FAILURE(callSecondaryPeaksOver(kEditorTitle, "contig-secondary-peaks-2.png", [&] {
         ASSERT_TRUE(clickAndWait(kDialog, kSelectedOnlyH, kSelectedOnlyV));
@@ -192,6 +211,9 @@ TEST_F(SecondaryPeaksBeside, TheContigEditorsCallKeepsToTheSelectedBasesWhenAske
         EXPECT_EQ(everywhere.count(at), 1u) << "base " << at + 1 << " was called in the stretch only";
     EXPECT_GT(everywhere.size(), inStretch.size()) << "the whole read's call changed no base outside the stretch";
     EXPECT_EQ(readOfContig(1), secondAfter) << "both copies end with the same calls";
+    // The whole contig's call counted the second read's changes and the first read's outside the stretch.
+    const std::size_t firstOutside = SecondaryPeaksChangedAt(firstAfter, readOfContig(1)).size();
+    EXPECT_EQ(SecondaryPeaksAskedCount(readFile(log_)), int(everywhere.size() + firstOutside)) << "the question's count against the bases changed";
 }
 
 // The read's trace window opened from its sequence window (Display > Show Chromatogram), after
@@ -246,6 +268,7 @@ TEST_F(SecondaryPeaksOverTheTrace, TheTraceWindowsCallChangesItsRead)
     EXPECT_FALSE(changed.empty()) << "no base of the trace was called again";
     for (const std::size_t at : changed)
         EXPECT_TRUE(SecondaryPeaksCallLike(before_[at], after[at])) << "base " << at + 1 << ": " << before_[at] << " became " << after[at];
+    EXPECT_EQ(SecondaryPeaksAskedCount(readFile(log_)), int(changed.size())) << "the question's count against the bases changed";
 }
 
 // The read's first 40 bases selected in its sequence window with Shift+Right: over the trace window
@@ -271,6 +294,7 @@ TEST_F(SecondaryPeaksOverTheTrace, TheTraceWindowsCallKeepsToTheReadsSelectedBas
     const std::set<std::size_t> changed = SecondaryPeaksChangedAt(before_, after);
     ASSERT_FALSE(changed.empty()) << "no selected base was called again";
     EXPECT_LT(*changed.rbegin(), std::size_t(kSelected)) << "a base past the selection changed";
+    EXPECT_EQ(SecondaryPeaksAskedCount(readFile(log_)), int(changed.size())) << "the question's count against the bases changed";
 }
 
 } // namespace
