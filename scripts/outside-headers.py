@@ -100,8 +100,10 @@ def is_qt(name):
 def left_out(name):
     # X11's headers define None, Status, Bool and the like as macros, and Boost's .ipp files are
     # implementation parts without guards that a file includes exactly once: neither can be read
-    # ahead of a file that did not ask for it.
-    return name.startswith(("X11/", "xcb/")) or name.endswith(".ipp")
+    # ahead of a file that did not ask for it. The benchmark library's header defines a static
+    # object whose initializer calls into the library, which every file reading it ahead would then
+    # have to link.
+    return name.startswith(("X11/", "xcb/")) or name.endswith(".ipp") or name.startswith("benchmark/")
 
 
 def outside_headers(root, files):
