@@ -103,9 +103,11 @@ int main(int argc, char** argv)
     XDestroyImage(image);
     XCloseDisplay(display);
 
+    // zlib's fastest level: the roads keep a picture at many of their steps, and the default level
+    // took about two and a half times the processor for a file a quarter smaller.
     uLongf packedSize = compressBound(uLong(rows.size()));
     std::vector<unsigned char> packed(packedSize);
-    if (compress2(packed.data(), &packedSize, rows.data(), uLong(rows.size()), 6) != Z_OK) {
+    if (compress2(packed.data(), &packedSize, rows.data(), uLong(rows.size()), Z_BEST_SPEED) != Z_OK) {
         std::fprintf(stderr, "rwrootshot: could not compress the picture\n");
         return 1;
     }

@@ -43,6 +43,7 @@
 #include <QIcon>
 #include <QHelpEvent>
 #include <QImage>
+#include <QImageWriter>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QMenu>
@@ -1535,6 +1536,22 @@ void SetEndRequestHandler(EndRequestHandler handler)
         removeEndSignals();
 }
 
+namespace {
+
+// A picture is written as a PNG packed at zlib's fastest level: the process tests ask for pictures
+// all along their roads, and Qt's default level took about two and a half times the processor for
+// a file a fifth smaller. The pixels are the same at any level. Qt's PNG writer takes the level
+// from the quality, 85 being level 1 (its compression setting counts from 0 to 100, where 1 is no
+// packing at all: files of megabytes).
+bool writeScreenshotPicture(const QImage& picture, const std::string& path)
+{
+    QImageWriter writer(QString::fromStdString(path), "PNG");
+    writer.setQuality(85);
+    return writer.write(picture);
+}
+
+}  // namespace
+
 bool WriteScreenshot(const std::string& path)
 {
     ScreenState& s = screenState();
@@ -1553,7 +1570,7 @@ bool WriteScreenshot(const std::string& path)
             QPixmap shot = covered.isEmpty() ? primary->grabWindow(0)
                                              : primary->grabWindow(0, covered.x(), covered.y(), covered.width(), covered.height());
             if (!shot.isNull())
-                return shot.save(QString::fromStdString(path), "PNG");
+                return writeScreenshotPicture(shot.toImage(), path);
         }
     }
     // Unseen: the visible windows side by side, each as it would look.
@@ -1579,7 +1596,7 @@ bool WriteScreenshot(const std::string& path)
         x += p.width() + 8;
     }
     painter.end();
-    return sheet.save(QString::fromStdString(path), "PNG");
+    return writeScreenshotPicture(sheet, path);
 }
 
 }  // namespace Platform

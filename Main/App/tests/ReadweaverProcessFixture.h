@@ -11,6 +11,7 @@
 #include "Main/ProjectRecords/CProjectFactory.h"
 #include "Platform/Files.h"
 
+#include "Main/App/tests/XServerQuestions.h"
 #include "Main/Framework/tests/ScriptingHelpers.h"
 #include "Platform/Screen/tests/ProcessDriver.h"
 #include "Platform/UI/AppleEventSocket.h"
@@ -25,6 +26,7 @@
 #include <fstream>
 #include <iterator>
 #include <future>
+#include <optional>
 #include <functional>
 #include <cstdlib>
 #include <cstring>
@@ -419,9 +421,10 @@ protected:
     {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         std::string found;
+        SpawnedLookPauses pauses;
         while ((found = firstWindowNumber(run({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", wholeTitlePattern(title)}))).empty()
                && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(50ms);
+            pauses.pause();
         return found;
     }
 
@@ -694,24 +697,10 @@ protected:
         for (std::string window; std::getline(windows, window);) {
             if (window.empty() || !std::all_of(window.begin(), window.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
                 continue;
-            int x = 0, y = 0;
-            bool placed = false;
-            std::istringstream fields(run({"/usr/bin/xdotool", "getwindowgeometry", "--shell", window}));
-            for (std::string field; std::getline(fields, field);) {
-                if (field.rfind("X=", 0) == 0)
-                    x = std::atoi(field.c_str() + 2), placed = true;
-                else if (field.rfind("Y=", 0) == 0)
-                    y = std::atoi(field.c_str() + 2);
-            }
-            // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
-            const std::string extents = run({"/usr/bin/xprop", "-id", window, "_NET_FRAME_EXTENTS"});
-            const std::size_t equals = extents.find(" = ");
-            int frameLeft = 0, frameRight = 0, frameTop = 0;
-            char comma = 0;
-            std::istringstream numbers(equals == std::string::npos ? std::string() : extents.substr(equals + 3));
-            if (!(numbers >> frameLeft >> comma >> frameRight >> comma >> frameTop))
-                continue;
-            if (placed && x - frameLeft == left && y - frameTop == barTop)
+            // The frame's extents are left, right, top, bottom.
+            const std::optional<std::pair<int, int>> place = XServerQuestions::windowPlace(window);
+            const std::optional<std::array<long, 4>> frame = XServerQuestions::frameExtents(window);
+            if (place && frame && place->first - (*frame)[0] == left && place->second - (*frame)[2] == barTop)
                 return true;
         }
         return false;
@@ -1091,18 +1080,19 @@ protected:
     bool windowGoneMatching(const std::string& pattern)
     {
         const auto deadline = std::chrono::steady_clock::now() + 10s;
+        SpawnedLookPauses pauses;
         do {
             int status = -1;
             if (run({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", pattern}, &status).empty())
                 return true;
-            std::this_thread::sleep_for(50ms);
+            pauses.pause();
         } while (std::chrono::steady_clock::now() < deadline);
         return false;
     }
 
     // The program's alert that the X server shows, or empty: the program's one shown window whose
     // own name is empty (Qt gives it the program's name as its desktop name, which xdotool matches,
-    // so the name is read with xprop).
+    // so the own name is asked of the X server).
     std::string alertOnScreen()
     {
         int status = -1;
@@ -1110,11 +1100,7 @@ protected:
         for (std::string window; std::getline(windows, window);) {
             if (window.empty() || !std::all_of(window.begin(), window.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
                 continue;
-            std::string name = run({"/usr/bin/xprop", "-id", window, "WM_NAME"});
-            while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back())))
-                name.pop_back();
-            // "WM_NAME(STRING) = " when empty, "WM_NAME(STRING) = \"Untitled Project\"" when not.
-            if (name.size() >= 2 && (name.back() == '=' || name.compare(name.size() - 2, 2, "\"\"") == 0))
+            if (XServerQuestions::nameIsEmpty(window))
                 return window;
         }
         return {};
@@ -1137,10 +1123,11 @@ protected:
     bool alertGone(const std::string& alert)
     {
         const auto deadline = std::chrono::steady_clock::now() + 10s;
+        SpawnedLookPauses pauses;
         while (stillShown(alert)) {
             if (std::chrono::steady_clock::now() >= deadline)
                 return false;
-            std::this_thread::sleep_for(50ms);
+            pauses.pause();
         }
         return true;
     }
@@ -1151,8 +1138,9 @@ protected:
     std::string alertActivated()
     {
         std::string alert;
+        SpawnedLookPauses pauses;
         for (const auto shows = std::chrono::steady_clock::now() + 10s; (alert = alertOnScreen()).empty() && std::chrono::steady_clock::now() < shows;)
-            std::this_thread::sleep_for(kLookPeriod);
+            pauses.pause();
         if (alert.empty()) {
             ADD_FAILURE() << "waited 10 s for an alert on the screen\n" << readFile(log_);
             return {};
@@ -1168,8 +1156,9 @@ protected:
     {
         std::string alert;
         const auto deadline = std::chrono::steady_clock::now() + 10s;
+        SpawnedLookPauses pauses;
         while ((alert = alertOnScreen()).empty() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(100ms);
+            pauses.pause();
         ASSERT_FALSE(alert.empty()) << "no alert on the screen\n" << readFile(log_);
         for (int attempt = 0; attempt < 3; ++attempt) {
             // Not xdotool(): the alert may go between the look and the activation.
@@ -1239,8 +1228,7 @@ protected:
     // motion, so a move to where the pointer already was sat out its whole timeout (16 s).
     void pointerTo(int x, int y)
     {
-        const std::string here = run({"/usr/bin/xdotool", "getmouselocation"});
-        if (here.rfind("x:" + std::to_string(x) + " y:" + std::to_string(y) + " ", 0) == 0)
+        if (XServerQuestions::pointerPlace() == std::optional<std::pair<int, int>>(std::pair{x, y}))
             return;
         xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y)});
     }
@@ -1518,8 +1506,9 @@ protected:
             return {};
         (void)client({"count", "fragments"});
         const auto deadline = std::chrono::steady_clock::now() + 10s;
+        SpawnedLookPauses pauses;
         while (firstWindowNumber(run({"/usr/bin/xdotool", "getactivewindow"})) != window && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(50ms);
+            pauses.pause();
         return window;
     }
 

@@ -134,6 +134,24 @@ inline std::string readFile(const fs::path& path)
 // files are a program's log, small to read).
 inline constexpr std::chrono::milliseconds kLookPeriod{20};
 
+// The pauses between the looks of a wait whose every look starts a process (xdotool asked which
+// windows show): the first looks come as soon as a log's, later ones further apart, up to a fifth
+// of a second. On a loaded machine a window takes seconds to come or go, and a process every 20 or
+// 50 ms meanwhile (and the X server answering each) took more of the processors than the program
+// being waited for.
+class SpawnedLookPauses {
+public:
+    void pause()
+    {
+        std::this_thread::sleep_for(next_);
+        next_ = std::min<std::chrono::milliseconds>(next_ * 3 / 2, kSlowest);
+    }
+
+private:
+    static constexpr std::chrono::milliseconds kSlowest{200};
+    std::chrono::milliseconds next_{20};
+};
+
 // Waits until the file holds the text; false after the limit.
 inline bool waitForText(const fs::path& path, const std::string& text, std::chrono::milliseconds limit = 30s)
 {
