@@ -97,15 +97,9 @@ void CGetAbiInfoDoc::HandleCommand(long command)
         break;
     }
     default:
-        // An item of the label menu: its text and colour become the item's label, and the
-        // change's notice redraws the pane.
-        if (command < 0 && -command / 65536 == kLabelMenuID) {
-            Str255 text{};
-            std::int16_t colour = 0;
-            if (HandleLabelMenuItem(window_, SInt16(-command % 65536), text, &colour))
-                item.SetLabel(std::string(reinterpret_cast<const char*>(text + 1), text[0]), colour, true);
+        // The label change's notice redraws the pane.
+        if (LabelInfoItemFromMenu(window_, command, item))
             return;
-        }
         CItemTextDocument::HandleCommand(command);
         break;
     }

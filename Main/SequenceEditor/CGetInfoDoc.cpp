@@ -101,6 +101,17 @@ bool IsInfoReference(CPersistentAlignment& item) { return item.IsReferenceOnly()
 
 // ---- placement
 
+bool LabelInfoItemFromMenu(CWindow* window, long command, CPersistentAlignment& item)
+{
+    if (command >= 0 || -command / 65536 != kLabelMenuID)
+        return false;
+    Str255 text{};
+    std::int16_t colour = 0;
+    if (HandleLabelMenuItem(window, SInt16(-command % 65536), text, &colour))
+        item.SetLabel(std::string(reinterpret_cast<const char*>(text + 1), text[0]), colour, true);
+    return true;
+}
+
 int& InfoWindowStaggerCount()
 {
     static int count = 0;
@@ -415,12 +426,7 @@ void CGetInfoDoc::HandleCommand(long command)
         break;
     }
     default:
-        // An item of the label menu: its text and colour become the item's label.
-        if (command < 0 && -command / 65536 == kLabelMenuID) {
-            Str255 text{};
-            std::int16_t colour = 0;
-            if (HandleLabelMenuItem(window_, SInt16(-command % 65536), text, &colour))
-                item.SetLabel(std::string(reinterpret_cast<const char*>(text + 1), text[0]), colour, true);
+        if (LabelInfoItemFromMenu(window_, command, item)) {
             if (pane_)
                 pane_->InvalidateFrame();
             return;

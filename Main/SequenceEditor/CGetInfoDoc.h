@@ -34,6 +34,7 @@
 class CButton;
 class CDialogText;
 class CPersistentAlignment;
+class CWindow;
 
 inline constexpr SInt16 kGetInfoDialogID = 901;
 inline constexpr SInt16 kChromatogramInfoButtonID = 2300;
@@ -48,6 +49,10 @@ void SetCommentKeyAction(CommentKeyAction action);
 // Stores the comment of every open item information window that differs from its item's notes;
 // the project window runs it before it asks whether to save, so that a typed comment is saved.
 void CommitOpenInfoComments();
+
+// A command of the label menu chosen in either kind of information window: its text and colour
+// become the item's label. False for any other command.
+bool LabelInfoItemFromMenu(CWindow* window, long command, CPersistentAlignment& item);
 
 // The count of information windows opened since the last reset, shared by both kinds.
 int& InfoWindowStaggerCount();
