@@ -809,16 +809,25 @@ TEST_F(ReadweaverTraceWindow, TheChromatogramWindowNamesItsReadsAndWorksAsTheEdi
         return runs;
     };
     {
-        const ScreenArea panes = grab();
-        for (int pane = 0; pane < 2; ++pane) {
-            const int paneTop = pane * rowHeight_;
-            // The header line: text about the pane's middle, in the top 10 pixels.
+        // The header line: text about the pane's middle, in the top 10 pixels.
+        const auto headerInk = [&](const ScreenArea& panes, int pane) {
             int header = 0;
-            for (int y = paneTop + 1; y < paneTop + 10; ++y)
+            for (int y = pane * rowHeight_ + 1; y < pane * rowHeight_ + 10; ++y)
                 for (int x = panes.width / 2 - 40; x < panes.width / 2 + 40; ++x)
                     header += dark(panes.at(x, y));
-            EXPECT_GT(header, 20) << "pane " << pane + 1 << " names no read";
+            return header;
+        };
+        // The window is mapped before its panes have drawn: on a busy machine the first look can
+        // find them blank.
+        ScreenArea panes = grab();
+        for (int tries = 0; tries < 30; ++tries) {
+            if (headerInk(panes, 0) > 20 && headerInk(panes, 1) > 20 && longestRun(panes, 1, 13, 20) > 60)
+                break;
+            std::this_thread::sleep_for(200ms);
+            panes = grab();
         }
+        for (int pane = 0; pane < 2; ++pane)
+            EXPECT_GT(headerInk(panes, pane), 20) << "pane " << pane + 1 << " names no read";
         // The editor selects eight bases of the second read only.
         EXPECT_LT(longestRun(panes, 0, 13, 20), 10) << "the first pane shows bases selected";
         EXPECT_GT(longestRun(panes, 1, 13, 20), 60) << "the second pane shows no selected bases";
