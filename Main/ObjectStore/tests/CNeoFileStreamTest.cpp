@@ -1217,6 +1217,105 @@ INSTANTIATE_TEST_SUITE_P(
                          0, 0, 2000, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A few hundred bytes written into a page out of the cache (a spilled index leaf), gone to the
+// file and let go of by the read cache, are kept apart and read back without a read of the file.
+// What is kept must give way to what the stream holds newer: a write over part of them, a
+// rollback of the spill, a cut across them; a commit leaves them as the file holds them.
+struct KeptPieceCase {
+    const char* name;
+    void (*change)(CNeoFileStream& stream, NeoMark page);  // after the piece went out, or null
+    int32_t (*expected)(NeoMark offset);  // the word at an offset from the first pattern page
+    bool counted;                          // the piece must come without a read of the file
+};
+
+constexpr NeoMark kKeptPieceAt = CNeoFileStream::kPageSize + 1000;  // from the first pattern page
+constexpr NeoMark kKeptPieceBytes = 200;
+constexpr int32_t kKeptPieceRewritten = 0x5EED5EED;
+
+int32_t KeptPieceWord(NeoMark offset)
+{
+    return offset >= kKeptPieceAt && offset < kKeptPieceAt + kKeptPieceBytes ? ~UnreadPagePattern(offset)
+                                                                             : UnreadPagePattern(offset);
+}
+
+// Writes a word into each of `pages` pages from the ninth after the first pattern page on: under
+// a budget of 40,000 bytes the stream holds four changed pages and sixteen clean ones, so the pages
+// written before go to the file and leave the cache.
+void SpillAndThin(CNeoFileStream& stream, NeoMark page, NeoMark pages)
+{
+    for (NeoMark i = 0; i < pages; ++i) {
+        stream.SetMark(page + (8 + i) * CNeoFileStream::kPageSize);
+        stream.WriteLong(static_cast<int32_t>(i));
+    }
+}
+
+class CNeoFileStreamKeptPieceTest : public CNeoFileStreamTest, public testing::WithParamInterface<KeptPieceCase> {};
+
+TEST_P(CNeoFileStreamKeptPieceTest, ReadsWhatTheStreamHoldsNewest)
+{
+    const std::string path = fFolder.File("kept-piece.rwp");
+    NeoMark page = 0;
+    ASSERT_NO_FATAL_FAILURE(WritePatternPages(path, 3, page));
+    const size_t savedBudget = NeoGetMemoryBudget();
+    struct BudgetBack {
+        size_t budget;
+        ~BudgetBack() { NeoSetMemoryBudget(budget); }
+    } budgetBack{savedBudget};
+    NeoSetMemoryBudget(40000);
+    LoggingFileSystem logging(CNeoFileStream::JournalPath(path));
+    InstalledFileSystem installed(&logging);
+    CNeoDatabase database;  // opened again: no page is in the cache
+    database.SetFilePath(path);
+    ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, false), 0);
+    CNeoFileStream& stream = *database.GetStream();
+    stream.SetMark(page + kKeptPieceAt);
+    for (NeoMark offset = kKeptPieceAt; offset < kKeptPieceAt + kKeptPieceBytes; offset += 4)
+        stream.WriteLong(~UnreadPagePattern(offset));
+    SpillAndThin(stream, page, 40);
+    const KeptPieceCase& which = GetParam();
+    if (which.change != nullptr)
+        which.change(stream, page);
+    // As a node is read: from its mark, with the bytes after it asked for, then a few at a time.
+    const size_t readsBefore = logging.reads;
+    stream.FillReadBuffer(page + kKeptPieceAt, CNeoFileStream::kReadAheadBytes);
+    for (NeoMark offset = kKeptPieceAt; offset < kKeptPieceAt + kKeptPieceBytes; offset += 4)
+        ASSERT_EQ(stream.ReadLong(), which.expected(offset)) << "offset " << offset;
+    if (which.counted) {
+        EXPECT_EQ(logging.reads - readsBefore, 0u);
+    }
+    // The bytes around the piece, and the piece again word by word.
+    for (NeoMark offset = kKeptPieceAt - 100; offset < kKeptPieceAt + kKeptPieceBytes + 100; offset += 4) {
+        stream.FillReadBuffer(page + offset, 0);
+        ASSERT_EQ(stream.ReadLong(), which.expected(offset)) << "offset " << offset;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pieces, CNeoFileStreamKeptPieceTest,
+    testing::Values(
+        KeptPieceCase{"Spilled", nullptr, KeptPieceWord, true},
+        KeptPieceCase{"Committed", [](CNeoFileStream& stream, NeoMark) { stream.Flush(true); }, KeptPieceWord, true},
+        // The page comes into the cache for the write, and its first word goes out alone.
+        KeptPieceCase{"WrittenAgainInPartAndSpilled",
+                      [](CNeoFileStream& stream, NeoMark page) {
+                          stream.SetMark(page + kKeptPieceAt);
+                          stream.WriteLong(kKeptPieceRewritten);
+                          SpillAndThin(stream, page, 40);
+                      },
+                      [](NeoMark offset) { return offset == kKeptPieceAt ? kKeptPieceRewritten : KeptPieceWord(offset); },
+                      false},
+        KeptPieceCase{"RolledBack", [](CNeoFileStream& stream, NeoMark) { stream.Rollback(); }, UnreadPagePattern,
+                      false},
+        KeptPieceCase{"CutAcrossAndGrownAgain",
+                      [](CNeoFileStream& stream, NeoMark page) {
+                          const NeoMark length = stream.GetPhysicalLength();
+                          stream.SetLength(page + kKeptPieceAt + 100, true);
+                          stream.SetLength(length, true);
+                      },
+                      [](NeoMark offset) { return offset >= kKeptPieceAt + 100 ? int32_t(0) : KeptPieceWord(offset); },
+                      false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(CNeoFileStreamTest, AClosedStreamReportsA256BytePhysicalLength)
 {
     CNeoFileStream stream(nullptr);
