@@ -704,6 +704,7 @@ void CNeoFileStream::ClearFragments()
 {
     if (fFragmentTable && fFragmentCount != 0)
         std::fill_n(fFragmentTable.get(), kFragmentSlots, FragmentSlot{});
+    fHasFragment.clear();
     fFragmentCount = 0;
     fFragmentHead = fFragmentTail = 0;
 }
@@ -753,6 +754,9 @@ void CNeoFileStream::KeepFragment(uint32_t pageNumber, const Page& page)
         if (fFragmentTable[slot].pageNumber1 == 0) {
             fFragmentTable[slot] = FragmentSlot{pageNumber + 1, 0, fFragmentHead};
             ++fFragmentCount;
+            if (pageNumber / 64 >= fHasFragment.size())
+                fHasFragment.resize(std::max<size_t>(pageNumber / 64 + 1, fHasFragment.size() * 2));
+            fHasFragment[pageNumber / 64] |= uint64_t(1) << (pageNumber % 64);
             break;
         }
     }
@@ -803,6 +807,7 @@ void CNeoFileStream::EraseFragmentSlot(uint32_t pageNumber)
     }
     fFragmentTable[hole] = FragmentSlot{};
     --fFragmentCount;
+    fHasFragment[pageNumber / 64] &= ~(uint64_t(1) << (pageNumber % 64));
 }
 
 size_t CNeoFileStream::ReadFragments(uint64_t position, unsigned char* out, size_t count)
@@ -812,7 +817,7 @@ size_t CNeoFileStream::ReadFragments(uint64_t position, unsigned char* out, size
         const uint64_t at = position + done;
         const auto pageNumber = static_cast<uint32_t>(at / kPageSize);
         const auto offset = static_cast<size_t>(at % kPageSize);
-        if (IsCached(pageNumber))
+        if (IsCached(pageNumber) || !HasFragment(pageNumber))
             break;
         const FragmentSlot* found = nullptr;
         for (uint32_t slot = FragmentSlotOf(pageNumber); fFragmentTable[slot].pageNumber1 != 0;

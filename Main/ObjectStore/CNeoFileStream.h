@@ -286,8 +286,13 @@ private:
     void KeepFragment(uint32_t pageNumber, const Page& page);
     void DropFragment(uint32_t pageNumber)
     {
-        if (fFragmentCount != 0)
+        if (HasFragment(pageNumber))
             EraseFragmentSlot(pageNumber);
+    }
+    // Whether a piece of the page is kept, without looking in the table (see fHasFragment).
+    bool HasFragment(uint32_t pageNumber) const
+    {
+        return pageNumber / 64 < fHasFragment.size() && (fHasFragment[pageNumber / 64] >> (pageNumber % 64) & 1) != 0;
     }
     void EraseFragmentSlot(uint32_t pageNumber);
     void ClearFragments();
@@ -405,6 +410,10 @@ private:
     uint64_t fFragmentHead = 0;  // bytes ever put into the ring
     uint64_t fFragmentTail = 0;  // where the oldest piece kept begins
     size_t fFragmentCount = 0;   // slots taken
+    // A bit for every page with a piece in the table: nearly every page coming into the cache and
+    // nine in ten nodes read have none, and asking the table for each took as long as the reads
+    // the pieces saved.
+    std::vector<uint64_t> fHasFragment;
     uint64_t fDurableSize = 0;   // file size of the last durable version (the journal's)
     uint64_t fDiskSize = 0;      // file size on disk now
     uint64_t fReadableSize = 0;  // disk bytes below this still hold the stream's content
