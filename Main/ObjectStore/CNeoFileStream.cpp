@@ -84,20 +84,6 @@ size_t DirtyPageLimit()
     return std::clamp(NeoGetMemoryBudget() / 16 / CNeoFileStream::kPageSize, kLeast, kMost);
 }
 
-// The ring of pieces of written pages (see CNeoFileStream::fFragments): a sixteenth of the
-// memory budget, within 64 KiB and 8 MiB, in eights.
-size_t FragmentRingBytes()
-{
-    const size_t bytes = std::clamp<size_t>(NeoGetMemoryBudget() / 16, 64 * 1024, 8 << 20);
-    return bytes - bytes % 8;
-}
-
-// A piece's place in the ring: its header and bytes, in eights.
-size_t FragmentRingLength(size_t headerBytes, size_t count)
-{
-    return (headerBytes + count + 7) & ~size_t(7);
-}
-
 void PutBig32(unsigned char* bytes, uint32_t value)
 {
     bytes[0] = static_cast<unsigned char>(value >> 24);
@@ -356,7 +342,6 @@ void CNeoFileStream::PlayBackHotJournal()
         return;
     // Throws, keeping the journal, while the file still cannot be written.
     DropReadAhead();
-    ClearFragments();  // the file goes back to its durable version
     RecoverJournal(fPath, fFile.get());
     fHotJournal = false;
     uint64_t size = 0;
@@ -369,8 +354,6 @@ void CNeoFileStream::RestoreDurableVersion()
 {
     if (!fFile || fReadOnly || !fJournalOnDisk)
         return;  // the file was not touched: the cache still holds every pending change
-    // Pieces kept of pages spilled this round hold bytes the file is about to lose.
-    ClearFragments();
     // 1. Every page the file may hold in its new form (journaled before being overwritten, or past
     // the durable end) comes into the cache as a pending page. A page that is cached already holds
     // its newest bytes; one that was spilled and dropped is read back from the file.
@@ -438,10 +421,8 @@ void CNeoFileStream::SetLength(NeoMark length, bool physical)
     if (fFile && fReadOnly)
         throw CException(wrPermErr);
     DropReadAhead();
-    if (length < fPhysicalLength) {
+    if (length < fPhysicalLength)
         ClearNodeEnds();  // what lay past the cut reads as zeros now
-        ClearFragments();
-    }
     // A partial page across or past the cut takes the disk's bytes while the disk still holds them.
     for (auto entry = fPages.lower_bound(static_cast<uint32_t>(length / kPageSize)); entry != fPages.end(); ++entry)
         if (entry->second.partial)
@@ -490,13 +471,6 @@ void CNeoFileStream::FillReadBuffer(NeoMark position, size_t count)
         }
     }
     DropReadAhead();
-    if (to > from && fFragmentCount != 0) {
-        if (const size_t kept = ReadFragments(from, fAhead, static_cast<size_t>(to - from)); kept != 0) {
-            fAheadFrom = from;
-            fAheadTo = from + kept;
-            return;
-        }
-    }
     if (to > from && fFile->Read(from, fAhead, static_cast<size_t>(to - from)) == noErr) {
         fAheadFrom = from;
         fAheadTo = to;
@@ -541,7 +515,6 @@ CNeoFileStream::Page CNeoFileStream::MakePage()
 CNeoFileStream::Page& CNeoFileStream::AddPage(uint32_t pageNumber, Page&& page)
 {
     DropReadAhead();
-    DropFragment(pageNumber);
     Page& added = fPages.emplace(pageNumber, std::move(page)).first->second;
     if (pageNumber / 64 >= fCached.size())
         fCached.resize(std::max<size_t>(pageNumber / 64 + 1, fCached.size() * 2));
@@ -695,152 +668,6 @@ void CNeoFileStream::ClearPages()
     DropReadAhead();
     fSpareBytes.clear();
     ClearNodeEnds();
-    ClearFragments();
-    fFragments.reset();
-    fFragmentTable.reset();
-}
-
-void CNeoFileStream::ClearFragments()
-{
-    if (fFragmentTable && fFragmentCount != 0)
-        std::fill_n(fFragmentTable.get(), kFragmentSlots, FragmentSlot{});
-    fHasFragment.clear();
-    fFragmentCount = 0;
-    fFragmentHead = fFragmentTail = 0;
-}
-
-void CNeoFileStream::KeepFragment(uint32_t pageNumber, const Page& page)
-{
-    // Only a clean page written out holds what the disk holds; one only read may be a part of a
-    // page read ahead of its use, and its bytes would push out pieces a search wants.
-    if (!page.written || page.dirty)
-        return;
-    const uint64_t pageStart = uint64_t(pageNumber) * kPageSize;
-    if (pageStart >= fReadableSize)
-        return;
-    const size_t from = page.partial ? page.validFrom : 0;
-    const size_t to = static_cast<size_t>(
-        std::min<uint64_t>(page.partial ? page.validTo : kPageSize, fReadableSize - pageStart));
-    if (to <= from || to - from > kMostFragmentBytes)
-        return;
-    if (!fFragments) {
-        fFragmentRingBytes = FragmentRingBytes();
-        fFragments = std::make_unique_for_overwrite<unsigned char[]>(fFragmentRingBytes);
-        fFragmentTable = std::make_unique<FragmentSlot[]>(kFragmentSlots);
-        fFragmentCount = 0;
-        fFragmentHead = fFragmentTail = 0;
-    }
-    DropFragment(pageNumber);
-    const size_t ring = fFragmentRingBytes;
-    const size_t length = FragmentRingLength(sizeof(FragmentHeader), to - from);
-    // A piece never wraps: the rest of the ring is left unused, marked by a header of its own
-    // (there are always eight bytes for it, as every piece takes a multiple of eight).
-    if (fFragmentHead % ring + length > ring) {
-        const size_t rest = ring - fFragmentHead % ring;
-        while (fFragmentHead + rest - fFragmentTail > ring && fFragmentTail != fFragmentHead)
-            DropOldestFragment();
-        const FragmentHeader end{kNoFragmentPage, 0, 0};
-        std::memcpy(fFragments.get() + fFragmentHead % ring, &end, sizeof end);
-        fFragmentHead += rest;
-    }
-    while ((fFragmentHead + length - fFragmentTail > ring || fFragmentCount >= kFragmentSlots / 4 * 3) &&
-           fFragmentTail != fFragmentHead)
-        DropOldestFragment();
-    unsigned char* at = fFragments.get() + fFragmentHead % ring;
-    const FragmentHeader header{pageNumber, static_cast<uint16_t>(from), static_cast<uint16_t>(to)};
-    std::memcpy(at, &header, sizeof header);
-    std::memcpy(at + sizeof header, page.bytes.get() + from, to - from);
-    for (uint32_t slot = FragmentSlotOf(pageNumber);; slot = (slot + 1) & (kFragmentSlots - 1)) {
-        if (fFragmentTable[slot].pageNumber1 == 0) {
-            fFragmentTable[slot] = FragmentSlot{pageNumber + 1, 0, fFragmentHead};
-            ++fFragmentCount;
-            if (pageNumber / 64 >= fHasFragment.size())
-                fHasFragment.resize(std::max<size_t>(pageNumber / 64 + 1, fHasFragment.size() * 2));
-            fHasFragment[pageNumber / 64] |= uint64_t(1) << (pageNumber % 64);
-            break;
-        }
-    }
-    fFragmentHead += length;
-}
-
-void CNeoFileStream::DropOldestFragment()
-{
-    if (fFragmentTail == fFragmentHead)
-        return;
-    const size_t ring = fFragmentRingBytes;
-    FragmentHeader header;
-    std::memcpy(&header, fFragments.get() + fFragmentTail % ring, sizeof header);
-    if (header.pageNumber == kNoFragmentPage) {
-        fFragmentTail += ring - fFragmentTail % ring;
-        return;
-    }
-    const uint64_t at = fFragmentTail;
-    fFragmentTail += FragmentRingLength(sizeof header, size_t(header.to - header.from));
-    // The page's slot names a newer piece, or none, when the page came into the cache since.
-    for (uint32_t slot = FragmentSlotOf(header.pageNumber); fFragmentTable[slot].pageNumber1 != 0;
-         slot = (slot + 1) & (kFragmentSlots - 1)) {
-        if (fFragmentTable[slot].pageNumber1 == header.pageNumber + 1) {
-            if (fFragmentTable[slot].at == at)
-                EraseFragmentSlot(header.pageNumber);
-            return;
-        }
-    }
-}
-
-void CNeoFileStream::EraseFragmentSlot(uint32_t pageNumber)
-{
-    constexpr uint32_t mask = kFragmentSlots - 1;
-    uint32_t hole = FragmentSlotOf(pageNumber);
-    while (fFragmentTable[hole].pageNumber1 != pageNumber + 1) {
-        if (fFragmentTable[hole].pageNumber1 == 0)
-            return;
-        hole = (hole + 1) & mask;
-    }
-    // Later slots of the same run move back into the hole unless their own slot lies after it.
-    for (uint32_t next = (hole + 1) & mask; fFragmentTable[next].pageNumber1 != 0; next = (next + 1) & mask) {
-        const uint32_t home = FragmentSlotOf(fFragmentTable[next].pageNumber1 - 1);
-        const bool stays = hole <= next ? hole < home && home <= next : hole < home || home <= next;
-        if (!stays) {
-            fFragmentTable[hole] = fFragmentTable[next];
-            hole = next;
-        }
-    }
-    fFragmentTable[hole] = FragmentSlot{};
-    --fFragmentCount;
-    fHasFragment[pageNumber / 64] &= ~(uint64_t(1) << (pageNumber % 64));
-}
-
-size_t CNeoFileStream::ReadFragments(uint64_t position, unsigned char* out, size_t count)
-{
-    size_t done = 0;
-    while (done < count && fFragmentCount != 0) {
-        const uint64_t at = position + done;
-        const auto pageNumber = static_cast<uint32_t>(at / kPageSize);
-        const auto offset = static_cast<size_t>(at % kPageSize);
-        if (IsCached(pageNumber) || !HasFragment(pageNumber))
-            break;
-        const FragmentSlot* found = nullptr;
-        for (uint32_t slot = FragmentSlotOf(pageNumber); fFragmentTable[slot].pageNumber1 != 0;
-             slot = (slot + 1) & (kFragmentSlots - 1)) {
-            if (fFragmentTable[slot].pageNumber1 == pageNumber + 1) {
-                found = &fFragmentTable[slot];
-                break;
-            }
-        }
-        if (found == nullptr)
-            break;
-        const unsigned char* piece = fFragments.get() + found->at % fFragmentRingBytes;
-        FragmentHeader header;
-        std::memcpy(&header, piece, sizeof header);
-        if (offset < header.from || offset >= header.to)
-            break;
-        const size_t take = std::min(count - done, size_t(header.to) - offset);
-        std::memcpy(out + done, piece + sizeof header + (offset - header.from), take);
-        done += take;
-        if (offset + take < kPageSize)
-            break;
-    }
-    return done;
 }
 
 void CNeoFileStream::ClearNodeEnds()
@@ -955,21 +782,13 @@ void CNeoFileStream::DropCleanPages()
             page.used = false;
             ++entry;
         } else {
-            KeepFragment(entry->first, page);
             entry = ErasePage(entry);
             ++dropped;
         }
     }
-    if (dropped == 0) {
-        for (auto entry = fPages.begin(); entry != fPages.end();) {
-            if (entry->second.dirty) {
-                ++entry;
-            } else {
-                KeepFragment(entry->first, entry->second);
-                entry = ErasePage(entry);
-            }
-        }
-    }
+    if (dropped == 0)
+        for (auto entry = fPages.begin(); entry != fPages.end();)
+            entry = entry->second.dirty ? std::next(entry) : ErasePage(entry);
 }
 
 void CNeoFileStream::ReadChunk(void* buffer, size_t count, NeoTag tag)
@@ -1280,7 +1099,6 @@ void CNeoFileStream::WriteOut(bool final)
                 }
                 pieces.push_back(Piece{page.bytes.get() + from, to - from});
                 runEnd += to - from;
-                page.written = true;
             }
         }
         inRun.push_back(&page);

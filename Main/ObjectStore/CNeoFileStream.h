@@ -197,9 +197,6 @@ private:
         // partial page is written out as those bytes alone. Only a page inside what the disk
         // holds is kept so.
         bool partial = false;
-        // Written to the file since it came into the cache: once clean, the disk holds its bytes
-        // as they are here (see KeepFragment).
-        bool written = false;
         uint16_t validFrom = 0;
         uint16_t validTo = 0;
     };
@@ -280,31 +277,6 @@ private:
         return fLastPage->bytes.get() + offset;
     }
     void ClearPages();
-    // The bytes of written pages let go of by the read cache, kept apart (see fFragments).
-    // KeepFragment keeps a page's own bytes as it leaves the cache, when they are few; a page
-    // coming into the cache drops its kept bytes (the page holds the newest from then on).
-    void KeepFragment(uint32_t pageNumber, const Page& page);
-    void DropFragment(uint32_t pageNumber)
-    {
-        if (HasFragment(pageNumber))
-            EraseFragmentSlot(pageNumber);
-    }
-    // Whether a piece of the page is kept, without looking in the table (see fHasFragment).
-    bool HasFragment(uint32_t pageNumber) const
-    {
-        return pageNumber / 64 < fHasFragment.size() && (fHasFragment[pageNumber / 64] >> (pageNumber % 64) & 1) != 0;
-    }
-    void EraseFragmentSlot(uint32_t pageNumber);
-    void ClearFragments();
-    // Copies the kept bytes of the file from position on into out, at most count, across pages
-    // while each kept piece reaches the end of its page; returns how many it copied.
-    size_t ReadFragments(uint64_t position, unsigned char* out, size_t count);
-    // Lets go of the piece kept longest.
-    void DropOldestFragment();
-    uint32_t FragmentSlotOf(uint32_t pageNumber) const
-    {
-        return static_cast<uint32_t>((uint64_t(pageNumber) * 0x9E3779B97F4A7C15ull) >> 40) & (kFragmentSlots - 1);
-    }
     uint32_t EndsSlotOf(NeoMark mark) const
     {
         return static_cast<uint32_t>((uint64_t(mark >> 3) * 0x9E3779B97F4A7C15ull) >> 40) & fEndsMask;
@@ -376,44 +348,6 @@ private:
     FoundPage fFound[kFoundSlots];
     uint32_t fLastPageNumber = 0;
     Page* fLastPage = nullptr;  // an entry of fPages, or none
-    // The own bytes of written pages the read cache let go of, in a ring kept apart from the
-    // page cache, a sixteenth of the memory budget. A large change whose index leaves lie all
-    // over the file (removing and adding again half of a million records) spills each changed
-    // leaf, then reads it back from the file once the budget has let it go: half a million
-    // positioned reads of 512 bytes, about a sixth of that change's time in the system's read
-    // path. A spilled leaf is one small piece of its page, a few hundred bytes, and the pieces
-    // written last serve those reads without a call of the file. Each piece lies in the ring
-    // behind a header of its page number and its bytes' place in the page; the ring drops the
-    // pieces kept longest to make room, and the table finds a page's piece by page number (open
-    // addressing keyed by page number + 1, 0 a free slot). A piece is the disk's bytes of a page
-    // that is not in the cache; any page coming into the cache (to be read whole or written)
-    // drops its piece first, and everything that puts the file back or cuts it drops them all.
-    struct FragmentHeader {
-        uint32_t pageNumber;  // kNoFragmentPage: the ring's end, unused
-        uint16_t from;
-        uint16_t to;
-    };
-    struct FragmentSlot {
-        uint32_t pageNumber1 = 0;  // the page number + 1, 0 for a free slot
-        uint32_t unused = 0;
-        uint64_t at = 0;  // where its header lies, counted in bytes ever put into the ring
-    };
-    static constexpr uint32_t kNoFragmentPage = UINT32_MAX;
-    // Three quarters of them hold pieces of some 170 bytes on average at most, as many as the
-    // ring holds under the store's own budget.
-    static constexpr size_t kFragmentSlots = 4096;
-    // A page with more of its own bytes than this (a whole page of records) is not kept.
-    static constexpr size_t kMostFragmentBytes = 1024;
-    std::unique_ptr<unsigned char[]> fFragments;
-    std::unique_ptr<FragmentSlot[]> fFragmentTable;
-    size_t fFragmentRingBytes = 0;
-    uint64_t fFragmentHead = 0;  // bytes ever put into the ring
-    uint64_t fFragmentTail = 0;  // where the oldest piece kept begins
-    size_t fFragmentCount = 0;   // slots taken
-    // A bit for every page with a piece in the table: nearly every page coming into the cache and
-    // nine in ten nodes read have none, and asking the table for each took as long as the reads
-    // the pieces saved.
-    std::vector<uint64_t> fHasFragment;
     uint64_t fDurableSize = 0;   // file size of the last durable version (the journal's)
     uint64_t fDiskSize = 0;      // file size on disk now
     uint64_t fReadableSize = 0;  // disk bytes below this still hold the stream's content
