@@ -516,6 +516,34 @@
 // SQLite's own 9.79 and 8.67 s, 0.95 and 0.98 times; over the four pairs the medians 0.92 before
 // and 0.88 after, the store's own time 8.86 s and 8.30 s. Removing and adding again stays at the
 // noise line: what is left of it is its CPU time, the reads and spills of the key index leaves.
+// Where removing and adding again at 10^6 spends its time now (perf, store alone, one core, the
+// phase's samples): the system's read path 17 % (the call itself and finding the pages; 505,000
+// reads of 512 bytes, key index leaves read back, and 54,000 of whole pages, 21,500 of 16 KiB and
+// 14,000 of 32 KiB), its write path 12 % (429,000 writes, changed leaves spilled, 43,000 of them
+// whole pages), the ordered descent 12 % (most of it waiting for memory at kept edges and children),
+// the purges' walk 5 %, malloc and free 9 %, the laundry and the transaction's bookkeeping 4.6 %.
+// Tried and left: keeping the bytes of written pages that the read cache lets go of, when they
+// are few (a spilled leaf is a few hundred bytes of its page), in a ring of their own beside the
+// page cache, and reading a node back from them when they hold it. A page coming into the cache
+// dropped its piece, a rollback, a cut or a file put back dropped them all; the file came out the
+// same byte for byte and --check gave the same digest for either build's file read by either. With
+// a ring of a sixteenth of the budget (512 KiB, and a table of 4,096 slots) the phase made 448,000
+// reads of 512 bytes instead of 505,000 (569,000 reads in all instead of 632,000; strace, store
+// alone), and with a tenth (819 KiB) 423,000; the writes are the same. But the reads it saved, a
+// tenth of the misses of a key index that is three times what the budget holds, were worth about
+// what keeping and finding the pieces cost (1.3 % of the phase's samples: copying every spilled
+// piece into the ring and looking for each node read back, even with a bit for every page that has
+// one), and the peak memory rose by 0.9 MB (1.91 to 1.95 times SQLite's against 1.87 to 1.89;
+// with a tenth, 1.97). Five full runs of both builds side by side on cores 5 and 6 (the cores
+// swapped in the second and fourth), ratios of removing and adding again to SQLite's wall time,
+// before and after: 0.94 and 0.89, 0.91 and 0.90, 0.98 and 0.98, 0.83 and 0.97, 0.83 and 1.00
+// (medians 0.91 and 0.97); of its CPU time 0.94 and 0.89, 0.93 and 0.90, 1.05 and 1.13, 0.85 and
+// 0.99, 0.83 and 0.98 (0.93 and 0.98); one pair store alone side by side, 5.72 s of CPU before
+// and 6.32 s after. Creating, which spills as much and reads nothing back, came out behind in every
+// pair (0.62 to 0.76 before, 0.69 to 0.84 after): most likely the copies into the ring, and the
+// processor's cache they take from the searches beside them, cost more than the reads saved. By
+// key (0.58 to 0.67 and 0.57 to 0.65) and iterating (0.49 to 0.55 and 0.45 to 0.56) moved with
+// the runs.
 #include "Main/ObjectStore/CException.h"
 #include "Main/ObjectStore/CNeoApp.h"
 #include "Main/ObjectStore/CNeoClass.h"
