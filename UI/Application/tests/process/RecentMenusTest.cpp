@@ -2,11 +2,13 @@
 // system: a project imported through File > Import > Readweaver Project... is listed in File >
 // Import Recent, whose entry imports it again; that menu's Clear Menu empties its list alone, so
 // that its next showing has no entry to choose while File > Open Recent still opens the project
-// named on the command line.
+// named on the command line. And File > Save Project on a file of the previous format goes through
+// the Save As dialog.
 #include "UI/Application/tests/process/DesktopDriver.h"
 #include "UI/Cluster/tests/LocalListener.h"
 
 #include "ApplicationModel/ProjectItems/Project.h"
+#include "ApplicationModel/ProjectItems/ProjectFile.h"
 #include "Model/ProjectContents.h"
 
 #include <QDir>
@@ -16,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -145,6 +148,66 @@ TEST_F(RecentMenus, ImportRecentImportsAgainAndItsClearMenuEmptiesOnlyItsList)
     EXPECT_EQ(server->wait(60s), 0) << server->errors();
     const std::string errors = server->errors();
     EXPECT_EQ(errors.find("ERROR: AddressSanitizer"), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
+}
+
+// A project file of the previous format opens after its notice and is written only under a new
+// name: File > Save Project brings up the Save As dialog, the name typed without extension gets
+// ".rwp3", the window takes the new name, the old file stays as it was, and File > Open Recent
+// lists the new file first.
+TEST(ProjectFileDialogs, AnOlderProjectIsSavedUnderANewNameAndListedFirst)
+{
+    WindowManager windowManager;
+    ASSERT_TRUE(windowManager.started()) << "openbox is needed (scripts/install-deps.sh)";
+    ASSERT_TRUE(windowManager.tookTheScreen()) << "openbox did not take the screen; " << windowManager.said();
+    const OffscreenApplication application;
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir().mkpath(folder.filePath("home")));
+    // A file of one contig without traces or original bases has the sections format 2 had.
+    const std::string older = savedProject(folder.filePath("older.rwp3").toStdString(), 1);
+    std::string text = readWhole(older);
+    const std::string formatLine = "\nformat " + std::to_string(ProjectFile::currentFormat) + "\n";
+    ASSERT_NE(text.find(formatLine), std::string::npos);
+    text.replace(text.find(formatLine), formatLine.size(), "\nformat 2\n");
+    std::ofstream(older, std::ios::binary | std::ios::trunc) << text;
+
+    LocalListener bridge;
+    Child server({RW_CORVANT_SERVER, "-readweavernetwork=127.0.0.1:" + std::to_string(bridge.port), older},
+                 {"QT_QPA_PLATFORM=xcb", glWithoutItsLeaks, "XDG_CONFIG_HOME=" + folder.filePath("config").toStdString(),
+                  "XDG_DATA_HOME=" + folder.filePath("data").toStdString(),
+                  "HOME=" + folder.filePath("home").toStdString()});
+    ASSERT_TRUE(server.started());
+    ASSERT_TRUE(bridge.accept()) << server.errors();
+    ASSERT_TRUE(waitForActiveWindow("Open Project")) << "the older format's notice: " << activeWindowName() << "\n"
+                                                     << server.errors();
+    keepScreenshot("older-project-notice");
+    keys({"Return"});
+    ASSERT_TRUE(waitForActiveWindow("older")) << activeWindowName() << "\n" << server.errors();
+
+    keys({"alt+f", "s"});
+    ASSERT_TRUE(waitForActiveWindow("Save As")) << activeWindowName() << "\n" << server.errors();
+    keepScreenshot("older-project-save-as");
+    const std::string renewed = folder.filePath("renewed").toStdString();
+    keys({"ctrl+a"});
+    type(renewed);
+    keys({"Return"});
+    ASSERT_TRUE(waitForActiveWindow("renewed")) << activeWindowName() << "\n" << server.errors();
+    EXPECT_EQ(contigsOf(renewed + ".rwp3"), 1);
+    EXPECT_NE(readWhole(renewed + ".rwp3").find(formatLine), std::string::npos) << "written in the current format";
+    EXPECT_EQ(readWhole(older), text) << "the older file is left as it was";
+
+    // File > New Project, then the first entry of File > Open Recent: the file just written.
+    keys({"alt+f", "n"});
+    ASSERT_TRUE(waitForActiveWindow("Untitled Project")) << activeWindowName() << "\n" << server.errors();
+    const int windows = visibleServerWindows();
+    keys({"alt+f", "r"});
+    ASSERT_TRUE(waitForMoreServerWindows(windows, 2)) << server.errors();
+    keys({"Return"});
+    EXPECT_TRUE(waitForActiveWindow("renewed")) << activeWindowName() << "\n" << server.errors();
+
+    ASSERT_TRUE(bridge.send(readWhole(std::string(RW_BRIDGE_ITEMS_DIR) + "/exit_server.txt")));
+    EXPECT_EQ(server.wait(60s), 0) << server.errors();
+    const std::string errors = server.errors();
     EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
 }
 
