@@ -22,7 +22,7 @@ namespace {
 using namespace std::chrono_literals;
 using namespace desktop;
 
-TEST(ApplicationCommands, AboutBoxesAndExitWithItsQuestion)
+TEST(ServerApplicationCommands, AboutBoxesAndExitWithItsQuestion)
 {
     WindowManager windowManager;
     ASSERT_TRUE(windowManager.started()) << "openbox is needed (scripts/install-deps.sh)";
