@@ -95,6 +95,9 @@ public:
     void saveCurrentDataAsOriginal();
     void setCurrentFromOriginal(OriginalData const& original);
     void setOriginalData(OriginalData const& original) { m_originalData = original; }
+    // The trace data a fragment was stored with, given back when its store is read; null takes it
+    // away. Neither dates nor dirty flags change: nothing was edited.
+    void setExperimentalData(std::unique_ptr<ExperimentalData> data) { m_experimentalData = std::move(data); }
     void revertToOriginalData();
     // The number of trace samples (cut to 16 bits), the bound for peak indices of inserted bases;
     // 0 without trace data.

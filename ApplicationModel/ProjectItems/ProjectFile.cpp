@@ -1,18 +1,30 @@
 #include "ApplicationModel/ProjectItems/ProjectFile.h"
 
+#include "Model/BaseContainer.h"
 #include "Model/Contig.h"
 #include "Model/Exception.h"
+#include "Model/ExperimentalData.h"
 #include "Model/Fragment.h"
 #include "Model/ModelArchive.h"
+#include "Model/ModelTextIArchive.h"
+#include "Model/OriginalData.h"
 #include "Model/ProjectContents.h"
 #include "Model/PropertyMap.h"
+#include "Model/TraceContainer.h"
+#include "Model/TraceStatistics.h"
+#include "Utilities/TextArchive.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <boost/make_shared.hpp>
+#include <boost/serialization/vector.hpp>
+
+#include <array>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 
@@ -67,6 +79,78 @@ void appendSection(std::string& out, const char* kind, const std::string& body)
     out += '\n';
 }
 
+constexpr HXModel::TraceLaneID projectFileTraceLanes[] = {HXModel::TraceLaneA, HXModel::TraceLaneC, HXModel::TraceLaneG,
+                                                          HXModel::TraceLaneT};
+
+// The six trace statistics in the order the "traces" section holds them.
+auto projectFileTraceStatistics(HXModel::TraceStatistics& statistics)
+{
+    return std::array<int*, 6> {&statistics.maxSampleValue.value,           &statistics.minSampleValue.value,
+                                &statistics.maxSampleAtBaseCall.value,      &statistics.tenthHighestSampleAtBaseCall.value,
+                                &statistics.ave1st20SampleAtBaseCalls.value, &statistics.ave1st50SampleAtBaseCalls.value};
+}
+
+std::string originalBasesArchive(const HXModel::BaseContainer& bases)
+{
+    std::ostringstream stream;
+    {
+        HXUtilities::TextOutputArchive archive(stream);
+        archive << bases;
+    }
+    return stream.str();
+}
+
+std::string tracesArchive(const HXModel::ExperimentalData& data)
+{
+    HXModel::TraceStatistics statistics = data.statistics;
+    const HXModel::TraceContainer& traces = *data.traces.get();
+    std::ostringstream stream;
+    {
+        HXUtilities::TextOutputArchive archive(stream);
+        for (int* value : projectFileTraceStatistics(statistics))
+            archive << *value;
+        for (const HXModel::TraceLaneID lane : projectFileTraceLanes)
+            archive << traces.getTrace(lane, true);
+    }
+    return stream.str();
+}
+
+// Every count in the archive is checked against its own size before anything is allocated.
+HXModel::BaseContainer readOriginalBases(const std::string& body)
+{
+    std::istringstream stream(body);
+    HXModel::ModelTextIArchive archive(stream, body.size());
+    HXModel::BaseContainer bases;
+    archive >> bases;
+    return bases;
+}
+
+void readTraces(const std::string& body, HXModel::ExperimentalData& data)
+{
+    std::istringstream stream(body);
+    HXModel::ModelTextIArchive archive(stream, body.size());
+    HXModel::TraceStatistics statistics = data.statistics;
+    for (int* value : projectFileTraceStatistics(statistics))
+        archive >> *value;
+    auto traces = boost::make_shared<HXModel::TraceContainer>();
+    for (const HXModel::TraceLaneID lane : projectFileTraceLanes)
+        archive >> traces->lane(lane);
+    data.statistics = statistics;
+    data.traces = HXModel::Provider<HXModel::TraceContainer>(traces);
+}
+
+// What a fragment carries beyond its archive and scalars, from format 3 on: the bases it was first
+// read with, and its trace file's properties and its chromatogram.
+void appendFragmentData(std::string& out, const HXModel::Fragment& fragment)
+{
+    if (fragment.hasOriginalData())
+        appendSection(out, "original", originalBasesArchive(fragment.originalData().bases()));
+    if (const HXModel::ExperimentalData* const data = fragment.experimentalData()) {
+        appendSection(out, "experiment", data->properties.toXml());
+        appendSection(out, "traces", tracesArchive(*data));
+    }
+}
+
 } // namespace
 
 ProjectFile::ProjectFile(std::string path) : filePath(std::move(path)) { }
@@ -100,6 +184,14 @@ void ProjectFile::load(HXModel::ProjectContents& contents)
     // the contig's order; a loose fragment alone. They are read after the item is added, since
     // adding a contig works out its consensus, which stamps its date.
     std::deque<HXModel::Sequence*> awaitingScalars;
+    // The fragment whose scalars came last: the "original", "experiment" and "traces" sections that
+    // follow them are its own. Traces come after the experiment they belong to.
+    HXModel::Fragment* dataOwner = nullptr;
+    const auto owner = [&dataOwner, &kind]() {
+        if (!dataOwner)
+            throw std::runtime_error("project file has a section \"" + kind + "\" for no fragment");
+        return dataOwner;
+    };
     try {
         while (reader.section(kind, body)) {
             if (kind == "properties") {
@@ -109,15 +201,29 @@ void ProjectFile::load(HXModel::ProjectContents& contents)
                 contents.addContig(contig);
                 awaitingScalars.assign(1, contig);
                 awaitingScalars.insert(awaitingScalars.end(), contig->fragments().begin(), contig->fragments().end());
+                dataOwner = nullptr;
             } else if (kind == "fragment") {
                 HXModel::Fragment* fragment = HXModel::readFragmentArchive(body).release();
                 contents.addFragment(fragment);
                 awaitingScalars.assign(1, fragment);
+                dataOwner = nullptr;
             } else if (kind == "scalars" && format >= 2) {
                 if (awaitingScalars.empty())
                     throw std::runtime_error("project file has scalars for no item");
                 awaitingScalars.front()->restoreScalars(HXModel::PropertyMap(body));
+                dataOwner = awaitingScalars.front()->asFragment();
                 awaitingScalars.pop_front();
+            } else if (kind == "original" && format >= 3) {
+                owner()->setOriginalData(HXModel::OriginalData(readOriginalBases(body)));
+            } else if (kind == "experiment" && format >= 3) {
+                owner()->setExperimentalData(std::make_unique<HXModel::ExperimentalData>(HXModel::PropertyMap(body)));
+            } else if (kind == "traces" && format >= 3) {
+                HXModel::Fragment* const fragment = owner();
+                if (!fragment->experimentalData())
+                    throw std::runtime_error("project file has traces before their experiment");
+                auto data = std::make_unique<HXModel::ExperimentalData>(*fragment->experimentalData());
+                readTraces(body, *data);
+                fragment->setExperimentalData(std::move(data));
             } else {
                 throw std::runtime_error("project file has an unknown section \"" + kind + "\"");
             }
@@ -147,12 +253,15 @@ void ProjectFile::save(const HXModel::ProjectContents& contents)
     for (const HXModel::Contig* contig : contents.contigs()) {
         appendSection(out, "contig", HXModel::writeModelArchive(*contig));
         appendScalars(*contig);
-        for (const HXModel::Fragment* fragment : contig->fragments())
+        for (const HXModel::Fragment* fragment : contig->fragments()) {
             appendScalars(*fragment);
+            appendFragmentData(out, *fragment);
+        }
     }
     for (const HXModel::Fragment* fragment : contents.fragments()) {
         appendSection(out, "fragment", HXModel::writeModelArchive(*fragment));
         appendScalars(*fragment);
+        appendFragmentData(out, *fragment);
     }
     out += "end\n";
 

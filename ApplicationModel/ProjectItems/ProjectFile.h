@@ -5,9 +5,12 @@
 // the format number an older or newer file; the file is replaced atomically on save, so a failed
 // save leaves the previous file as it was.
 //
-// What the model archives carry is kept: names, bases with their block sets and strands, contig
-// offsets, reference flags and a contig's reference fragment. Traces, original data and the other
-// per-sequence properties are not part of the file.
+// Each contig and loose fragment is followed by "scalars" sections (label, comment, colour, dates:
+// what an archive does not carry), one for the item and, for a contig, one for each of its
+// fragments in the contig's order. After a fragment's scalars come, when it has them, "original"
+// (an archive of the bases it was first read with), "experiment" (its trace file's properties as
+// XML) and "traces" (an archive of the six trace statistics and the four lanes A, C, G, T). Format 1
+// files have no scalars, format 2 files no original bases or traces: those open, marked older.
 #pragma once
 
 #include <cstdint>
@@ -20,9 +23,8 @@ class ProjectContents;
 class ProjectFile {
 public:
     static constexpr const char* magicLine = "RWP3 companion project";
-    // Format 2 follows every contig and loose fragment with "scalars" sections (label, comment,
-    // colour, dates ...: what an archive does not carry); format 1 files have none.
-    static constexpr int currentFormat = 2;
+    // 1: archives only; 2: with scalars; 3: with original bases and traces.
+    static constexpr int currentFormat = 3;
     // A file larger than this is refused before it is read into memory.
     static constexpr std::uint64_t maximumFileSize = std::uint64_t(1) << 32;
 

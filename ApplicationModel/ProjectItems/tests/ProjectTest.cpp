@@ -1,4 +1,5 @@
 #include "ApplicationModel/ProjectItems/ContigProjectItem.h"
+#include "ApplicationModel/ProjectItems/FragmentProjectItem.h"
 #include "ApplicationModel/ProjectItems/Project.h"
 #include "ApplicationModel/ProjectItems/ProjectFile.h"
 #include "ApplicationModel/ProjectItems/tests/ContigFixtures.h"
@@ -8,10 +9,13 @@
 #include "Model/Exception.h"
 #include "Model/ExperimentalData.h"
 #include "Model/Fragment.h"
+#include "Model/ModelArchive.h"
 #include "Model/OriginalData.h"
 #include "Model/ProjectContents.h"
 #include "Model/ProjectSettings.h"
 #include "Model/PropertyMap.h"
+#include "Model/TraceContainer.h"
+#include "Model/TraceStatistics.h"
 #include "UI_Common/LeakSuppressions.h"
 #include "UI_Common/tests/QtTestEnvironment.h"
 
@@ -21,10 +25,14 @@
 #include <QTemporaryDir>
 
 #include <boost/date_time/posix_time/posix_time.hpp>
+#include <boost/make_shared.hpp>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -173,6 +181,66 @@ TEST(FragmentProjectItemTest, QualitySummaryCountsLowAndAmbiguousBases)
     EXPECT_FALSE(item->hasExperimentalData()) << "no trace data";
 }
 
+// A chromatogram of `samples` points per lane, each lane of its own values, with the statistics of
+// the bases over it and a machine type, as a trace file's reader hands them over.
+std::unique_ptr<HXModel::ExperimentalData> traceOver(const HXModel::BaseContainer& bases, int samples,
+                                                     const std::string& machine)
+{
+    auto traces = boost::make_shared<HXModel::TraceContainer>();
+    for (int lane = 0; lane < 4; ++lane)
+        for (int sample = 0; sample < samples; ++sample)
+            traces->lane(HXModel::TraceLaneID(lane)).push_back(std::uint16_t((sample * (lane + 3)) % 1000 + lane));
+    HXModel::PropertyMap properties;
+    properties.setProperty(HXModel::AbiDataCollectionMachineTypeProperty, machine);
+    properties.setProperty(HXModel::AbiDataCollectionSampleNameProperty, "well B7");
+    return std::make_unique<HXModel::ExperimentalData>(HXModel::Provider<HXModel::TraceContainer>(traces),
+                                                       HXModel::TraceStatistics(bases, *traces), properties);
+}
+
+// The bases of a read as its trace called them, every base on a peak.
+HXModel::BaseContainer calledBases(const std::string& letters)
+{
+    HXModel::BaseContainer::Bases bases;
+    const std::string codes = "-ACMGRSVTWYHKDBN";
+    for (std::size_t index = 0; index < letters.size(); ++index)
+        bases.emplace_back(std::uint16_t(12 * index + 5), std::uint8_t(30 + index), std::uint8_t(codes.find(letters[index])));
+    return HXModel::BaseContainer(bases, true);
+}
+
+// What a person compares after reopening: the lanes, statistics and trace properties, and the
+// original bases by their letters and peaks.
+void expectSameRead(const HXModel::Fragment& reopened, const HXModel::Fragment& saved, const char* what)
+{
+    SCOPED_TRACE(what);
+    EXPECT_EQ(reopened.name(), saved.name());
+    EXPECT_EQ(reopened.hasExperimentalData(), saved.hasExperimentalData());
+    if (saved.experimentalData() && reopened.experimentalData()) {
+        const HXModel::ExperimentalData& back = *reopened.experimentalData();
+        const HXModel::ExperimentalData& before = *saved.experimentalData();
+        for (int lane = 0; lane < 4; ++lane)
+            EXPECT_EQ(back.traces.get()->getTrace(HXModel::TraceLaneID(lane), true),
+                      before.traces.get()->getTrace(HXModel::TraceLaneID(lane), true))
+                << "lane " << lane;
+        EXPECT_TRUE(back.statistics == before.statistics);
+        EXPECT_NE(back.statistics.maxSampleAtBaseCall.value, 0);
+        EXPECT_TRUE(back.properties == before.properties);
+    }
+    EXPECT_EQ(reopened.kind(), saved.kind());
+    EXPECT_EQ(reopened.hasOriginalData(), saved.hasOriginalData());
+    EXPECT_TRUE(reopened.originalData().bases() == saved.originalData().bases());
+    EXPECT_EQ(reopened.versionString(), saved.versionString());
+    EXPECT_TRUE(reopened.bases() == saved.bases());
+}
+
+// A file of the given format line and sections, as the writer of that format lays them out.
+std::string projectFileText(const std::string& format, const std::vector<std::pair<std::string, std::string>>& sections)
+{
+    std::string text = std::string(ProjectFile::magicLine) + "\nformat " + format + "\n";
+    for (const auto& [kind, body] : sections)
+        text += kind + " " + std::to_string(body.size()) + "\n" + body + "\n";
+    return text + "end\n";
+}
+
 class ProjectFileTest : public ::testing::Test {
 protected:
     std::string pathOf(const char* name) const { return folder.filePath(name).toStdString(); }
@@ -180,7 +248,12 @@ protected:
     std::string savedProject()
     {
         Project project {HXModel::ProjectSettings()};
-        project.addContig(makeTestContig("alpha", {"ACGTAC", "GTACGT"}));
+        HXModel::Contig* const contig = makeTestContig("alpha", {"ACGTAC", "GTACGT"});
+        // The second read carries a small trace and the bases it was first read with.
+        HXModel::Fragment& traced = *contig->fragments()[1];
+        traced.setExperimentalData(traceOver(traced.bases(), 3, "ABI 3730"));
+        traced.setOriginalData(HXModel::OriginalData(HXModel::BaseContainer("GTAACGT", true)));
+        project.addContig(contig);
         project.newSequence("loose");
         project.setComments("two lines\nof comment");
         const std::string path = pathOf("saved.rwp3");
@@ -263,10 +336,120 @@ TEST_F(ProjectFileTest, ItemsKeepTheirLabelsCommentsColoursAndDates)
     EXPECT_EQ(lettersOf(loose), "ACGTAC");
 }
 
+// The project file kept only what a read's archive carries: a read's chromatogram (its trace
+// file's properties, statistics and the four lanes) and the bases it was first read with were gone
+// after a save and reopen. Reopened reads had no trace to show and nothing to revert to.
+TEST_F(ProjectFileTest, ReadsKeepTheirTracesAndOriginalBases)
+{
+    const std::string path = pathOf("traces.rwp3");
+    Project project {HXModel::ProjectSettings()};
+    HXModel::Contig* const contig = makeTestContig("alpha", {"ACGTAC", "GTACGT", "TACG"});
+    {
+        HXModel::Fragment& edited = *contig->fragments()[0];
+        const HXModel::BaseContainer called = calledBases("ACGTTAC");
+        edited.setExperimentalData(traceOver(called, 90, "ABI 3730"));
+        edited.setOriginalData(HXModel::OriginalData(called));
+        contig->fragments()[2]->setOriginalData(HXModel::OriginalData(HXModel::BaseContainer("TACGG", false)));
+    }
+    project.addContig(contig);
+    HXModel::BaseContainer bases = calledBases("GATTACA");
+    HXModel::OriginalData original {HXModel::BaseContainer(bases)};
+    HXModel::PropertyMap properties;
+    properties.setProperty(HXModel::NameProperty, "loose read");
+    project.contents()->addFragment(new HXModel::Fragment(bases, original, traceOver(bases, 120, "SCF"), properties));
+    auto* plainLoose = new HXModel::Fragment("CCGG", true, 0, false);
+    plainLoose->setName("plain loose read", true);
+    project.contents()->addFragment(plainLoose);
+    project.rebuildItems();
+    project.saveAs(path);
+
+    Project reopened(path);
+    EXPECT_FALSE(reopened.isModified()) << "giving a read its stored trace is no edit";
+    EXPECT_FALSE(reopened.isOlderFormat());
+    ASSERT_EQ(reopened.contents()->contigs().size(), 1u);
+    const HXModel::Contig& contigBack = **reopened.contents()->contigs().begin();
+    ASSERT_EQ(contigBack.fragments().size(), 3u);
+    const char* const contigReads[] = {"traced and edited read", "plain read", "read with original bases only"};
+    for (std::size_t index = 0; index < 3; ++index)
+        expectSameRead(*contigBack.fragments()[index], *contig->fragments()[index], contigReads[index]);
+    EXPECT_TRUE(contigBack.hasExperimentalData());
+    // Loose reads by name: the contents keep them in an order of their own.
+    const auto loose = [](const Project& owner, const std::string& name) -> const HXModel::Fragment& {
+        for (const HXModel::Fragment* fragment : owner.contents()->fragments())
+            if (fragment->name() == name)
+                return *fragment;
+        throw std::runtime_error("no loose read " + name);
+    };
+    ASSERT_EQ(reopened.contents()->fragments().size(), 2u);
+    expectSameRead(loose(reopened, "loose read"), loose(project, "loose read"), "loose traced read");
+    expectSameRead(loose(reopened, "plain loose read"), loose(project, "plain loose read"), "loose plain read");
+
+    // The project window's chromatogram selection goes by the items.
+    ASSERT_EQ(reopened.itemCount(), 3u);
+    for (const ProjectItemPtr& item : reopened.items())
+        EXPECT_EQ(item->hasExperimentalData(), item->name() != "plain loose read") << item->name().toStdString();
+
+    // Saving the reopened project writes the same file again.
+    const std::string first = readAll(path);
+    reopened.newSequence("more");
+    reopened.saveToFile();
+    Project third(path);
+    expectSameRead(loose(third, "loose read"), loose(project, "loose read"), "after a second save");
+}
+
+// Files of the earlier formats still open, marked older so that only Save As writes them again: a
+// format 1 file holds archives only, a format 2 file adds the items' scalars.
+TEST_F(ProjectFileTest, EarlierFormatsOpenMarkedOlder)
+{
+    HXModel::Fragment read("ACGTAC", true, 0, false);
+    read.setName("old read", true);
+    read.setLabel("keeper");
+    HXModel::PropertyMap scalars;
+    read.getProperties(scalars);
+    HXModel::PropertyMap projectProperties;
+    projectProperties.setProperty(HXModel::CommentProperty, "an old project");
+    const std::string archive = HXModel::writeModelArchive(read);
+    struct Row {
+        const char* format;
+        std::vector<std::pair<std::string, std::string>> sections;
+        const char* label;
+    };
+    const Row rows[] = {
+        {"1", {{"properties", projectProperties.toXml()}, {"fragment", archive}}, ""},
+        {"2", {{"properties", projectProperties.toXml()}, {"fragment", archive}, {"scalars", scalars.toXml()}}, "keeper"},
+    };
+    for (const Row& row : rows) {
+        const std::string path = pathOf("older.rwp3");
+        writeAll(path, projectFileText(row.format, row.sections));
+        Project opened(path);
+        EXPECT_TRUE(opened.isOlderFormat()) << row.format;
+        EXPECT_FALSE(opened.isModified()) << row.format;
+        EXPECT_EQ(opened.comments(), "an old project") << row.format;
+        ASSERT_EQ(opened.itemCount(), 1u) << row.format;
+        const HXModel::Fragment& back = **opened.contents()->fragments().begin();
+        EXPECT_EQ(back.name(), "old read") << row.format;
+        EXPECT_EQ(back.label(), row.label) << row.format;
+        EXPECT_EQ(lettersOf(back), "ACGTAC") << row.format;
+        EXPECT_FALSE(back.hasExperimentalData()) << row.format;
+    }
+}
+
 TEST_F(ProjectFileTest, BadFilesAreToldApart)
 {
     const std::string good = readAll(savedProject());
     const std::string newer = std::string(ProjectFile::magicLine) + "\nformat 99\nend\n";
+    // The sections of a good file, to be put together wrongly.
+    const auto sectionOf = [&good](const std::string& kind) {
+        const std::size_t header = good.find("\n" + kind + " ") + 1;
+        const std::size_t bodyStart = good.find('\n', header) + 1;
+        return good.substr(bodyStart, std::stoul(good.substr(header + kind.size() + 1)));
+    };
+    const std::string contigArchive = sectionOf("contig");
+    const std::string archive = sectionOf("fragment");
+    const std::string scalars = sectionOf("scalars");
+    const std::string original = sectionOf("original");
+    const std::string experiment = sectionOf("experiment");
+    const std::string traces = sectionOf("traces");
     struct Row {
         const char* name;
         std::string text;
@@ -283,6 +466,21 @@ TEST_F(ProjectFileTest, BadFilesAreToldApart)
         {"scalars without an item", std::string(ProjectFile::magicLine) + "\nformat 2\nscalars 1\nx\nend\n",
          Row::Damaged},
         {"garbage archive", std::string(ProjectFile::magicLine) + "\nformat 1\ncontig 3\nabc\nend\n", Row::Damaged},
+        {"original bases in a format 2 file", projectFileText("2", {{"fragment", archive}, {"scalars", scalars}, {"original", original}}),
+         Row::Damaged},
+        {"original bases before the read's scalars", projectFileText("3", {{"fragment", archive}, {"original", original}}),
+         Row::Damaged},
+        {"original bases after a contig's scalars",
+         projectFileText("3", {{"contig", contigArchive}, {"scalars", scalars}, {"original", original}}), Row::Damaged},
+        {"traces without their experiment",
+         projectFileText("3", {{"fragment", archive}, {"scalars", scalars}, {"traces", traces}}), Row::Damaged},
+        {"garbage traces",
+         projectFileText("3", {{"fragment", archive}, {"scalars", scalars}, {"experiment", experiment}, {"traces", "22 x"}}),
+         Row::Damaged},
+        {"a lane longer than its section",
+         projectFileText("3", {{"fragment", archive}, {"scalars", scalars}, {"experiment", experiment},
+                               {"traces", traces.substr(0, traces.rfind(' '))}}),
+         Row::Damaged},
     };
     for (const Row& row : rows) {
         const std::string path = pathOf("bad.rwp3");

@@ -64,6 +64,10 @@ constexpr PreferencesPlace kContigByStrand {"By Strand", 180, 126};
 constexpr PreferencesPlace kConfidenceLowBox {"the low boundary's box", 248, 37};
 constexpr PreferencesPlace kSettingsLoadButton {"Load preferences from file...", 332, 226};
 constexpr PreferencesPlace kSettingsSaveButton {"Save preferences to file...", 332, 257};
+// On the Keyboard page: the category box, the fourth row of the action list and the key field.
+constexpr PreferencesPlace kKeyboardCategoryBox {"the category box", 134, 24};
+constexpr PreferencesPlace kKeyboardFourthRow {"the fourth action", 58, 124};
+constexpr PreferencesPlace kKeyboardKeyField {"the shortcut key field", 335, 319};
 
 class PreferencesWindow : public ::testing::Test {
 protected:
@@ -251,6 +255,79 @@ TEST_F(PreferencesWindow, TypedBoundariesAreSavedResetAndLoadedThroughTheSetting
     ASSERT_NO_FATAL_FAILURE(openPanel("Settings"));
     ASSERT_NO_FATAL_FAILURE(saveThroughTheSettingsPage(kept));
     EXPECT_EQ(preference(kept, "ConfidenceColors/lowConfidenceBoundary"), "33") << "Escape kept every preference";
+}
+
+// The Keyboard page as a person uses it: the Window category chosen in its box, Genetic Code...
+// clicked, and Ctrl+Shift+O typed, which Open Project... holds. The question comes; Cancel leaves
+// the key with Open Project... (it still brings up the open dialog in the project window), Reassign
+// moves it, and the same key in the project window then opens the genetic code window, while
+// File > Open Project... is still there by its menu.
+TEST_F(PreferencesWindow, KeyboardPageMovesAHeldKeyOnlyAfterReassign)
+{
+    ASSERT_NO_FATAL_FAILURE(openPanel("Keyboard"));
+    clickIn("Keyboard", kKeyboardCategoryBox);
+    keys({"Down", "Down", "Down", "Down", "Down", "Down", "Return"});
+    (void)settle("Keyboard");
+    clickIn("Keyboard", kKeyboardFourthRow);
+    const auto typeTheHeldKey = [&] {
+        clickIn("Keyboard", kKeyboardKeyField);
+        keys({"ctrl+shift+o"});
+        ASSERT_TRUE(waitForActiveWindow("Readweaver")) << "the question: " << activeWindowName() << "\n" << server->errors();
+    };
+    const auto keyInTheProjectWindow = [&](const std::string& title) {
+        xdotool({"search", "--onlyvisible", "--name", "^prefs", "windowactivate", "--sync"});
+        ASSERT_TRUE(waitForActiveWindow("prefs")) << activeWindowName();
+        keys({"ctrl+shift+o"});
+        ASSERT_TRUE(waitForActiveWindow(title)) << activeWindowName() << "\n" << server->errors();
+    };
+
+    ASSERT_NO_FATAL_FAILURE(typeTheHeldKey());
+    screenshot("keyboard-question");
+    keys({"Escape"});
+    ASSERT_TRUE(waitForActiveWindow("Keyboard")) << activeWindowName();
+    ASSERT_NO_FATAL_FAILURE(keyInTheProjectWindow("Open Project"));
+    keys({"Escape"});
+    ASSERT_TRUE(waitForActiveWindow("prefs")) << activeWindowName();
+
+    xdotool({"search", "--onlyvisible", "--name", "^Keyboard", "windowactivate", "--sync"});
+    ASSERT_TRUE(waitForActiveWindow("Keyboard")) << activeWindowName();
+    ASSERT_NO_FATAL_FAILURE(typeTheHeldKey());
+    keys({"Return"});
+    ASSERT_TRUE(waitForActiveWindow("Keyboard")) << activeWindowName();
+    (void)settle("Keyboard");
+    screenshot("keyboard-reassigned");
+    ASSERT_NO_FATAL_FAILURE(keyInTheProjectWindow("Genetic Code"));
+    xdotool({"search", "--onlyvisible", "--name", "^prefs", "windowactivate", "--sync"});
+    ASSERT_TRUE(waitForActiveWindow("prefs")) << activeWindowName();
+    keys({"alt+f", "o"});
+    EXPECT_TRUE(waitForActiveWindow("Open Project")) << "the menu item stays: " << activeWindowName();
+    keys({"Escape"});
+}
+
+// View > Confidence Histogram (max 60) and (max 100), chosen in the project window while the
+// preferences stay open, switch the stored histogram mode: each item sets its own mode, the other
+// item takes it over, and choosing the checked item again turns the histogram off. The Settings
+// page's file shows the mode after each choice.
+TEST_F(PreferencesWindow, ConfidenceHistogramItemsSwitchTheStoredMode)
+{
+    ASSERT_NO_FATAL_FAILURE(openPanel("Settings"));
+    struct Choice {
+        const char* mnemonic;
+        const char* mode;
+    };
+    const Choice choices[] = {{"h", "Confidence60"}, {"g", "Confidence100"}, {"g", "None"}};
+    int round = 0;
+    for (const Choice& choice : choices) {
+        SCOPED_TRACE(choice.mode);
+        xdotool({"search", "--onlyvisible", "--name", "^prefs", "windowactivate", "--sync"});
+        ASSERT_TRUE(waitForActiveWindow("prefs")) << activeWindowName();
+        keys({"alt+v", choice.mnemonic});
+        xdotool({"search", "--onlyvisible", "--name", "^Settings", "windowactivate", "--sync"});
+        ASSERT_TRUE(waitForActiveWindow("Settings")) << activeWindowName();
+        const std::string path = folder.filePath(QString("histogram-%1.ini").arg(++round)).toStdString();
+        ASSERT_NO_FATAL_FAILURE(saveThroughTheSettingsPage(path));
+        EXPECT_EQ(preference(path, "Histogram Settings/HistogramMode"), choice.mode);
+    }
 }
 
 } // namespace
