@@ -31,16 +31,21 @@ protected:
             std::this_thread::sleep_for(200ms);
         return last;
     }
-    // The program on `project`, its scripting socket in the case's runtime folder and its log in
-    // `log`; the project window's X window.
+    // The program on `project`, its scripting socket in the case's runtime folder, its log in
+    // `log` and its pictures named after `shot`: the project window's X window once the window is
+    // shown and the first picture written, empty when either did not come.
     std::string startOn(const fs::path& project, const fs::path& log, const std::string& shot)
     {
         project_ = project;
         log_ = log;
         runtime_ = privateRuntime();
-        const std::string window = launchWithSocket(runtime_, shot);
-        EXPECT_FALSE(window.empty()) << readFile(log_);
-        return window;
+        launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "RW_SCREENSHOT=" + screenshotPath(shot).string()});
+        const std::string title = project.filename().string();
+        if (!waitForText(log_, "shown \"" + title + "\"", 90s) || !waitForText(log_, "screenshot written")) {
+            ADD_FAILURE() << readFile(log_);
+            return {};
+        }
+        return searchWindow({"--sync", "--name", wholeTitlePattern(title)});
     }
     // The names of the reads "read-00000", "read-00001", ...
     static std::string readName(int index)
@@ -71,7 +76,7 @@ struct LargeProjectRow {
 
 class ReadweaverLargeProjectSaveAs : public ReadweaverLargeProject, public testing::WithParamInterface<LargeProjectRow> {};
 
-TEST_P(ReadweaverLargeProjectSaveAs, SavedUnderAnotherNameItOpensAgainWithEveryRead)
+TEST_P(ReadweaverLargeProjectSaveAs, SavedAsAndReopenedHoldsEveryRead)
 {
     const LargeProjectRow& row = GetParam();
     std::mt19937 random(4711);
@@ -104,7 +109,7 @@ TEST_P(ReadweaverLargeProjectSaveAs, SavedUnderAnotherNameItOpensAgainWithEveryR
     std::cout << "saved as copy.rwp in "
               << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - saving).count() << " ms\n";
     EXPECT_EQ(readFile(log_).find("alert says"), std::string::npos) << "no alert for a save that worked\n" << readFile(log_);
-    screenshot("large-save-as-1.png");
+    screenshot(std::string("large-save-as-") + row.name + "-1.png");
     EXPECT_EQ(eventually({"quit", "discard"}, ""), "") << readFile(log_);
     expectCleanExit();
 
@@ -117,13 +122,14 @@ TEST_P(ReadweaverLargeProjectSaveAs, SavedUnderAnotherNameItOpensAgainWithEveryR
     EXPECT_EQ(client({"get", "name", "fragment", "1"}), readName(0));
     EXPECT_EQ(client({"get", "bases", "fragment", readName(0)}), firstBases);
     EXPECT_EQ(client({"get", "bases", "fragment", readName(row.reads - 1)}), lastBases);
+    screenshot(std::string("large-reopened-") + row.name + "-1.png");
     EXPECT_EQ(eventually({"quit", "discard"}, ""), "") << readFile(log_);
     expectCleanExit();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ReadweaverLargeProjectSaveAs,
-                         testing::Values(LargeProjectRow{"TwelveThousandReadsOf300", 12000, 300},
-                                         LargeProjectRow{"EightThousandReadsOf1500", 8000, 1500}),
+                         testing::Values(LargeProjectRow{"Reads12000x300", 12000, 300},
+                                         LargeProjectRow{"Reads8000x1500", 8000, 1500}),
                          [](const testing::TestParamInfo<LargeProjectRow>& info) { return std::string(info.param.name); });
 
 // 12,000 reads of 300 bases imported into the sample project with File > Import Sequence Files and

@@ -352,6 +352,16 @@ TEST_F(ReadweaverProcess, EscapeStopsTheScreenForVectorsWhileItRuns)
     EXPECT_EQ(scriptClient(runtime, {"get", "length", "fragment", lastScreened}), std::to_string(kInsert));
     EXPECT_EQ(scriptClient(runtime, {"get", "length", "fragment", firstLeft}), std::to_string(kInsert + kVectorBases));
 
+    // Left to run, the same screen takes this long (printed: the room the Escape had).
+    xdotool({"windowactivate", "--sync", window});
+    ASSERT_NO_FATAL_FAILURE(selectAllItemsIn(window));
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu("sample.rwp", "Project", "Screen for Vectors"));
+    const auto whole = std::chrono::steady_clock::now();
+    EXPECT_EQ(scriptClient(runtime, {"count", "fragments"}, false, 120s), count);
+    std::cout << "the whole screen of " << kReads << " reads took "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - whole).count() << " ms\n";
+    screenshot("vector-cancel-3.png");
+
     scriptClient(runtime, {"quit", "discard"});
     expectCleanExit();
 }
