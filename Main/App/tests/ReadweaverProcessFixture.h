@@ -8,7 +8,9 @@
 #include "Main/ContigModel/tests/ContigTestSupport.h"
 #include "Main/ProjectRecords/CDBAlignment.h"
 #include "Main/ProjectRecords/CDBProjectHeader.h"
+#include "Main/ProjectRecords/CHXNeoDatabase.h"
 #include "Main/ProjectRecords/CProjectFactory.h"
+#include "Main/ObjectStore/NeoMemory.h"
 #include "Platform/Files.h"
 
 #include "Main/App/tests/XServerQuestions.h"
@@ -44,6 +46,16 @@ using namespace ProcessDriver;
 
 inline const char* const kProgram = RW_READWEAVER_PROGRAM;
 
+// The projects a road writes and reads back are held in this process under the object store's
+// budget that the program itself runs with. Every item of a project being filled stays resident
+// until it is saved, and under the store's own default of 8 MB the next read of a project of some
+// 7,000 reads of 300 bases stopped with CException -108 (memFullErr) while the program, started
+// with half the machine's memory as its budget, imports and saves such a project.
+inline void useTheProgramsStoreBudget()
+{
+    CNeoDatabaseFactory::SetMemoryBudget(std::int32_t(NeoStartupMemoryBudget()));
+}
+
 // A read of the project under the parent, every base kept, as the program adds one.
 inline HXCounted<CPersistentAlignment> addRead(CProject& project, CPersistentAlignment& parent, const std::string& name,
                                                const std::string& letters)
@@ -62,6 +74,7 @@ inline HXCounted<CPersistentAlignment> addRead(CProject& project, CPersistentAli
 // then the further top-level reads a case asks for (name and letters), in that order.
 inline void makeProject(const fs::path& path, const std::vector<std::pair<std::string, std::string>>& moreReads = {})
 {
+    useTheProgramsStoreBudget();
     CProjectFactory factory;
     HXCounted<CProject> project;
     NewProject(factory, project, -1);
@@ -132,6 +145,7 @@ struct PlacedRead {
 inline void saveFilledProject(const fs::path& path, const std::function<void(CProject&, CPersistentAlignment& root)>& fill)
 {
     fs::remove(path);
+    useTheProgramsStoreBudget();
     CProjectFactory factory;
     HXCounted<CProject> project;
     NewProject(factory, project, -1);
@@ -181,6 +195,7 @@ private:
 inline void saveContigProject(const fs::path& path, const std::vector<PlacedRead>& reads, std::int32_t referenceRow = 0,
                               const std::function<void(CPersistentAlignment& contig)>& finish = {}, const Rect& windowPlace = Rect{})
 {
+    useTheProgramsStoreBudget();
     CProjectFactory factory;
     HXCounted<CProject> project;
     NewProject(factory, project, -1);
@@ -222,6 +237,8 @@ protected:
     {
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "needs an X server (ctest runs this under scripts/with-xvfb.sh)";
+        // Cases that build or read projects of their own do it under the program's budget too.
+        useTheProgramsStoreBudget();
         // A case of a table is named "Case/row": one folder for it, not a folder in a folder.
         std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
         std::replace(name.begin(), name.end(), '/', '-');
@@ -460,6 +477,7 @@ protected:
     // The project file as the program left it, read without the program.
     HXCounted<CProject> savedProject()
     {
+        useTheProgramsStoreBudget();
         HXCounted<CProject> project;
         FSSpec location{};
         EXPECT_EQ(FSSpecFromPOSIXPath(project_.string(), &location), noErr);

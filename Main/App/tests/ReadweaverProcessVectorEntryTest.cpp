@@ -4,11 +4,13 @@
 // row: its name, and its bases as codes with code 0, the insertion site, where the bullet was
 // typed. A save into a folder that does not exist is refused with a message. Screenshots of the
 // window are taken. Then the vector typed there screens a read from its own window and the
-// selected reads from the project window (Screen for Vectors).
+// selected reads from the project window (Screen for Vectors). Escape pressed while a screen of
+// 20,000 reads runs stops it.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 #include "Main/App/tests/RoadWaits.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -210,6 +212,155 @@ TEST_F(ReadweaverProcess, ScreenForVectorsTrimsTheVectorBasesAtTheReadsEnds)
     ASSERT_TRUE(programIdleAfter(log_, "shown \"\""));
     screenshot("vector-screen-4.png");
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
+
+    scriptClient(runtime, {"quit", "discard"});
+    expectCleanExit();
+}
+
+// A vector sites file as the Vectors window writes one (the machine's byte order, version 5, the
+// default settings), holding these vectors (a name, and the polylinker's letters with '*' for an
+// insertion site) in slots 1 to 5.
+std::string VectorCancelSitesFile(const std::vector<std::pair<std::string, std::string>>& vectors)
+{
+    std::string bytes(6118, '\0');
+    const auto put = [&](std::size_t at, std::uint32_t value, int width) {
+        for (int i = 0; i < width; ++i)
+            bytes[at + std::size_t(i)] = char((value >> (8 * i)) & 0xFF);
+    };
+    put(0, 5, 4);
+    // minMatchLength, exactMatchLength, matchPercent, extra5Prime, extra3Prime.
+    put(772, 3, 4);
+    put(776, 10, 4);
+    put(780, 80, 4);
+    for (std::size_t slot = 0; slot < vectors.size(); ++slot) {
+        const std::size_t record = 1048 + slot * 1014;
+        const auto& [name, polylinker] = vectors[slot];
+        bytes[record] = char(name.size());
+        bytes.replace(record + 1, name.size(), name);
+        put(record + 512, std::uint32_t(polylinker.size()), 2);
+        for (std::size_t i = 0; i < polylinker.size(); ++i)
+            bytes[record + 514 + i] = polylinker[i] == '*' ? '\0' : char(ContigTest::Encode(std::string(1, polylinker[i]))[0]);
+    }
+    return bytes;
+}
+
+std::string VectorCancelReadName(int index)
+{
+    char name[16];
+    std::snprintf(name, sizeof name, "r%05d", index);
+    return name;
+}
+
+// Escape stops the screen for vectors while it runs, as a person stops it. 20,000 reads of 625
+// bases, each beginning with the last 25 bases of the first vector's polylinker before its site,
+// screened against five vectors, last for seconds. Every read selected, Project > Screen for
+// Vectors, and Escape at once: the screen stops, and no list of vector trims is left, nor the
+// message that no vector was found. With the list already open (the last read screened alone
+// first), the stopped screen adds the reads it screened before the key, in name order, and none of
+// the rest: Trim trims the list's reads and leaves the first read not reached as it was.
+TEST_F(ReadweaverProcess, EscapeStopsTheScreenForVectorsWhileItRuns)
+{
+    constexpr int kReads = 20000;
+    constexpr std::size_t kInsert = 600, kVectorBases = 25;
+    const std::string left = "AAGCTTGCATGCCTGCAGGTCGACTCTAGAGGATCCCC", right = "GGGTACCGAGCTCGAATTC";
+    std::mt19937 random(9031);
+    std::vector<std::pair<std::string, std::string>> vectors{{"pUC19 SmaI", left + "*" + right}};
+    for (int slot = 2; slot <= 5; ++slot)
+        vectors.emplace_back("vector " + std::to_string(slot), RandomBases(random, 60) + "*" + RandomBases(random, 60));
+    const fs::path sites = folder_ / "five.vct";
+    std::ofstream(sites, std::ios::binary) << VectorCancelSitesFile(vectors);
+    const std::string vectorStart = left.substr(left.size() - kVectorBases);
+    ASSERT_NO_FATAL_FAILURE(saveFilledProject(project_, [&](CProject& project, CPersistentAlignment& root) {
+        for (int index = 0; index < kReads; ++index)
+            (void)addRead(project, root, VectorCancelReadName(index), vectorStart + RandomBases(random, kInsert));
+    }));
+
+    const fs::path runtime = privateRuntime();
+    const std::string window = launchWithSocket(runtime, "vector-cancel", {"XDG_DATA_HOME=" + (folder_ / "data").string()});
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+    // The vectors come from the file, handed to the program as the desktop hands it one.
+    EXPECT_EQ(scriptClient(runtime, {"open", sites.string()}), "") << readFile(log_);
+    const std::string count = std::to_string(kReads);
+
+    // Every read selected, the screen chosen, and Escape pressed at once. The program answers a
+    // question again once the screen has stopped.
+    const auto screenStoppedByEscape = [&](const char* step) {
+        SCOPED_TRACE(step);
+        xdotool({"windowactivate", "--sync", window});
+        ASSERT_NO_FATAL_FAILURE(selectAllItemsIn(window));
+        const std::size_t chosen = logMark(log_);
+        ASSERT_NO_FATAL_FAILURE(chooseFromMenu("sample.rwp", "Project", "Screen for Vectors"));
+        xdotool({"key", "Escape"});
+        const auto pressed = std::chrono::steady_clock::now();
+        EXPECT_EQ(scriptClient(runtime, {"count", "fragments"}, false, 120s), count) << readFile(log_);
+        std::cout << step << ": the program answered "
+                  << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - pressed).count()
+                  << " ms after the Escape\n";
+        const std::string since = readFile(log_).substr(chosen);
+        EXPECT_NE(since.find("key down in \"sample.rwp\""), std::string::npos) << "the Escape never came\n" << since;
+        EXPECT_EQ(since.find("alert says"), std::string::npos) << "a stopped screen says nothing\n" << since;
+    };
+
+    {
+        SCOPED_TRACE("no vector list before");
+        const int listed = occurrences(log_, "shown \"Vector Contamination\"");
+        ASSERT_NO_FATAL_FAILURE(screenStoppedByEscape("no vector list before"));
+        screenshot("vector-cancel-1.png");
+        EXPECT_EQ(occurrences(log_, "shown \"Vector Contamination\""), listed)
+            << "the screen ended before the Escape, or its list was left\n" << readFile(log_);
+    }
+
+    // The last read alone, chosen by typing its name, screened to the end: the list shows it.
+    const std::string last = VectorCancelReadName(kReads - 1);
+    xdotool({"windowactivate", "--sync", window});
+    const std::size_t typed = logMark(log_);
+    xdotool({"type", "--delay", "40", last});
+    ASSERT_TRUE(programTookInput(log_, typed, "key down in \"sample.rwp\"", {}, 20s, int(last.size())));
+    ASSERT_EQ(scriptClient(runtime, {"get", "selected", "fragment", last}), "true") << readFile(log_);
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu("sample.rwp", "Project", "Screen for Vectors"));
+    ASSERT_TRUE(waitForText(log_, "shown \"Vector Contamination\"")) << readFile(log_);
+    ASSERT_TRUE(programIdleAfter(log_, "shown \"Vector Contamination\""));
+
+    ASSERT_NO_FATAL_FAILURE(screenStoppedByEscape("with the vector list open"));
+    const std::string list = windowNamed("Vector Contamination");
+    ASSERT_FALSE(list.empty()) << "the list stays\n" << readFile(log_);
+    xdotool({"windowactivate", "--sync", list});
+    screenshot("vector-cancel-2.png");
+
+    // Trim, and Return to its question: the trim history names each read of the list.
+    const int asked = occurrences(log_, "shown \"Trim Ends\"");
+    clickAt("Vector Contamination", 40, 15);
+    ASSERT_TRUE(waitForMore(log_, "shown \"Trim Ends\"", asked)) << readFile(log_);
+    ASSERT_TRUE(programIdleAfter(log_, "shown \"Trim Ends\""));
+    xdotool({"key", "Return"});
+    EXPECT_EQ(scriptClient(runtime, {"count", "fragments"}, false, 120s), count);
+    std::string logged;
+    if (fs::exists(folder_ / "documents"))
+        for (const auto& entry : fs::recursive_directory_iterator(folder_ / "documents"))
+            if (entry.path().filename() == "ReadweaverTrimEndsHistory.txt")
+                logged = readFile(entry.path());
+    const std::string trimLine = ", " + std::to_string(kVectorBases) + ", 0\n";
+    const int trimmed = int(countOf(logged, trimLine));
+    std::cout << trimmed << " of " << kReads << " reads were listed and trimmed\n";
+    EXPECT_NE(logged.find("\"" + last + "\"" + trimLine), std::string::npos) << "the read listed before";
+    ASSERT_GT(trimmed, 1) << "no read was screened before the Escape\n" << logged;
+    ASSERT_LT(trimmed, kReads) << "the screen ended before the Escape\n" << logged;
+    // The reads screened are the first in name order; the first one not reached is untouched.
+    const std::string lastScreened = VectorCancelReadName(trimmed - 2), firstLeft = VectorCancelReadName(trimmed - 1);
+    EXPECT_NE(logged.find("\"" + lastScreened + "\"" + trimLine), std::string::npos) << logged;
+    EXPECT_EQ(logged.find("\"" + firstLeft + "\""), std::string::npos) << logged;
+    EXPECT_EQ(scriptClient(runtime, {"get", "length", "fragment", lastScreened}), std::to_string(kInsert));
+    EXPECT_EQ(scriptClient(runtime, {"get", "length", "fragment", firstLeft}), std::to_string(kInsert + kVectorBases));
+
+    // Left to run, the same screen takes this long (printed: the room the Escape had).
+    xdotool({"windowactivate", "--sync", window});
+    ASSERT_NO_FATAL_FAILURE(selectAllItemsIn(window));
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu("sample.rwp", "Project", "Screen for Vectors"));
+    const auto whole = std::chrono::steady_clock::now();
+    EXPECT_EQ(scriptClient(runtime, {"count", "fragments"}, false, 120s), count);
+    std::cout << "the whole screen of " << kReads << " reads took "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - whole).count() << " ms\n";
+    screenshot("vector-cancel-3.png");
 
     scriptClient(runtime, {"quit", "discard"});
     expectCleanExit();
