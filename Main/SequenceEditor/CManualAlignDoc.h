@@ -142,6 +142,8 @@ public:
 private:
     void showMessage(const std::string& text);
     void discardPreview();
+    // Join is active (and drawn so) only while a preview is shown.
+    void setJoinActive(bool active);
     void showColumns(std::int32_t first);
     void showMap(CPersistentAlignment* contig, std::int32_t columns);
 

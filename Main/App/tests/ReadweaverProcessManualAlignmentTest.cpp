@@ -4,7 +4,16 @@
 // proposed name taken with Return, Done; the project saved with Ctrl+S and quit
 // holds the two reads in one contig beside the read that overlaps nothing. Screenshots of the
 // window before and with the preview are taken.
+// Then what the window says and refuses: the read that overlaps nothing chosen (its message, no
+// match, Join dim on the screen), the pair previewed (the counts in the message line, read from
+// the screen's trace; Join drawn active), Parameters… opening the assembly parameters, and a join
+// whose name is cancelled: nothing is joined and the project's contig counter keeps its number.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
+
+#include "Main/ProjectRecords/CHXNeoDatabase.h"
+#include "Main/ProjectRecords/CNeoProjectHeader.h"
+
+#include "Platform/Screen/tests/ScreenPixels.h"
 
 namespace {
 
@@ -99,6 +108,107 @@ TEST_F(ReadweaverProcess, AlignManuallyJoinsTheChosenPairIntoAContig)
     EXPECT_EQ(contig->CountChildren(), 2);
     EXPECT_EQ(contig->GetName().substr(0, 7), "Contig[");
     EXPECT_EQ(contig->GetData()->GetStoredLength(false), 300) << "the pair's 100 shared bases counted once";
+}
+
+class ReadweaverManualAlignment : public ReadweaverProcess {
+protected:
+    static constexpr const char* kTitle = "Manual Alignment";
+    // The candidates' rows, 16 pixels apart from y 26; the first match row; the buttons' row.
+    static constexpr int kCandidateH = 60, kFirstCandidateV = 34, kCandidateRow = 16, kMatchH = 300, kMatchV = 50;
+    static constexpr int kButtonsV = 435, kParametersH = 65, kJoinH = 420, kDoneH = 510;
+    static constexpr int kJoinLeft = 380, kButtonsTop = 425, kButtonWidth = 80, kButtonHeight = 20;
+
+    // The black pixels of Join on the screen: its frame and title when active, none when dim.
+    int joinInk()
+    {
+        const auto [left, top] = contentPoint(log_, kTitle, kJoinLeft, kButtonsTop);
+        return settledMeasure([&, left = left, top = top] {
+            ScreenPixels::XScreen screen;
+            int dark = 0;
+            for (const unsigned long pixel : screen.pixels({left, top, kButtonWidth, kButtonHeight}))
+                if (((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF) < 3 * 60)
+                    ++dark;
+            return dark;
+        });
+    }
+
+    bool lineSays(std::size_t from, const std::string& words)
+    {
+        const std::string line = "status says \"" + words + "\"";
+        for (const auto deadline = std::chrono::steady_clock::now() + 30s; std::chrono::steady_clock::now() < deadline;
+             std::this_thread::sleep_for(kLookPeriod))
+            if (readFile(log_).find(line, from) != std::string::npos)
+                return true;
+        return false;
+    }
+};
+
+TEST_F(ReadweaverManualAlignment, ALoneReadHasNoMatchAndACancelledNameJoinsNothing)
+{
+    fs::remove(project_);
+    makeOverlapProject(project_);
+    launch({"RW_SCREENSHOT=" + screenshotPath("manual-alignment-checks").string()});
+    const std::string window = projectWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+    ASSERT_NO_FATAL_FAILURE(selectAllItemsIn(window));
+    xdotool({"windowactivate", "--sync", window});
+    ASSERT_NO_FATAL_FAILURE(openMenu("sample.rwp", "Assemble"));
+    ASSERT_TRUE(pressInMenu(log_, "Assemble", "Down", 3));
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitForText(log_, "shown \"Manual Alignment\"")) << readFile(log_);
+    ASSERT_TRUE(activate(shownWindowNamed(kTitle), kTitle));
+
+    // The second candidate (the list is in the project's name order), "lone": searched, and
+    // nothing overlaps it.
+    std::size_t from = readFile(log_).size();
+    ASSERT_TRUE(clickAndWait(kTitle, kCandidateH, kFirstCandidateV + kCandidateRow));
+    EXPECT_TRUE(lineSays(from, "No item overlaps the chosen one.")) << readFile(log_).substr(from);
+    EXPECT_EQ(joinInk(), 0) << "Join is drawn active with nothing to join";
+    screenshot("manual-alignment-checks-1.png");
+
+    // "left", then its match: the preview's counts, the 100 shared bases without a fault.
+    from = readFile(log_).size();
+    ASSERT_TRUE(clickAndWait(kTitle, kCandidateH, kFirstCandidateV));
+    ASSERT_TRUE(clickAndWait(kTitle, kMatchH, kMatchV));
+    EXPECT_TRUE(lineSays(from, "Overlap 100, joined length 300, gaps 0, mismatches 0, identity 100.00%"))
+        << readFile(log_).substr(from);
+    EXPECT_GT(joinInk(), 20) << "Join is dim over a preview";
+    screenshot("manual-alignment-checks-2.png");
+
+    // Parameters… brings the assembly parameters up over the window; Cancel (Escape) goes back.
+    clickAt(kTitle, kParametersH, kButtonsV);
+    ASSERT_TRUE(waitForText(log_, "shown \"Assembly Parameters\"")) << readFile(log_);
+    ASSERT_TRUE(activate(shownWindowNamed("Assembly Parameters"), "Assembly Parameters"));
+    screenshot("manual-alignment-checks-3.png");
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(windowGone("Assembly Parameters")) << readFile(log_);
+    ASSERT_TRUE(activate(shownWindowNamed(kTitle), kTitle));
+
+    // Join, and the name dialog cancelled.
+    clickAt(kTitle, kJoinH, kButtonsV);
+    ASSERT_TRUE(waitForText(log_, "shown \"Name\"")) << readFile(log_);
+    ASSERT_TRUE(activate(shownWindowNamed("Name"), "Name"));
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(windowGone("Name")) << readFile(log_);
+    ASSERT_TRUE(activate(shownWindowNamed(kTitle), kTitle));
+    clickAt(kTitle, kDoneH, kButtonsV);
+    ASSERT_TRUE(windowGone(kTitle)) << readFile(log_);
+
+    ASSERT_TRUE(activate(window, "sample.rwp"));
+    ASSERT_TRUE(keyReceived(log_, "sample.rwp", "ctrl+s"));
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    expectCleanExit();
+
+    HXCounted<CProject> project = savedProject();
+    ASSERT_NE(project.Get(), nullptr);
+    CPersistentAlignment* root = project->GetRootFolder();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->CountChildren(), 3) << "nothing was joined\n" << readFile(log_);
+    for (std::int32_t index = 1; index <= root->CountChildren(); ++index)
+        EXPECT_EQ(root->GetChild(index)->CountChildren(), 0) << root->GetChild(index)->GetName();
+    auto header = project->GetDatabase()->FindProjectHeaderRecord();
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->GetContigCounter(), 0) << "the cancelled name gave its number back";
 }
 
 } // namespace
