@@ -3,7 +3,8 @@
 // Clear, Ctrl+V of a text another program copied (spaces, a line break, digits, an accented letter
 // and a u among its letters), the selection's context menu for the gaps, and Ctrl+Z after each.
 // The read's bases are read back over the scripting socket, the cut letters from the desktop's
-// clipboard.
+// clipboard. Then Project > Revert to Experimental Data over an edited read: its question
+// cancelled keeps the edit, its Revert button brings the imported bases back, and Ctrl+Z the edit.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 namespace {
@@ -98,6 +99,41 @@ TEST_F(ReadweaverSequenceEditing, CutClearPasteAndGapsAreEachUndone)
     EXPECT_EQ(gapped.find_first_of("ACGT"), 3u) << "three gaps first: " << gapped;
     screenshot("sequence-editing-3.png");
     ASSERT_NO_FATAL_FAILURE(undoTo(original));
+
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+TEST_F(ReadweaverSequenceEditing, RevertToExperimentalDataAsksFirstAndIsUndone)
+{
+    const std::string original = "ACGTACGTTTGACCAGGTACCATTGACAACGTACGTTTGACCA";
+    std::string editor;
+    ASSERT_NO_FATAL_FAILURE(openReadWindow("sequence-revert", "read-1 first read", original, editor));
+    ASSERT_TRUE(activate(editor, kRead));
+    ASSERT_TRUE(clickAndWait(kRead, kFirstLineH, kFirstLineV)) << readFile(log_);
+    ASSERT_TRUE(typeAndWait(kRead, "gat"));
+    const std::string edited = "GAT" + original;
+    ASSERT_EQ(eventually({"get", "bases", "fragment", "1"}, edited), edited) << readFile(log_);
+
+    // Asked first: Escape (Cancel) keeps the edit.
+    ASSERT_TRUE(chooseNamedInWindow(kRead, "Project", "Revert to Experimental Data")) << readFile(log_);
+    ASSERT_NO_FATAL_FAILURE(answerAlertWith("Escape"));
+    EXPECT_EQ(client({"get", "bases", "fragment", "1"}), edited) << "Cancel reverted\n" << readFile(log_);
+
+    // Again, and the question's Revert button (the right one of its two) clicked.
+    ASSERT_TRUE(activate(editor, kRead));
+    ASSERT_TRUE(chooseNamedInWindow(kRead, "Project", "Revert to Experimental Data")) << readFile(log_);
+    const std::string alert = alertActivated();
+    ASSERT_FALSE(alert.empty()) << readFile(log_);
+    screenshot("sequence-revert-1.png");
+    xdotool({"mousemove", "--window", alert, "320", "95"});
+    xdotool({"click", "1"});
+    ASSERT_TRUE(alertGone(alert)) << readFile(log_);
+    EXPECT_EQ(eventually({"get", "bases", "fragment", "1"}, original), original) << "Revert kept the edit\n" << readFile(log_);
+
+    // Undo brings the edit back.
+    ASSERT_TRUE(activate(editor, kRead));
+    ASSERT_NO_FATAL_FAILURE(undoTo(edited));
 
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
