@@ -3,6 +3,8 @@
 // incomplete: the message line says so and OK is refused by an alert), a colour chosen from the
 // pop-up, the key typed again and OK. The saved project keeps the colour and the new key, and
 // none of the refused changes; the message line's words are read from the screen's trace.
+// Then a set saved with the editor's Save… and the editor cancelled: opened again with its Open…,
+// the file's set is the one OK gives the project.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include "Main/ContigModel/CAmbiguityMgr.h"
@@ -18,7 +20,7 @@ protected:
     // letter and the two key fields right of their labels, OK at the foot.
     static constexpr int kRowTop = 44, kRowHeight = 13;
     static constexpr int kColourH = 345, kColourV = 80, kFieldH = 300, kLetterV = 116, kFirstKeyV = 156;
-    static constexpr int kOkH = 367, kOkV = 306;
+    static constexpr int kOkH = 367, kOkV = 306, kCancelH = 282, kOpenH = 40, kSaveH = 123, kFileButtonsV = 21;
     static constexpr const char* kTitle = "Ambiguity Codes";
 
     void clickRow(int row) { ASSERT_TRUE(clickAndWait(kTitle, 60, kRowTop + (row - 1) * kRowHeight + 6)) << readFile(log_); }
@@ -122,6 +124,47 @@ TEST_F(ReadweaverAmbiguityEditor, RefusedLettersKeysAndAnIncompleteSetLeaveThePr
     EXPECT_EQ(set->GetLetterForCode(1, true), 'A') << "the base's letter was refused";
     EXPECT_EQ(set->GetKeyAssignment(2, 0).character, 'C') << "the key of A was refused for C";
     EXPECT_TRUE(set->ValidateSet());
+}
+
+TEST_F(ReadweaverAmbiguityEditor, ASetOpenedInTheEditorIsTheOneOkGivesTheProject)
+{
+    launch({"RW_SCREENSHOT=" + screenshotPath("ambiguity-open").string()});
+    const std::string window = projectWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+    ASSERT_FALSE(dialogFromMenu(window, "Display", "Ambiguity Codes", kTitle).empty()) << readFile(log_);
+
+    // "A or C" shown by Q, the set saved to a file, and the editor cancelled: the project keeps M.
+    ASSERT_NO_FATAL_FAILURE(clickRow(5));
+    ASSERT_TRUE(clickAndWait(kTitle, kFieldH, kLetterV));
+    ASSERT_TRUE(typeAndReceived(kTitle, "q", 20));
+    const fs::path set = folder_ / "lab codes.amb";
+    int dialogs = occurrences(log_, "file dialog save open");
+    clickAt(kTitle, kSaveH, kFileButtonsV);
+    ASSERT_TRUE(waitForMore(log_, "file dialog save open", dialogs)) << readFile(log_);
+    answerFileDialog(log_, "save", set);
+    for (int tries = 0; tries < 50 && !fs::exists(set); ++tries)
+        std::this_thread::sleep_for(100ms); // the look period of this five-second wait
+    ASSERT_TRUE(fs::exists(set)) << readFile(log_);
+    ASSERT_TRUE(activate(shownWindowNamed(kTitle), kTitle));
+    clickAt(kTitle, kCancelH, kOkV);
+    ASSERT_TRUE(windowGone(kTitle)) << readFile(log_);
+
+    // The editor again, its Open… answered with that file, and OK.
+    ASSERT_FALSE(dialogFromMenu(window, "Display", "Ambiguity Codes", kTitle).empty()) << readFile(log_);
+    dialogs = occurrences(log_, "file dialog open open");
+    clickAt(kTitle, kOpenH, kFileButtonsV);
+    ASSERT_TRUE(waitForMore(log_, "file dialog open open", dialogs)) << readFile(log_);
+    answerFileDialog(log_, "open", set);
+    ASSERT_TRUE(activate(shownWindowNamed(kTitle), kTitle));
+    screenshot("ambiguity-open-1.png");
+    clickAt(kTitle, kOkH, kOkV);
+    ASSERT_TRUE(windowGone(kTitle)) << readFile(log_);
+
+    ASSERT_TRUE(activate(window, "sample.rwp"));
+    ASSERT_TRUE(keyReceived(log_, "sample.rwp", "ctrl+s"));
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    expectCleanExit();
+    EXPECT_EQ(savedAmbiguityLetter(3), 'Q') << "the opened set did not reach the project\n" << readFile(log_);
 }
 
 } // namespace
