@@ -598,6 +598,8 @@ bool CManualAlignDoc::JoinSelectedPair(const std::string* chosen)
         dialog_->candidates->ScrollToSelection();
         busy_ = false;
         SelectCandidate();
+        if (joined_)
+            joined_();
         return true;
     } catch (const std::exception& failure) {
         busy_ = false;
@@ -625,9 +627,10 @@ void CManualAlignDoc::HandleCommand(long command)
     }
 }
 
-void RunManualAlignment(CDirectorOwner* supervisor, CAlignmentList& items)
+void RunManualAlignment(CDirectorOwner* supervisor, CAlignmentList& items, std::function<void()> joined)
 {
     auto* director = new CManualAlignDoc(supervisor, items);
+    director->SetJoinedHook(std::move(joined));
     try {
         (void)director->RunModal(100);
     } catch (...) {

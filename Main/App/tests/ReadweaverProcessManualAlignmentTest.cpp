@@ -1,7 +1,8 @@
 // The manual alignment window as a person uses it: every item of the project selected, Assemble >
 // Align Manually, the first read clicked in the candidates, the read it overlaps clicked in the
 // matches, the base map's mode button clicked (the joined pair translated in frame 1), Join, the
-// proposed name taken with Return, Done; the project saved with Ctrl+S and quit
+// proposed name taken with Return (the project window lists the new contig at once), Done; the
+// project saved with Ctrl+S and quit
 // holds the two reads in one contig beside the read that overlaps nothing. Screenshots of the
 // window before and with the preview are taken.
 // Then what the window says and refuses: the read that overlaps nothing chosen (its message, no
@@ -78,6 +79,20 @@ TEST_F(ReadweaverProcess, AlignManuallyJoinsTheChosenPairIntoAContig)
     ASSERT_TRUE(clickAndWait("Manual Alignment", 592, 336));
     screenshot("manual-alignment-3.png");
 
+    // The ink of the project window's third row ("right" until the join) on the X server.
+    const auto thirdRowInk = [&] {
+        const auto [left, top] = contentPoint(log_, "sample.rwp", 20, 74 + 2 * 16 - 6);
+        return settledMeasure([&, left = left, top = top] {
+            ScreenPixels::XScreen screen;
+            int dark = 0;
+            for (const unsigned long pixel : screen.pixels({left, top, 200, 12}))
+                if (((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF) < 3 * 60)
+                    ++dark;
+            return dark;
+        });
+    };
+    ASSERT_GT(thirdRowInk(), 20) << "the project window does not show its third read";
+
     // Join, and the proposed name taken once the name dialog has the activation. The picture
     // after it is taken by the program's loop once it has joined the pair.
     clickAt("Manual Alignment", 420, 435);
@@ -85,6 +100,8 @@ TEST_F(ReadweaverProcess, AlignManuallyJoinsTheChosenPairIntoAContig)
     ASSERT_TRUE(activate(shownWindowNamed("Name"), "Name"));
     xdotool({"key", "Return"});
     ASSERT_TRUE(windowGone("Name")) << readFile(log_);
+    // The project window lists the contig in the pair's place while this window is still up.
+    EXPECT_EQ(thirdRowInk(), 0) << "the project window still lists the joined reads";
     screenshot("manual-alignment-4.png");
     clickAt("Manual Alignment", 510, 435);
     ASSERT_TRUE(windowGone("Manual Alignment")) << readFile(log_);
