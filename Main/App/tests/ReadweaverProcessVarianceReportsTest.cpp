@@ -283,6 +283,27 @@ TEST_F(ReadweaverVarianceReports, TheProjectMenusLabelMarksTheSelectedSamples)
     EXPECT_EQ(labels["sample3"], label);
 }
 
+// Copy is never offered in the table window, with samples selected or not: the window's Edit
+// menu, walked with the arrow key, has no enabled Copy.
+TEST_F(ReadweaverVarianceReports, TheTablesEditMenuNeverOffersCopy)
+{
+    for (const bool selected : {false, true}) {
+        SCOPED_TRACE(selected ? "samples selected" : "nothing selected");
+        if (selected) {
+            ASSERT_NO_FATAL_FAILURE(selectSampleNames(0, 2));
+        }
+        ASSERT_TRUE(activate(table_, kTable));
+        ASSERT_NO_FATAL_FAILURE(openMenu(kTable, "Edit"));
+        std::string why;
+        EXPECT_FALSE(walkMenuTo(log_, "Edit", "Copy", &why)) << "Copy is offered\n" << readFile(log_);
+        const std::size_t closed = countOf(readFile(log_), "menu \"Edit\" closed");
+        xdotool({"key", "Escape"});
+        (void)waitForMore(log_, "menu \"Edit\" closed", closed, 50);
+        ASSERT_TRUE(programIdleAfter(log_, "menu \"Edit\""));
+    }
+    quit();
+}
+
 // Get Info in the menu with every sample selected (the first name clicked, the last one
 // shift-clicked): an info window for each, without the question that more than three items would
 // bring.
