@@ -7,9 +7,11 @@
 
 #include "Platform/DateTimeUtils.h"
 #include "Platform/Events.h"
+#include "Platform/MacRoman.h"
 #include "Platform/PascalStrings.h"
 #include "Platform/Resources.h"
 #include "Platform/UI/Quickdraw.h"
+#include "Platform/UI/ScreenTrace.h"
 #include "Platform/UI/TextEdit.h"
 
 #include <algorithm>
@@ -113,6 +115,12 @@ void CAgentPane::Draw(const Rect* area)
     const bool hasText = !ShownText().empty();
     DrawIcon(0, hasText);
     CLabelText::Draw(area);
+    // The line's words are drawn by the program itself, out of the screen's sight: its trace is
+    // told each new text once it is on the line.
+    if (const std::string shown = ShownText(); shown != tracedText_) {
+        tracedText_ = shown;
+        Platform::ScreenTraceLine("status says \"" + MacRomanToUTF8(shown) + "\"");
+    }
     // Offsets from the pane's top-left corner, where its icon stands.
     if (message_.empty() || text.top - frame.top > text.left - frame.left) {
         messageNew_ = false;

@@ -59,6 +59,8 @@ private:
     std::int16_t style_ = 0;
     std::string message_;
     bool messageNew_ = false;
+    // The text last drawn, so that the screen's trace names each new one once.
+    std::string tracedText_;
 };
 
 class CContigAgentPane : public CAgentPane {

@@ -323,7 +323,7 @@ CManualAlignDoc::CManualAlignDoc(CDirectorOwner* supervisor, CAlignmentList& can
     d.matches->SetList(&matches_, false);
     d.candidates->AddObserver(this);
     d.matches->AddObserver(this);
-    join_->SetEnabled(false);
+    setJoinActive(false);
 }
 
 CManualAlignDoc::~CManualAlignDoc()
@@ -334,6 +334,8 @@ CManualAlignDoc::~CManualAlignDoc()
         dialog_->candidates->SetList(nullptr, false);
         dialog_->matches->SetList(nullptr, false);
     }
+    // The window is going: its panes are not drawn again.
+    dialog_ = nullptr;
     discardPreview();
 }
 
@@ -354,7 +356,7 @@ void CManualAlignDoc::discardPreview()
     preview_ = ManualPreview{};
     if (!dialog_)
         return;
-    join_->SetEnabled(false);
+    setJoinActive(false);
     dialog_->preview->ShowItem(nullptr, 0, 0);
     dialog_->numbers->InitBaseNumPane(nullptr);
     dialog_->numbers->InvalidateFrame();
@@ -495,7 +497,18 @@ void CManualAlignDoc::SelectMatch()
     // From a little before the later start to a little past the earlier end.
     const std::int32_t d0 = preview_.candidateStart > 0 ? preview_.candidateStart : -preview_.matchStart;
     showColumns(std::max(std::abs(d0) - 25, 0));
-    join_->SetEnabled(true);
+    setJoinActive(true);
+}
+
+void CManualAlignDoc::setJoinActive(bool active)
+{
+    join_->SetEnabled(active);
+    // Join is drawn dim while nothing is previewed; a control deactivated by itself stays so
+    // when its window comes to the front again.
+    if (active)
+        join_->Activate();
+    else
+        join_->Deactivate();
 }
 
 void CManualAlignDoc::DoMouseWheel(long amount)
@@ -585,6 +598,8 @@ bool CManualAlignDoc::JoinSelectedPair(const std::string* chosen)
         dialog_->candidates->ScrollToSelection();
         busy_ = false;
         SelectCandidate();
+        if (joined_)
+            joined_();
         return true;
     } catch (const std::exception& failure) {
         busy_ = false;
@@ -612,9 +627,10 @@ void CManualAlignDoc::HandleCommand(long command)
     }
 }
 
-void RunManualAlignment(CDirectorOwner* supervisor, CAlignmentList& items)
+void RunManualAlignment(CDirectorOwner* supervisor, CAlignmentList& items, std::function<void()> joined)
 {
     auto* director = new CManualAlignDoc(supervisor, items);
+    director->SetJoinedHook(std::move(joined));
     try {
         (void)director->RunModal(100);
     } catch (...) {

@@ -15,6 +15,7 @@
 #include "Main/UIExtensions/CScrollingCells.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -138,10 +139,15 @@ public:
     std::string GetMessage() const;
     // Replaces the comparison (tests).
     void SetComparer(ManualComparer comparer) { comparer_ = std::move(comparer); }
+    // Called after each join, once the new contig has taken the pair's place: the project window
+    // lists its items again, so that it shows the contig while this window is still up.
+    void SetJoinedHook(std::function<void()> joined) { joined_ = std::move(joined); }
 
 private:
     void showMessage(const std::string& text);
     void discardPreview();
+    // Join is active (and drawn so) only while a preview is shown.
+    void setJoinActive(bool active);
     void showColumns(std::int32_t first);
     void showMap(CPersistentAlignment* contig, std::int32_t columns);
 
@@ -154,8 +160,10 @@ private:
     CDLOGManualAlign* dialog_ = nullptr;
     CButton* join_ = nullptr;
     ManualComparer comparer_ = CompareForManualAlignment;
+    std::function<void()> joined_;
 };
 
 // Runs the window over the items until it is dismissed; false when it could not be made (the
 // failure is passed on).
-void RunManualAlignment(CDirectorOwner* supervisor, CAlignmentList& items);
+// `joined` runs after each join (see SetJoinedHook).
+void RunManualAlignment(CDirectorOwner* supervisor, CAlignmentList& items, std::function<void()> joined = {});

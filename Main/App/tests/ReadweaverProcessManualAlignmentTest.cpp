@@ -1,10 +1,20 @@
 // The manual alignment window as a person uses it: every item of the project selected, Assemble >
 // Align Manually, the first read clicked in the candidates, the read it overlaps clicked in the
 // matches, the base map's mode button clicked (the joined pair translated in frame 1), Join, the
-// proposed name taken with Return, Done; the project saved with Ctrl+S and quit
+// proposed name taken with Return (the project window lists the new contig at once), Done; the
+// project saved with Ctrl+S and quit
 // holds the two reads in one contig beside the read that overlaps nothing. Screenshots of the
 // window before and with the preview are taken.
+// Then what the window says and refuses: the read that overlaps nothing chosen (its message, no
+// match, Join dim on the screen), the pair previewed (the counts in the message line, read from
+// the screen's trace; Join drawn active), Parameters… opening the assembly parameters, and a join
+// whose name is cancelled: nothing is joined and the project's contig counter keeps its number.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
+
+#include "Main/ProjectRecords/CHXNeoDatabase.h"
+#include "Main/ProjectRecords/CNeoProjectHeader.h"
+
+#include "Platform/Screen/tests/ScreenPixels.h"
 
 namespace {
 
@@ -69,6 +79,20 @@ TEST_F(ReadweaverProcess, AlignManuallyJoinsTheChosenPairIntoAContig)
     ASSERT_TRUE(clickAndWait("Manual Alignment", 592, 336));
     screenshot("manual-alignment-3.png");
 
+    // The ink of the project window's third row ("right" until the join) on the X server.
+    const auto thirdRowInk = [&] {
+        const auto [left, top] = contentPoint(log_, "sample.rwp", 20, 74 + 2 * 16 - 6);
+        return settledMeasure([&, left = left, top = top] {
+            ScreenPixels::XScreen screen;
+            int dark = 0;
+            for (const unsigned long pixel : screen.pixels({left, top, 200, 12}))
+                if (((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF) < 3 * 60)
+                    ++dark;
+            return dark;
+        });
+    };
+    ASSERT_GT(thirdRowInk(), 20) << "the project window does not show its third read";
+
     // Join, and the proposed name taken once the name dialog has the activation. The picture
     // after it is taken by the program's loop once it has joined the pair.
     clickAt("Manual Alignment", 420, 435);
@@ -76,6 +100,8 @@ TEST_F(ReadweaverProcess, AlignManuallyJoinsTheChosenPairIntoAContig)
     ASSERT_TRUE(activate(shownWindowNamed("Name"), "Name"));
     xdotool({"key", "Return"});
     ASSERT_TRUE(windowGone("Name")) << readFile(log_);
+    // The project window lists the contig in the pair's place while this window is still up.
+    EXPECT_EQ(thirdRowInk(), 0) << "the project window still lists the joined reads";
     screenshot("manual-alignment-4.png");
     clickAt("Manual Alignment", 510, 435);
     ASSERT_TRUE(windowGone("Manual Alignment")) << readFile(log_);
@@ -99,6 +125,107 @@ TEST_F(ReadweaverProcess, AlignManuallyJoinsTheChosenPairIntoAContig)
     EXPECT_EQ(contig->CountChildren(), 2);
     EXPECT_EQ(contig->GetName().substr(0, 7), "Contig[");
     EXPECT_EQ(contig->GetData()->GetStoredLength(false), 300) << "the pair's 100 shared bases counted once";
+}
+
+class ReadweaverManualAlignment : public ReadweaverProcess {
+protected:
+    static constexpr const char* kTitle = "Manual Alignment";
+    // The candidates' rows, 16 pixels apart from y 26; the first match row; the buttons' row.
+    static constexpr int kCandidateH = 60, kFirstCandidateV = 34, kCandidateRow = 16, kMatchH = 300, kMatchV = 50;
+    static constexpr int kButtonsV = 435, kParametersH = 65, kJoinH = 420, kDoneH = 510;
+    static constexpr int kJoinLeft = 380, kButtonsTop = 425, kButtonWidth = 80, kButtonHeight = 20;
+
+    // The black pixels of Join on the screen: its frame and title when active, none when dim.
+    int joinInk()
+    {
+        const auto [left, top] = contentPoint(log_, kTitle, kJoinLeft, kButtonsTop);
+        return settledMeasure([&, left = left, top = top] {
+            ScreenPixels::XScreen screen;
+            int dark = 0;
+            for (const unsigned long pixel : screen.pixels({left, top, kButtonWidth, kButtonHeight}))
+                if (((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF) < 3 * 60)
+                    ++dark;
+            return dark;
+        });
+    }
+
+    bool lineSays(std::size_t from, const std::string& words)
+    {
+        const std::string line = "status says \"" + words + "\"";
+        for (const auto deadline = std::chrono::steady_clock::now() + 30s; std::chrono::steady_clock::now() < deadline;
+             std::this_thread::sleep_for(kLookPeriod))
+            if (readFile(log_).find(line, from) != std::string::npos)
+                return true;
+        return false;
+    }
+};
+
+TEST_F(ReadweaverManualAlignment, ALoneReadHasNoMatchAndACancelledNameJoinsNothing)
+{
+    fs::remove(project_);
+    makeOverlapProject(project_);
+    launch({"RW_SCREENSHOT=" + screenshotPath("manual-alignment-checks").string()});
+    const std::string window = projectWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+    ASSERT_NO_FATAL_FAILURE(selectAllItemsIn(window));
+    xdotool({"windowactivate", "--sync", window});
+    ASSERT_NO_FATAL_FAILURE(openMenu("sample.rwp", "Assemble"));
+    ASSERT_TRUE(pressInMenu(log_, "Assemble", "Down", 3));
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitForText(log_, "shown \"Manual Alignment\"")) << readFile(log_);
+    ASSERT_TRUE(activate(shownWindowNamed(kTitle), kTitle));
+
+    // The second candidate (the list is in the project's name order), "lone": searched, and
+    // nothing overlaps it.
+    std::size_t from = readFile(log_).size();
+    ASSERT_TRUE(clickAndWait(kTitle, kCandidateH, kFirstCandidateV + kCandidateRow));
+    EXPECT_TRUE(lineSays(from, "No item overlaps the chosen one.")) << readFile(log_).substr(from);
+    EXPECT_EQ(joinInk(), 0) << "Join is drawn active with nothing to join";
+    screenshot("manual-alignment-checks-1.png");
+
+    // "left", then its match: the preview's counts, the 100 shared bases without a fault.
+    from = readFile(log_).size();
+    ASSERT_TRUE(clickAndWait(kTitle, kCandidateH, kFirstCandidateV));
+    ASSERT_TRUE(clickAndWait(kTitle, kMatchH, kMatchV));
+    EXPECT_TRUE(lineSays(from, "Overlap 100, joined length 300, gaps 0, mismatches 0, identity 100.00%"))
+        << readFile(log_).substr(from);
+    EXPECT_GT(joinInk(), 20) << "Join is dim over a preview";
+    screenshot("manual-alignment-checks-2.png");
+
+    // Parameters… brings the assembly parameters up over the window; Cancel (Escape) goes back.
+    clickAt(kTitle, kParametersH, kButtonsV);
+    ASSERT_TRUE(waitForText(log_, "shown \"Assembly Parameters\"")) << readFile(log_);
+    ASSERT_TRUE(activate(shownWindowNamed("Assembly Parameters"), "Assembly Parameters"));
+    screenshot("manual-alignment-checks-3.png");
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(windowGone("Assembly Parameters")) << readFile(log_);
+    ASSERT_TRUE(activate(shownWindowNamed(kTitle), kTitle));
+
+    // Join, and the name dialog cancelled.
+    clickAt(kTitle, kJoinH, kButtonsV);
+    ASSERT_TRUE(waitForText(log_, "shown \"Name\"")) << readFile(log_);
+    ASSERT_TRUE(activate(shownWindowNamed("Name"), "Name"));
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(windowGone("Name")) << readFile(log_);
+    ASSERT_TRUE(activate(shownWindowNamed(kTitle), kTitle));
+    clickAt(kTitle, kDoneH, kButtonsV);
+    ASSERT_TRUE(windowGone(kTitle)) << readFile(log_);
+
+    ASSERT_TRUE(activate(window, "sample.rwp"));
+    ASSERT_TRUE(keyReceived(log_, "sample.rwp", "ctrl+s"));
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    expectCleanExit();
+
+    HXCounted<CProject> project = savedProject();
+    ASSERT_NE(project.Get(), nullptr);
+    CPersistentAlignment* root = project->GetRootFolder();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->CountChildren(), 3) << "nothing was joined\n" << readFile(log_);
+    for (std::int32_t index = 1; index <= root->CountChildren(); ++index)
+        EXPECT_EQ(root->GetChild(index)->CountChildren(), 0) << root->GetChild(index)->GetName();
+    auto header = project->GetDatabase()->FindProjectHeaderRecord();
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->GetContigCounter(), 0) << "the cancelled name gave its number back";
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 #include "Main/App/tests/RoadWaits.h"
 
+#include <map>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;
@@ -229,6 +231,76 @@ TEST_F(ReadweaverVarianceReports, RemoveFromTableInTheSamplesMenuTakesItOutOfThe
     text = savedReport(folder_ / "table-again.txt");
     EXPECT_NE(text.find("sample1"), std::string::npos) << text;
     EXPECT_NE(text.find("sample3"), std::string::npos) << text;
+    quit();
+}
+
+// A label from the table window's own Project menu: sample2's and sample3's names clicked and
+// shift-clicked, Project > Label, the first named label; the saved project gives those two reads
+// that label and leaves sample1 without one.
+TEST_F(ReadweaverVarianceReports, TheProjectMenusLabelMarksTheSelectedSamples)
+{
+    ASSERT_NO_FATAL_FAILURE(selectSampleNames(1, 2));
+    ASSERT_TRUE(activate(table_, kTable));
+    ASSERT_NO_FATAL_FAILURE(openMenu(kTable, "Project"));
+    std::string why;
+    ASSERT_TRUE(walkMenuTo(log_, "Project", "Label", &why)) << why << "\n" << readFile(log_);
+    ASSERT_TRUE(openSubmenu(log_, "Label"));
+    // Past None and New Label, the first named label.
+    ASSERT_TRUE(pressInMenu(log_, "Label", "Down", 2));
+    rootShot("variance-label-1");
+    const std::string chose = "menu \"Project\" chose ";
+    const int chosen = occurrences(log_, chose);
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitForMore(log_, chose, chosen)) << readFile(log_);
+    const std::string text = readFile(log_);
+    const std::size_t at = text.rfind(chose) + chose.size();
+    const std::string label = text.substr(at, text.find('\n', at) - at);
+    ASSERT_FALSE(label.empty());
+    ASSERT_TRUE(programIdleAfter(log_, chose + label));
+
+    ASSERT_TRUE(activate(window_, "sample.rwp"));
+    ASSERT_TRUE(keyReceived(log_, "sample.rwp", "ctrl+s"));
+    quit();
+    HXCounted<CProject> project = savedProject();
+    ASSERT_NE(project.Get(), nullptr);
+    std::map<std::string, std::string> labels;
+    const std::function<void(CPersistentAlignment&)> gather = [&](CPersistentAlignment& item) {
+        for (std::int32_t index = 1; index <= item.CountChildren(); ++index) {
+            CPersistentAlignment& child = *item.GetChild(index);
+            if (child.CountChildren() > 0) {
+                gather(child);
+                continue;
+            }
+            std::string given;
+            std::int16_t value = 0;
+            child.GetLabel(&given, &value);
+            labels[child.GetName()] = given;
+        }
+    };
+    gather(*project->GetRootFolder());
+    EXPECT_EQ(labels["sample1"], "") << readFile(log_);
+    EXPECT_EQ(labels["sample2"], label);
+    EXPECT_EQ(labels["sample3"], label);
+}
+
+// Copy is never offered in the table window, with samples selected or not: the window's Edit
+// menu, walked with the arrow key, has no enabled Copy.
+TEST_F(ReadweaverVarianceReports, TheTablesEditMenuNeverOffersCopy)
+{
+    for (const bool selected : {false, true}) {
+        SCOPED_TRACE(selected ? "samples selected" : "nothing selected");
+        if (selected) {
+            ASSERT_NO_FATAL_FAILURE(selectSampleNames(0, 2));
+        }
+        ASSERT_TRUE(activate(table_, kTable));
+        ASSERT_NO_FATAL_FAILURE(openMenu(kTable, "Edit"));
+        std::string why;
+        EXPECT_FALSE(walkMenuTo(log_, "Edit", "Copy", &why)) << "Copy is offered\n" << readFile(log_);
+        const std::size_t closed = countOf(readFile(log_), "menu \"Edit\" closed");
+        xdotool({"key", "Escape"});
+        (void)waitForMore(log_, "menu \"Edit\" closed", closed, 50);
+        ASSERT_TRUE(programIdleAfter(log_, "menu \"Edit\""));
+    }
     quit();
 }
 

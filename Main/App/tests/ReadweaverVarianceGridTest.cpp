@@ -197,6 +197,43 @@ TEST_F(ReadweaverVarianceGrid, EscapeDuringAReviewedRefreshCancelsQuietly)
     quit();
 }
 
+// Under review, a base typed into read-2's difference cell (C over its T at 6) changes the read,
+// and Ctrl+Z in the table takes it back; Backspace in the same cell puts a gap in the base's place
+// (a read is never shortened from the table), and Ctrl+Z brings the T back. The read is read back
+// over the scripting socket after each key.
+TEST_F(ReadweaverVarianceGrid, ABaseTypedIntoADifferenceCellUnderReviewIsAnUndoableEdit)
+{
+    const std::string top = "ACGTACGTTTGACCAGGTACCATTGACAGGTAC";
+    std::string second = top;
+    second[5] = 'T';
+    ASSERT_NO_FATAL_FAILURE(openTableOver({{"read-1", top, 0}, {"read-2", second, 0}, {"read-3", top, 0}}, "variance-edit"));
+    ASSERT_NO_FATAL_FAILURE(startReview());
+    const std::vector<std::string> read2{"get", "bases", "fragment", "2", "of", "contig", "1"};
+    ASSERT_EQ(eventually(read2, second), second) << readFile(log_);
+
+    ASSERT_TRUE(activate(windowNamed(kTable), kTable));
+    ASSERT_NO_FATAL_FAILURE(clickCell(kTable, kBasesGrid, 0, 1));
+    ASSERT_TRUE(keyAndWait(kTable, "c"));
+    EXPECT_EQ(eventually(read2, top), top) << "the typed base did not reach the read\n" << readFile(log_);
+    screenshot("variance-edit-1.png");
+    ASSERT_TRUE(keyAndWait(kTable, "ctrl+z"));
+    EXPECT_EQ(eventually(read2, second), second) << "Undo left the typed base\n" << readFile(log_);
+
+    ASSERT_TRUE(activate(windowNamed(kTable), kTable));
+    ASSERT_NO_FATAL_FAILURE(clickCell(kTable, kBasesGrid, 0, 1));
+    ASSERT_TRUE(keyAndWait(kTable, "BackSpace"));
+    std::string gapped;
+    for (int tries = 0; tries < 100 && (gapped = client(read2)) == second; ++tries)
+        std::this_thread::sleep_for(100ms); // the look period of this ten-second wait
+    ASSERT_EQ(gapped.size(), second.size()) << gapped;
+    EXPECT_EQ(gapped.substr(0, 5) + gapped.substr(6), second.substr(0, 5) + second.substr(6)) << gapped;
+    EXPECT_EQ(std::string("ACGTN").find(gapped[5]), std::string::npos) << "no gap at 6: " << gapped;
+    screenshot("variance-edit-2.png");
+    ASSERT_TRUE(keyAndWait(kTable, "ctrl+z"));
+    EXPECT_EQ(eventually(read2, second), second) << "Undo left the gap\n" << readFile(log_);
+    quit();
+}
+
 // Under review, the third read taken out of the contig in the review editor (its name clicked,
 // Ctrl+K, Return) stays in the table until it is refreshed; selecting its cell then says that the
 // fragment has been removed from its contig, and the review editor closes (the cell was followed

@@ -342,7 +342,7 @@ void AlignManually(CProjectGelsDoc& document)
     }
     CloseMultiTraceWindow();
     try {
-        RunManualAlignment(gApplication, list);
+        RunManualAlignment(gApplication, list, [&document] { document.RefreshItemList(); });
     } catch (const std::exception& error) {
         (void)ReportException(&error, 4001, 6);
         return;
