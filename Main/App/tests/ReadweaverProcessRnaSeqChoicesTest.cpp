@@ -6,6 +6,8 @@
 // they were called; the quit writes the choices into the preference file.
 #include "Main/App/tests/ReadweaverRnaSeqRoad.h"
 
+#include "Platform/Screen/tests/ScreenPixels.h"
+
 namespace {
 
 using namespace ReadweaverProcessTesting;
@@ -117,8 +119,9 @@ TEST_F(ReadweaverRnaSeqChoices, CuffmergesFractionIsKeptForTheNextMerge)
 }
 
 // Merge waits for a second assembly: with one and the reference, Return starts nothing. Two
-// assemblies of the same name from different runs are both merged, and Restore Defaults puts the
-// stored fraction back over a typed one, the files kept.
+// assemblies of the same name from different runs are both listed, their paths clear of the
+// list's scroll bar, and both merged; Restore Defaults puts the stored fraction back over a typed
+// one, the files kept.
 TEST_F(ReadweaverRnaSeqChoices, MergeWaitsForTwoAssembliesAndRestoresTheFraction)
 {
     std::vector<fs::path> assemblies;
@@ -160,6 +163,14 @@ TEST_F(ReadweaverRnaSeqChoices, MergeWaitsForTwoAssembliesAndRestoresTheFraction
     ASSERT_TRUE(programTookInput(log_, typed, "key down in \"" + dialog + "\"", {}, 20s, 6 + 3));
     ASSERT_TRUE(clickAndWait(dialog, 10 + 60, 425 + 10)); // "Restore Defaults"
     screenshot("cuffmerge-waits-2.png");
+    // The list's paths end left of its scroll bar (16 wide at the right of the list's 410 x 110
+    // pane at (20, 30)): the bar's inside stays blank beside the two rows.
+    {
+        const auto [left, top] = contentPoint(log_, dialog, 20 + 410 - 16 + 3, 30 + 2);
+        ScreenPixels::XScreen screen;
+        ASSERT_TRUE(screen.open());
+        EXPECT_EQ(screen.colours({left, top, 10, 2 * 16 - 4}, 1), 1) << "a path runs under the list's scroll bar";
+    }
     ASSERT_TRUE(keyAndWait(dialog, "Return")); // Merge
     const std::string calls = awaitCalls("cuffmerge", "--min-isoform-fraction");
     EXPECT_NE(calls.find("\"--min-isoform-fraction\", \"0.05\""), std::string::npos) << calls;
