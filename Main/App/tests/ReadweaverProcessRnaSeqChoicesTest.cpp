@@ -164,12 +164,14 @@ TEST_F(ReadweaverRnaSeqChoices, MergeWaitsForTwoAssembliesAndRestoresTheFraction
     ASSERT_TRUE(clickAndWait(dialog, 10 + 60, 425 + 10)); // "Restore Defaults"
     screenshot("cuffmerge-waits-2.png");
     // The list's paths end left of its scroll bar (16 wide at the right of the list's 410 x 110
-    // pane at (20, 30)): the bar's inside stays blank beside the two rows.
+    // pane at (20, 30)), shortened to the 394-pixel column less 10: the four columns left of the
+    // bar stay blank beside the two rows. A path shortened to the pane's width ran on there and
+    // under the bar, which hid the file's name.
     {
-        const auto [left, top] = contentPoint(log_, dialog, 20 + 410 - 16 + 3, 30 + 2);
+        const auto [left, top] = contentPoint(log_, dialog, 20 + 410 - 16 - 4, 30 + 2);
         ScreenPixels::XScreen screen;
         ASSERT_TRUE(screen.open());
-        EXPECT_EQ(screen.colours({left, top, 10, 2 * 16 - 4}, 1), 1) << "a path runs under the list's scroll bar";
+        EXPECT_EQ(screen.colours({left, top, 4, 2 * 16 - 4}, 1), 1) << "a path runs under the list's scroll bar";
     }
     ASSERT_TRUE(keyAndWait(dialog, "Return")); // Merge
     const std::string calls = awaitCalls("cuffmerge", "--min-isoform-fraction");
