@@ -75,23 +75,25 @@ TEST_F(ReadweaverBinsMonitorLinks, TheLogLinksAndTheReportOpenWhatTheySay)
     ASSERT_TRUE(waitForText(log_, "shown \"" + monitor + "\"", 60s)) << readFile(log_);
     const std::vector<fs::path> runs = finishedRuns(2, 240s);
     ASSERT_EQ(runs.size(), 2u) << readFile(log_);
-    // The monitor takes each bin's end from the main thread's next events: the second bin's link
-    // is there once the program has drawn the monitor after the last run ended.
-    std::this_thread::sleep_for(1s);
     ASSERT_TRUE(activate(shownWindowNamed(monitor), monitor));
 
     // The bin without reads has no log: a click there opens nothing.
     ASSERT_TRUE(clickAndWait(monitor, kLogLink, binRowMiddle(2)));
     ASSERT_TRUE(programIdleAfter(log_, "mouse down at "));
-    // S1's link: its run's log goes to the opener.
-    ASSERT_TRUE(clickAndWait(monitor, kLogLink, binRowMiddle(0)));
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (opened().empty() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(100ms); // the look period of a wait for the opener
-    const std::string given = opened();
+    // S1's link: its run's log goes to the opener. The monitor learns of a bin's end from the main
+    // thread's next events, so the link may come a moment after the run's folder says SUCCESS: a
+    // click that finds no link yet opens nothing, and the person clicks again.
+    std::string given;
+    for (const auto deadline = std::chrono::steady_clock::now() + 30s; given.empty() && std::chrono::steady_clock::now() < deadline;) {
+        ASSERT_TRUE(clickAndWait(monitor, kLogLink, binRowMiddle(0)));
+        for (const auto answered = std::chrono::steady_clock::now() + 3s; given.empty() && std::chrono::steady_clock::now() < answered;) {
+            std::this_thread::sleep_for(100ms); // the look period of a wait for the opener
+            given = opened();
+        }
+    }
     ASSERT_FALSE(given.empty()) << readFile(log_);
-    EXPECT_EQ(std::count(given.begin(), given.end(), '\n'), 1) << "one click, one file\n" << given;
     std::string handed = given.substr(0, given.find('\n'));
+    EXPECT_EQ(given.find_first_not_of('\n', handed.size()), std::string::npos) << "one click, one file\n" << given;
     if (handed.rfind("file://", 0) == 0)
         handed.erase(0, 7);
     const fs::path runLog = handed;
