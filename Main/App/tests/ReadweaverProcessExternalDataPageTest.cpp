@@ -74,4 +74,63 @@ TEST_F(ReadweaverProcess, TheExternalDataPageReadsWholeStartsInDocumentsAndStore
     EXPECT_EQ(MimeBase64DecodeText(preferences.substr(start, end - start)), chosen.string()) << preferences.substr(element, 200);
 }
 
+// A home folder's path is kept up to 184 bytes: one of 184 is stored as chosen, one of 185 is
+// refused with a word and the Documents folder stored in its place, at once and without the
+// dialog's OK having to say so again.
+struct ExternalDataHomeLengthCase {
+    const char* name;
+    std::size_t pathBytes;
+    bool kept;
+};
+void PrintTo(const ExternalDataHomeLengthCase& row, std::ostream* out) { *out << row.name; }
+
+class ReadweaverExternalDataHomeLength : public ReadweaverProcess, public testing::WithParamInterface<ExternalDataHomeLengthCase> {};
+
+TEST_P(ReadweaverExternalDataHomeLength, IsKeptUpToTheLongestPathOrResetToDocuments)
+{
+    const ExternalDataHomeLengthCase row = GetParam();
+    const fs::path documents = folder_ / "documents";
+    const std::size_t nameBytes = row.pathBytes - (documents.string().size() + 1);
+    ASSERT_LT(nameBytes, 250u) << "the case's folder is too deep for a name to make up the length";
+    const fs::path chosen = documents / std::string(nameBytes, 'h');
+    ASSERT_EQ(chosen.string().size(), row.pathBytes);
+    fs::create_directories(chosen);
+
+    launch({"RW_SCREENSHOT=" + screenshotPath(std::string("external-data-length-") + row.name).string()});
+    const std::string window = projectWindow();
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+    xdotool({"windowactivate", "--sync", window});
+    xdotool({"key", "--clearmodifiers", "ctrl+comma"});
+    ASSERT_TRUE(waitForText(log_, "shown \"Preferences\"")) << readFile(log_);
+    const std::string dialog = windowNamed("Preferences");
+    ASSERT_TRUE(activate(dialog, "Preferences"));
+    ASSERT_TRUE(clickAndWait("Preferences", 50, kExternalDataRowMiddle));
+
+    int shots = 0; // the program numbers its pictures
+    const std::string refusal = "The chosen path exceeds the maximum number of characters for saving data.";
+    clickAt("Preferences", kBrowseH, kBrowseV);
+    ASSERT_NO_FATAL_FAILURE(typeIntoFileDialog(log_, "folder", chosen.string()));
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(waitForText(log_, "file dialog folder chose " + chosen.string())) << readFile(log_);
+    if (!row.kept) {
+        ASSERT_TRUE(waitForText(log_, refusal)) << readFile(log_);
+        screenshot(std::string("external-data-length-") + row.name + "-" + std::to_string(++shots) + ".png");
+        ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
+    }
+    ASSERT_TRUE(activate(dialog, "Preferences"));
+    EXPECT_EQ(occurrences(log_, refusal), row.kept ? 0 : 1) << readFile(log_);
+    screenshot(std::string("external-data-length-") + row.name + "-" + std::to_string(++shots) + ".png");
+    clickAt("Preferences", 550, 395); // OK
+    ASSERT_TRUE(windowGone("Preferences")) << readFile(log_);
+    xdotool({"windowactivate", "--sync", window});
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    expectCleanExit();
+    EXPECT_EQ(MimeBase64DecodeText(preferenceText("MRUforExternalDataHome")), (row.kept ? chosen : documents).string());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, ReadweaverExternalDataHomeLength,
+                         testing::Values(ExternalDataHomeLengthCase{"Longest", 184, true},
+                                         ExternalDataHomeLengthCase{"OneByteLonger", 185, false}),
+                         [](const testing::TestParamInfo<ExternalDataHomeLengthCase>& info) { return std::string(info.param.name); });
+
 } // namespace

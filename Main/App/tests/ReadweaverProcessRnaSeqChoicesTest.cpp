@@ -6,6 +6,8 @@
 // they were called; the quit writes the choices into the preference file.
 #include "Main/App/tests/ReadweaverRnaSeqRoad.h"
 
+#include "Platform/Screen/tests/ScreenPixels.h"
+
 namespace {
 
 using namespace ReadweaverProcessTesting;
@@ -114,6 +116,78 @@ TEST_F(ReadweaverRnaSeqChoices, CuffmergesFractionIsKeptForTheNextMerge)
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
     EXPECT_EQ(preferenceText("CuffmergeMinimumIsoformFraction"), "0.2");
+}
+
+// Merge waits for a second assembly: with one and the reference, Return starts nothing. Two
+// assemblies of the same name from different runs are both listed, their paths clear of the
+// list's scroll bar, and both merged; Restore Defaults puts the stored fraction back over a typed
+// one, the files kept.
+TEST_F(ReadweaverRnaSeqChoices, MergeWaitsForTwoAssembliesAndRestoresTheFraction)
+{
+    std::vector<fs::path> assemblies;
+    for (const char* run : {"first", "second"}) {
+        fs::create_directories(folder_ / run);
+        assemblies.push_back(folder_ / run / "transcripts.gtf");
+        std::ofstream(assemblies.back()) << "chr\tCufflinks\texon\t101\t300\t.\t+\t.\tgene_id \"g1\"; transcript_id \"t1\";\n";
+    }
+    const fs::path reference = folder_ / "reference.gtf";
+    fs::copy_file(assemblies.front(), reference);
+    installStandIns({"cufflinks", "cuffmerge"});
+    launchForTools("cuffmerge-waits", {"READWEAVER_TOOL_ROOT=" + toolRoot().string()});
+
+    const std::string dialog = "Merge Cufflinks Alignments with Cuffmerge";
+    choose("Assemble", "Cuffmerge");
+    ASSERT_TRUE(waitForText(log_, "shown \"" + dialog + "\"", 60s)) << readFile(log_);
+    ASSERT_TRUE(activate(shownWindowNamed(dialog), dialog));
+    const auto addAssembly = [&](const fs::path& assembly) {
+        clickAt(dialog, 10 + 540 - 110 + 50, 10 + 20 + 10); // "Add Files"
+        ASSERT_NO_FATAL_FAILURE(answerFileDialog(log_, "open", assembly));
+        ASSERT_TRUE(activate(shownWindowNamed(dialog), dialog));
+    };
+    ASSERT_NO_FATAL_FAILURE(addAssembly(assemblies[0]));
+    clickAt(dialog, 20 + 60, 160 + 20 + 10); // "Select GTF Reference File"
+    ASSERT_NO_FATAL_FAILURE(answerFileDialog(log_, "open", reference));
+    ASSERT_TRUE(activate(shownWindowNamed(dialog), dialog));
+    screenshot("cuffmerge-waits-1.png");
+    const int monitors = occurrences(log_, "shown \"Merging\"");
+    ASSERT_TRUE(keyAndWait(dialog, "Return"));
+    ASSERT_TRUE(programIdleAfter(log_, "key down in \"" + dialog + "\""));
+    EXPECT_EQ(occurrences(log_, "shown \"Merging\""), monitors) << "one assembly was merged\n" << readFile(log_);
+    EXPECT_FALSE(windowNamed(dialog).empty()) << "Return with one assembly closed the dialog";
+
+    ASSERT_NO_FATAL_FAILURE(addAssembly(assemblies[1]));
+    ASSERT_TRUE(clickAndWait(dialog, 30 + 25, 310 + 8)); // the fraction
+    const std::size_t typed = logMark(log_);
+    xdotool({"key", "End", "BackSpace", "BackSpace", "BackSpace", "BackSpace", "BackSpace"});
+    xdotool({"type", "0.7"});
+    ASSERT_TRUE(programTookInput(log_, typed, "key down in \"" + dialog + "\"", {}, 20s, 6 + 3));
+    ASSERT_TRUE(clickAndWait(dialog, 10 + 60, 425 + 10)); // "Restore Defaults"
+    screenshot("cuffmerge-waits-2.png");
+    // The list's paths end left of its scroll bar (16 wide at the right of the list's 410 x 110
+    // pane at (20, 30)), shortened to the 394-pixel column less 10: the four columns left of the
+    // bar stay blank beside the two rows. A path shortened to the pane's width ran on there and
+    // under the bar, which hid the file's name.
+    {
+        const auto [left, top] = contentPoint(log_, dialog, 20 + 410 - 16 - 4, 30 + 2);
+        ScreenPixels::XScreen screen;
+        ASSERT_TRUE(screen.open());
+        EXPECT_EQ(screen.colours({left, top, 4, 2 * 16 - 4}, 1), 1) << "a path runs under the list's scroll bar";
+    }
+    ASSERT_TRUE(keyAndWait(dialog, "Return")); // Merge
+    const std::string calls = awaitCalls("cuffmerge", "--min-isoform-fraction");
+    EXPECT_NE(calls.find("\"--min-isoform-fraction\", \"0.05\""), std::string::npos) << calls;
+    ASSERT_TRUE(windowGone("Merging")) << readFile(log_);
+    // The tool is given the list of assemblies in a file of its own: both runs' files are in it.
+    const fs::path runs = folder_ / "documents" / "Brindle Works" / "Readweaver" / "Cuffmerge";
+    std::string listed;
+    for (const auto& entry : fs::recursive_directory_iterator(runs))
+        if (entry.path().filename() == "gtf_list.txt")
+            listed = readFile(entry.path());
+    EXPECT_NE(listed.find(assemblies[0].string()), std::string::npos) << listed << calls;
+    EXPECT_NE(listed.find(assemblies[1].string()), std::string::npos) << listed;
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+    EXPECT_EQ(preferenceText("CuffmergeMinimumIsoformFraction"), "0.05");
 }
 
 } // namespace

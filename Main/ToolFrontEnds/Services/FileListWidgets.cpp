@@ -71,7 +71,11 @@ void FileListTable::DrawCell(Cell cell, const Rect* rect)
         return;
     Prepare();
     std::string shown = fList->FileAt(std::size_t(cell.v));
-    (void)TruncateTextMiddle(shown, std::int32_t(std::max<std::int64_t>(0, (frame_.right - frame_.left) - 10)));
+    // The table is fitted to its scroll pane, scroll bar included, while its one column stops at
+    // the bar: a path shortened to the table's width ran under the bar, which hid the end of the
+    // file's name. The narrower of the two keeps the whole name in sight.
+    const std::int64_t width = std::min<std::int64_t>(frame_.right - frame_.left, rect->right - rect->left);
+    (void)TruncateTextMiddle(shown, std::int32_t(std::max<std::int64_t>(0, width - 10)));
     MoveTo(SInt16(rect->left + 5), SInt16(rect->bottom - 5));
     DrawText(shown.data(), 0, SInt16(std::min<std::size_t>(shown.size(), 32767)));
 }
