@@ -385,4 +385,23 @@ TEST(ZerodivovavProgram, CancelAllEndsTheRunningAlignmentsOfAGroup)
     EXPECT_NE(stored.find("Finished Jobs|0\n"), std::string::npos) << stored;
 }
 
+// "Close" while the start-up's "No Internet Detected" box was up closed the box but left it behind
+// in the toolkit's list of modal windows, and the next message box ended the program in a crash.
+// Now the next packet's message comes up and the program goes on answering.
+TEST(ZerodivovavProgram, AfterCloseTheNextPacketsMessageComesUp)
+{
+    const int port = freePort();
+    ProgramProcess zerodivovav({ QString::number(port), "c:\\data", "Individual" }, true);
+    ASSERT_TRUE(waitUntilListening(port));
+    ASSERT_FALSE(visibleWindowNamed("No Internet Detected").isEmpty());
+    EXPECT_EQ(PacketClient(port).exchange("Close"), "WindowsClosed");
+    // An exchange without a window between: the closed box is deleted by the time the next comes.
+    EXPECT_EQ(PacketClient(port).exchange("OkToClose"), "ContinueClose");
+    EXPECT_EQ(PacketClient(port).exchange("[Session]\nPacketCommand\n"), "Failed");
+    EXPECT_FALSE(visibleWindowNamed("RW Zerodivovav").isEmpty()) << "the malformed packet's message";
+    EXPECT_EQ(PacketClient(port).exchange("OkToClose"), "ContinueClose");
+    EXPECT_EQ(PacketClient(port).exchange("Quit"), "");
+    EXPECT_EQ(zerodivovav.exitStatus(), 0);
+}
+
 } // namespace
