@@ -3,6 +3,7 @@
 
 #include "DeroraraduvGUI/Interface/NetworkProxy.h"
 
+#include "DeroraraduvGUI/Interface/DeroraraduvSessionsManager.h"
 #include "DeroraraduvGUI/Interface/PacketRouter.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 
@@ -41,6 +43,18 @@ bool parsePort(const char* text, int& port)
         return false;
     port = int(value);
     return true;
+}
+
+// The main application sends "Close" before "Quit", but any client of the port can send "Quit" while
+// session windows are open. Those sessions are closed here as "Close" closes them (each stored with
+// its finished jobs, its Temp folder removed), and their windows deleted while the application and
+// the web engine still exist: left to the application's end, an open window's web page outlived
+// the engine's profile and the program ended in a crash, and the jobs finished since the session
+// was last stored were forgotten.
+void closeSessionsLeftAtTheEnd(DeroraraduvSessionsManager& sessionsManager)
+{
+    sessionsManager.closeAllSessions();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace
@@ -88,6 +102,7 @@ int runZerodivovav(int argc, char** argv)
         checkInternetAtStartUp(proxy, "Any channels requiring internet connections will not function.");
         const int result = QApplication::exec();
         server->shutdown();
+        closeSessionsLeftAtTheEnd(*sessionsManager);
         return result;
     } catch (...) {
         return -1;

@@ -6,10 +6,13 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QThread>
 
 #include <boost/filesystem.hpp>
+
+#include <vector>
 
 namespace fs = boost::filesystem;
 
@@ -131,7 +134,19 @@ void DeroraraduvSessionsManager::closeAllSessions()
     lastWindowClosed = false;
     connect(qApp, &QGuiApplication::lastWindowClosed, this, &DeroraraduvSessionsManager::handleLastWindowClose, Qt::UniqueConnection);
     cancelSessionServices({});
-    QApplication::closeAllWindows();
+    // Each shown window is closed by itself, not by QApplication::closeAllWindows: that one closes
+    // a shown window-modal box (the start-up's "No Internet Detected", a packet's message) through
+    // its platform window, and the box, deleted on close, stayed behind in Qt's list of modal
+    // windows, so the next dialog or message box shown ended the program in a crash.
+    {
+        std::vector<QPointer<QWidget>> shown;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isVisible() && widget->windowType() != Qt::Popup && widget->windowType() != Qt::Desktop)
+                shown.push_back(widget);
+        for (const QPointer<QWidget>& widget : shown)
+            if (widget)
+                widget->close();
+    }
     ++waiting;
     while (!lastWindowClosed) {
         bool anyLeft = false;

@@ -8,8 +8,12 @@
 #include <boost/serialization/string.hpp>
 #include <boost/serialization/vector.hpp>
 
+#include <cctype>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -46,11 +50,14 @@ std::shared_ptr<DeroraraduvDataSource> DeroraraduvDataSource::create(
 std::shared_ptr<DeroraraduvDataSource> DeroraraduvDataSource::createFromRecord(std::int64_t id, const std::string& name,
     std::uint64_t size, const std::string& key, const SharedSessionLocations& locations)
 {
+    // The key is the item id as writeKey wrote it: the main application's ids are signed, so a
+    // negative one ("-5", whose sequence file is -5.txt) is read back as it stands, or the row and
+    // its results would drop out of the session when it is reopened.
     std::size_t used = 0;
-    const unsigned long long value = std::stoull(key, &used, 10);
-    if (used != key.size() || value > UINT32_MAX || key.find('-') != std::string::npos)
-        throw std::invalid_argument("item id \"" + key + "\" is not an unsigned 32-bit number");
-    auto source = std::make_shared<DeroraraduvDataSource>(locations, size, name, std::int32_t(std::uint32_t(value)));
+    const long long value = std::stoll(key, &used, 10);
+    if (used != key.size() || value < INT32_MIN || value > INT32_MAX || std::isspace(static_cast<unsigned char>(key.front())))
+        throw std::invalid_argument("item id \"" + key + "\" is not a 32-bit number");
+    auto source = std::make_shared<DeroraraduvDataSource>(locations, size, name, std::int32_t(value));
     source->setId(std::int32_t(id));
     return source;
 }

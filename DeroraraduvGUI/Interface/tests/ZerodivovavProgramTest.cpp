@@ -16,6 +16,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <random>
+#include <sstream>
+#include <vector>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
 
 #include <unistd.h>
@@ -215,6 +221,187 @@ TEST(ZerodivovavProgram, ThePortAloneTakesOnePacketTypedIntoItsDialog)
          !boost::filesystem::exists(stored) && std::chrono::steady_clock::now() < deadline;)
         std::this_thread::sleep_for(200ms);
     EXPECT_TRUE(boost::filesystem::exists(stored));
+}
+
+// The text of a file, empty when it cannot be read.
+std::string zerodivovavFileText(const boost::filesystem::path& path)
+{
+    std::ifstream file(path.string(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// A "Quit" that comes while a session window is open: the main application closes the windows
+// first, but any client of the port may send it. The program ended in a crash (its open window's
+// web page outlived the web engine), and the jobs finished in that window were never stored. A
+// grouped session of three sequences, aligned by both MUSCLE channels through the window's
+// Run All, then "OkToClose" (nothing runs: no question) and "Quit": the program ends with 0 and
+// its session file lists both finished jobs, as closing the window stores them.
+TEST(ZerodivovavProgram, AQuitWhileASessionWindowIsOpenStoresTheSessionAndEndsCleanly)
+{
+    TemporaryFolder root;
+    const int port = freePort();
+    ProgramProcess zerodivovav({ QString::number(port), "c:\\data", "Individual" }, true);
+    ASSERT_TRUE(waitUntilListening(port));
+    const std::string newId = "3333333333333333";
+    const std::string packet = DeroraraduvLoadPacketWriter::write(DeroraraduvLoadPacketWriter::LoadDataCommand, root.path(), newId, {},
+        "/home/me/Quitting.rwp",
+        { { 1, "one", "ACGTACGTTTGACCATTGACA" }, { 2, "two", "ACGTACCTTTGACCATTGGCA" }, { 3, "three", "ACGAACGTTTGACGATTGACA" } });
+    std::string answer;
+    std::thread sender([&] { answer = PacketClient(port).exchange(packet); });
+    const QString launcher = visibleWindowNamed("Session Launcher");
+    if (launcher.isEmpty()) {
+        zerodivovav.process.kill();
+        sender.join();
+        FAIL() << "no session launcher";
+    }
+    // The second choice, a new session of grouped sequences, then OK.
+    xdotoolOutput({ "windowactivate", "--sync", launcher });
+    xdotoolOutput({ "windowfocus", "--sync", launcher });
+    xdotoolOutput({ "key", "Down" });
+    xdotoolOutput({ "key", "space" });
+    xdotoolOutput({ "key", "Return" });
+    sender.join();
+    EXPECT_EQ(answer, newId);
+    const QString session = visibleWindowNamed(QString::fromStdString("Readweaver Zerodivovav Groups:  Quitting : " + newId));
+    ASSERT_FALSE(session.isEmpty()) << "no session window";
+    xdotoolOutput({ "windowactivate", "--sync", session });
+    xdotoolOutput({ "windowfocus", "--sync", session });
+    // The new group's name is being edited: Return keeps "Group 1". Then Run All, at the grid's
+    // lower right.
+    xdotoolOutput({ "key", "Return" });
+    xdotoolOutput({ "mousemove", "--window", session, "--sync", "849", "334" });
+    xdotoolOutput({ "click", "1" });
+
+    const boost::filesystem::path folder = boost::filesystem::path(root.path()) / newId;
+    for (const char* job : { "0_0", "1_0" }) {
+        const auto log = folder / "Results" / (std::string(job) + ".log");
+        for (const auto deadline = std::chrono::steady_clock::now() + 120s;
+             zerodivovavFileText(log).find("COMPLETED SUCCESSFULLY") == std::string::npos && std::chrono::steady_clock::now() < deadline;)
+            std::this_thread::sleep_for(200ms);
+        ASSERT_NE(zerodivovavFileText(log).find("COMPLETED SUCCESSFULLY"), std::string::npos) << job << ": " << zerodivovavFileText(log);
+    }
+    EXPECT_EQ(PacketClient(port).exchange("OkToClose"), "ContinueClose");
+    EXPECT_EQ(PacketClient(port).exchange("Quit"), "");
+    EXPECT_EQ(zerodivovav.exitStatus(), 0);
+    const std::string stored = zerodivovavFileText(folder / "session.cnxn");
+    EXPECT_NE(stored.find("\tCNXNG|0|Group 1|3|"), std::string::npos) << stored;
+    EXPECT_NE(stored.find("Finished Jobs|2\n\t0_0\n\t1_0\n"), std::string::npos) << stored;
+    EXPECT_FALSE(boost::filesystem::exists(folder / "Temp"));
+}
+
+// How many processes with this command name the process `parent` has started.
+int zerodivovavChildrenNamed(qint64 parent, const std::string& name)
+{
+    int count = 0;
+    for (const auto& entry : boost::filesystem::directory_iterator("/proc")) {
+        const std::string process = entry.path().filename().string();
+        if (process.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const std::string stat = zerodivovavFileText(entry.path() / "stat");
+        // pid (comm) state ppid ...: the command name may hold blanks, so the fields after it are
+        // read from its closing parenthesis on.
+        const auto open = stat.find('('), close = stat.rfind(')');
+        if (open == std::string::npos || close == std::string::npos || close < open)
+            continue;
+        std::istringstream rest(stat.substr(close + 1));
+        std::string state;
+        qint64 parentId = 0;
+        rest >> state >> parentId;
+        if (parentId == parent && stat.substr(open + 1, close - open - 1) == name)
+            ++count;
+    }
+    return count;
+}
+
+// Run All starts both MUSCLE channels on a group large enough to keep them busy; Cancel All, clicked
+// as a person clicks it, ends both runs: their processes go, nothing is left running (so
+// "OkToClose" asks no question), no alignment is left, and the session stores no finished job.
+TEST(ZerodivovavProgram, CancelAllEndsTheRunningAlignmentsOfAGroup)
+{
+    TemporaryFolder root;
+    const int port = freePort();
+    ProgramProcess zerodivovav({ QString::number(port), "c:\\data", "Individual" }, true);
+    ASSERT_TRUE(waitUntilListening(port));
+    // 250 sequences of 800 bases, each a tenth changed from one drawn at random: minutes of work for MUSCLE.
+    std::mt19937 draw(7);
+    const char letters[] = "ACGT";
+    std::string common;
+    for (int base = 0; base < 800; ++base)
+        common += letters[draw() % 4];
+    std::vector<DeroraraduvPacketProjectItem> items;
+    for (int item = 0; item < 250; ++item) {
+        std::string bases = common;
+        for (int change = 0; change < 80; ++change)
+            bases[draw() % bases.size()] = letters[draw() % 4];
+        items.push_back({ item + 1, "member" + std::to_string(item), bases });
+    }
+    const std::string newId = "4444444444444444";
+    const std::string packet = DeroraraduvLoadPacketWriter::write(
+        DeroraraduvLoadPacketWriter::LoadDataCommand, root.path(), newId, {}, "/home/me/Large.rwp", items);
+    std::string answer;
+    std::thread sender([&] { answer = PacketClient(port).exchange(packet); });
+    const QString launcher = visibleWindowNamed("Session Launcher");
+    if (launcher.isEmpty()) {
+        zerodivovav.process.kill();
+        sender.join();
+        FAIL() << "no session launcher";
+    }
+    xdotoolOutput({ "windowactivate", "--sync", launcher });
+    xdotoolOutput({ "windowfocus", "--sync", launcher });
+    xdotoolOutput({ "key", "Down" });
+    xdotoolOutput({ "key", "space" });
+    xdotoolOutput({ "key", "Return" });
+    sender.join();
+    EXPECT_EQ(answer, newId);
+    const QString session = visibleWindowNamed(QString::fromStdString("Readweaver Zerodivovav Groups:  Large : " + newId));
+    ASSERT_FALSE(session.isEmpty()) << "no session window";
+    xdotoolOutput({ "windowactivate", "--sync", session });
+    xdotoolOutput({ "windowfocus", "--sync", session });
+    xdotoolOutput({ "key", "Return" });
+    // Run All, then Cancel All to its left, once both alignments run.
+    xdotoolOutput({ "mousemove", "--window", session, "--sync", "849", "334" });
+    xdotoolOutput({ "click", "1" });
+    const qint64 program = zerodivovav.process.processId();
+    const auto waitForRuns = [&](int count) {
+        for (const auto deadline = std::chrono::steady_clock::now() + 60s;
+             zerodivovavChildrenNamed(program, "muscle3") != count && std::chrono::steady_clock::now() < deadline;)
+            std::this_thread::sleep_for(100ms);
+        return zerodivovavChildrenNamed(program, "muscle3") == count;
+    };
+    ASSERT_TRUE(waitForRuns(2)) << "Run All started no alignments";
+    xdotoolOutput({ "mousemove", "--window", session, "--sync", "760", "334" });
+    xdotoolOutput({ "click", "1" });
+    ASSERT_TRUE(waitForRuns(0)) << "Cancel All left alignments running";
+
+    EXPECT_EQ(PacketClient(port).exchange("OkToClose"), "ContinueClose");
+    const boost::filesystem::path folder = boost::filesystem::path(root.path()) / newId;
+    for (const char* job : { "0_0", "1_0" }) {
+        EXPECT_EQ(zerodivovavFileText(folder / "Results" / (std::string(job) + ".log")).find("COMPLETED SUCCESSFULLY"), std::string::npos) << job;
+        EXPECT_FALSE(boost::filesystem::exists(folder / "Results" / (std::string(job) + ".afa"))) << job;
+    }
+    EXPECT_EQ(PacketClient(port).exchange("Quit"), "");
+    EXPECT_EQ(zerodivovav.exitStatus(), 0);
+    const std::string stored = zerodivovavFileText(folder / "session.cnxn");
+    EXPECT_NE(stored.find("Finished Jobs|0\n"), std::string::npos) << stored;
+}
+
+// "Close" while the start-up's "No Internet Detected" box was up closed the box but left it behind
+// in the toolkit's list of modal windows, and the next message box ended the program in a crash.
+// Now the next packet's message comes up and the program goes on answering.
+TEST(ZerodivovavProgram, AfterCloseTheNextPacketsMessageComesUp)
+{
+    const int port = freePort();
+    ProgramProcess zerodivovav({ QString::number(port), "c:\\data", "Individual" }, true);
+    ASSERT_TRUE(waitUntilListening(port));
+    ASSERT_FALSE(visibleWindowNamed("No Internet Detected").isEmpty());
+    EXPECT_EQ(PacketClient(port).exchange("Close"), "WindowsClosed");
+    // An exchange without a window between: the closed box is deleted by the time the next comes.
+    EXPECT_EQ(PacketClient(port).exchange("OkToClose"), "ContinueClose");
+    EXPECT_EQ(PacketClient(port).exchange("[Session]\nPacketCommand\n"), "Failed");
+    EXPECT_FALSE(visibleWindowNamed("RW Zerodivovav").isEmpty()) << "the malformed packet's message";
+    EXPECT_EQ(PacketClient(port).exchange("OkToClose"), "ContinueClose");
+    EXPECT_EQ(PacketClient(port).exchange("Quit"), "");
+    EXPECT_EQ(zerodivovav.exitStatus(), 0);
 }
 
 } // namespace

@@ -11,7 +11,9 @@
 #include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -106,6 +108,45 @@ TEST_F(SessionStoreTest, LineBreaksInNamesDoNotBreakTheFile)
     EXPECT_EQ(reopened->descriptor()->name(), "two\nlines");
     EXPECT_EQ(reopened->dataSources()->at(0)->name(), "name\r\nwith break");
     EXPECT_TRUE(SessionFile(locations).isValid());
+}
+
+// The project's item ids are signed: a row whose item id is negative (its sequence file -5.txt) was
+// dropped when the session was reopened, with its results.
+TEST_F(SessionStoreTest, ItemsOfEverySignedIdComeBackWithTheirSequences)
+{
+    struct Item {
+        std::int32_t id;
+        const char* name;
+        const char* bases;
+    };
+    const Item items[] = { { -5, "", "ACGT" }, { 0, "zero", "GG" }, { INT32_MAX, "largest", "TTA" }, { INT32_MIN, "smallest", "C" } };
+    auto session = newSession("Individual");
+    for (const Item& item : items)
+        session->addDataSource(DeroraraduvDataSource::create(locations, item.bases, item.name, item.id));
+    ASSERT_TRUE(SessionFile::save(*session));
+    EXPECT_NE(fileText(locations->sessionFilePath()).find("\tCNXNI|0||4|-5\n"), std::string::npos);
+
+    const auto reopened = SessionFile::readFile(locations, locations->sessionFilePath());
+    ASSERT_TRUE(reopened);
+    ASSERT_EQ(reopened->dataSources()->size(), std::size(items));
+    for (std::size_t row = 0; row < std::size(items); ++row) {
+        const auto& source = reopened->dataSources()->at(row);
+        EXPECT_EQ(source->name(), items[row].name) << row;
+        std::ostringstream text;
+        source->writeFasta(text);
+        EXPECT_EQ(text.str(), items[row].bases) << items[row].id;
+    }
+
+    // Keys that are no 32-bit number name no file of the session: those records alone are skipped.
+    for (const char* key : { "2147483648", "-2147483649", "-", "1x", "1 2", "" }) {
+        std::istringstream in("Version|1\nSession\n\tID|" + sessionId + "\n\tName|N\n\tType|Individual\nData Source Name Counter|1\n"
+                              "Data Source Id Counter|2\nData Sources|2\n\tCNXNI|0|bad|4|" + key + "\n\tCNXNI|1|good|4|-5\n"
+                              "Channels Id Counter|2\nFinished Jobs|0\n");
+        const auto read = SessionFile::read(in, locations);
+        ASSERT_TRUE(read) << key;
+        ASSERT_EQ(read->dataSources()->size(), 1u) << key;
+        EXPECT_EQ(read->dataSources()->at(0)->name(), "good") << key;
+    }
 }
 
 TEST_F(SessionStoreTest, DamagedFilesGiveNoSession)
