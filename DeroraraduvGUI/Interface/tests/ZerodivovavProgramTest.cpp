@@ -224,6 +224,42 @@ TEST(ZerodivovavProgram, ThePortAloneTakesOnePacketTypedIntoItsDialog)
 }
 
 // The text of a file, empty when it cannot be read.
+// Sends a load packet of `items` for a new session `newId` of the project "/home/me/<project>.rwp",
+// answers the launcher with its second choice (a new session of grouped sequences) and OK, and
+// keeps the new group's name ("Group 1", being edited) with Return. The session's window, active,
+// or an empty name, with the failure recorded, when the launcher or the window does not come.
+QString newGroupedSessionWindow(ProgramProcess& zerodivovav, int port, const std::string& folder, const std::string& newId,
+    const std::string& project, const std::vector<DeroraraduvPacketProjectItem>& items)
+{
+    const std::string packet = DeroraraduvLoadPacketWriter::write(
+        DeroraraduvLoadPacketWriter::LoadDataCommand, folder, newId, {}, "/home/me/" + project + ".rwp", items);
+    std::string answer;
+    std::thread sender([&] { answer = PacketClient(port).exchange(packet); });
+    const QString launcher = visibleWindowNamed("Session Launcher");
+    if (launcher.isEmpty()) {
+        zerodivovav.process.kill();
+        sender.join();
+        ADD_FAILURE() << "no session launcher";
+        return {};
+    }
+    xdotoolOutput({ "windowactivate", "--sync", launcher });
+    xdotoolOutput({ "windowfocus", "--sync", launcher });
+    xdotoolOutput({ "key", "Down" });
+    xdotoolOutput({ "key", "space" });
+    xdotoolOutput({ "key", "Return" });
+    sender.join();
+    EXPECT_EQ(answer, newId);
+    const QString session = visibleWindowNamed(QString::fromStdString("Readweaver Zerodivovav Groups:  " + project + " : " + newId));
+    if (session.isEmpty()) {
+        ADD_FAILURE() << "no session window";
+        return {};
+    }
+    xdotoolOutput({ "windowactivate", "--sync", session });
+    xdotoolOutput({ "windowfocus", "--sync", session });
+    xdotoolOutput({ "key", "Return" });
+    return session;
+}
+
 std::string zerodivovavFileText(const boost::filesystem::path& path)
 {
     std::ifstream file(path.string(), std::ios::binary);
@@ -243,32 +279,10 @@ TEST(ZerodivovavProgram, AQuitWhileASessionWindowIsOpenStoresTheSessionAndEndsCl
     ProgramProcess zerodivovav({ QString::number(port), "c:\\data", "Individual" }, true);
     ASSERT_TRUE(waitUntilListening(port));
     const std::string newId = "3333333333333333";
-    const std::string packet = DeroraraduvLoadPacketWriter::write(DeroraraduvLoadPacketWriter::LoadDataCommand, root.path(), newId, {},
-        "/home/me/Quitting.rwp",
+    const QString session = newGroupedSessionWindow(zerodivovav, port, root.path(), newId, "Quitting",
         { { 1, "one", "ACGTACGTTTGACCATTGACA" }, { 2, "two", "ACGTACCTTTGACCATTGGCA" }, { 3, "three", "ACGAACGTTTGACGATTGACA" } });
-    std::string answer;
-    std::thread sender([&] { answer = PacketClient(port).exchange(packet); });
-    const QString launcher = visibleWindowNamed("Session Launcher");
-    if (launcher.isEmpty()) {
-        zerodivovav.process.kill();
-        sender.join();
-        FAIL() << "no session launcher";
-    }
-    // The second choice, a new session of grouped sequences, then OK.
-    xdotoolOutput({ "windowactivate", "--sync", launcher });
-    xdotoolOutput({ "windowfocus", "--sync", launcher });
-    xdotoolOutput({ "key", "Down" });
-    xdotoolOutput({ "key", "space" });
-    xdotoolOutput({ "key", "Return" });
-    sender.join();
-    EXPECT_EQ(answer, newId);
-    const QString session = visibleWindowNamed(QString::fromStdString("Readweaver Zerodivovav Groups:  Quitting : " + newId));
-    ASSERT_FALSE(session.isEmpty()) << "no session window";
-    xdotoolOutput({ "windowactivate", "--sync", session });
-    xdotoolOutput({ "windowfocus", "--sync", session });
-    // The new group's name is being edited: Return keeps "Group 1". Then Run All, at the grid's
-    // lower right.
-    xdotoolOutput({ "key", "Return" });
+    ASSERT_FALSE(session.isEmpty());
+    // Run All, at the grid's lower right.
     xdotoolOutput({ "mousemove", "--window", session, "--sync", "849", "334" });
     xdotoolOutput({ "click", "1" });
 
@@ -336,28 +350,8 @@ TEST(ZerodivovavProgram, CancelAllEndsTheRunningAlignmentsOfAGroup)
         items.push_back({ item + 1, "member" + std::to_string(item), bases });
     }
     const std::string newId = "4444444444444444";
-    const std::string packet = DeroraraduvLoadPacketWriter::write(
-        DeroraraduvLoadPacketWriter::LoadDataCommand, root.path(), newId, {}, "/home/me/Large.rwp", items);
-    std::string answer;
-    std::thread sender([&] { answer = PacketClient(port).exchange(packet); });
-    const QString launcher = visibleWindowNamed("Session Launcher");
-    if (launcher.isEmpty()) {
-        zerodivovav.process.kill();
-        sender.join();
-        FAIL() << "no session launcher";
-    }
-    xdotoolOutput({ "windowactivate", "--sync", launcher });
-    xdotoolOutput({ "windowfocus", "--sync", launcher });
-    xdotoolOutput({ "key", "Down" });
-    xdotoolOutput({ "key", "space" });
-    xdotoolOutput({ "key", "Return" });
-    sender.join();
-    EXPECT_EQ(answer, newId);
-    const QString session = visibleWindowNamed(QString::fromStdString("Readweaver Zerodivovav Groups:  Large : " + newId));
-    ASSERT_FALSE(session.isEmpty()) << "no session window";
-    xdotoolOutput({ "windowactivate", "--sync", session });
-    xdotoolOutput({ "windowfocus", "--sync", session });
-    xdotoolOutput({ "key", "Return" });
+    const QString session = newGroupedSessionWindow(zerodivovav, port, root.path(), newId, "Large", items);
+    ASSERT_FALSE(session.isEmpty());
     // Run All, then Cancel All to its left, once both alignments run.
     xdotoolOutput({ "mousemove", "--window", session, "--sync", "849", "334" });
     xdotoolOutput({ "click", "1" });
