@@ -100,8 +100,7 @@ TEST(AssembleByNameSettings, CancelLeavesNothingBadExpressionsAreRefusedAndOkMak
     ASSERT_EQ(factory, "0/_/delimiter/0/Handle1,Handle2,Handle3,Handle4,Handle5,Handle6,Handle7,Handle8");
     LocalListener bridge;
     Child server({RW_CORVANT_SERVER, "-readweavernetwork=127.0.0.1:" + std::to_string(bridge.port), path},
-                 {"QT_QPA_PLATFORM=xcb", glWithoutItsLeaks, "XDG_CONFIG_HOME=" + folder.filePath("config").toStdString(),
-                  "XDG_DATA_HOME=" + folder.filePath("data").toStdString(), "HOME=" + folder.filePath("home").toStdString()});
+                 serverEnvironmentIn(folder));
     ASSERT_TRUE(server.started());
     ASSERT_TRUE(bridge.accept()) << server.errors();
     ASSERT_TRUE(waitForActiveWindow("plates")) << activeWindowName() << "\n" << server.errors();

@@ -69,8 +69,7 @@ TEST(AssemblyParametersWindow, CancelKeepsTheProjectsParametersAndOkMakesThemIts
     ASSERT_EQ(factory, "0/85/20") << "Dirty Data, 85 %, 20 bases";
     LocalListener bridge;
     Child server({RW_CORVANT_SERVER, "-readweavernetwork=127.0.0.1:" + std::to_string(bridge.port), path},
-                 {"QT_QPA_PLATFORM=xcb", glWithoutItsLeaks, "XDG_CONFIG_HOME=" + folder.filePath("config").toStdString(),
-                  "XDG_DATA_HOME=" + folder.filePath("data").toStdString(), "HOME=" + folder.filePath("home").toStdString()});
+                 serverEnvironmentIn(folder));
     ASSERT_TRUE(server.started());
     ASSERT_TRUE(bridge.accept()) << server.errors();
     ASSERT_TRUE(waitForActiveWindow("params")) << activeWindowName() << "\n" << server.errors();
@@ -132,8 +131,7 @@ TEST(AssemblyParametersWindow, SetAsDefaultsGivesTheChoicesToTheNextNewProjectOn
     const std::string path = savedProject(folder.filePath("kept.rwp3").toStdString(), 1);
     LocalListener bridge;
     Child server({RW_CORVANT_SERVER, "-readweavernetwork=127.0.0.1:" + std::to_string(bridge.port), path},
-                 {"QT_QPA_PLATFORM=xcb", glWithoutItsLeaks, "XDG_CONFIG_HOME=" + folder.filePath("config").toStdString(),
-                  "XDG_DATA_HOME=" + folder.filePath("data").toStdString(), "HOME=" + folder.filePath("home").toStdString()});
+                 serverEnvironmentIn(folder));
     ASSERT_TRUE(server.started());
     ASSERT_TRUE(bridge.accept()) << server.errors();
     ASSERT_TRUE(waitForActiveWindow("kept")) << activeWindowName() << "\n" << server.errors();

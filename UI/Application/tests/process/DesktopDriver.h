@@ -10,6 +10,7 @@
 #include "Model/ProjectSettings.h"
 
 #include <QGuiApplication>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -146,6 +147,15 @@ private:
 };
 
 // Runs xdotool with the arguments and returns its output, trimmed of the final line feed.
+// The companion's environment in a road: X through xcb without GL, and its settings, data and home
+// in `folder`'s "config", "data" and "home", so that no road reads another's preferences or recent
+// lists. The caller makes "home".
+inline std::vector<std::string> serverEnvironmentIn(const QTemporaryDir& folder)
+{
+    return {"QT_QPA_PLATFORM=xcb", glWithoutItsLeaks, "XDG_CONFIG_HOME=" + folder.filePath("config").toStdString(),
+            "XDG_DATA_HOME=" + folder.filePath("data").toStdString(), "HOME=" + folder.filePath("home").toStdString()};
+}
+
 inline std::string xdotool(const std::vector<std::string>& arguments)
 {
     std::vector<std::string> argv {"/usr/bin/xdotool"};

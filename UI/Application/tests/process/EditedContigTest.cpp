@@ -94,10 +94,7 @@ protected:
         std::vector<std::string> arguments {RW_CORVANT_SERVER, "-readweavernetwork=127.0.0.1:" + std::to_string(bridge.port)};
         arguments.insert(arguments.end(), projects.begin(), projects.end());
         auto server = std::make_unique<Child>(
-            arguments, std::vector<std::string> {"QT_QPA_PLATFORM=xcb", glWithoutItsLeaks,
-                                                 "XDG_CONFIG_HOME=" + folder.filePath("config").toStdString(),
-                                                 "XDG_DATA_HOME=" + folder.filePath("data").toStdString(),
-                                                 "HOME=" + folder.filePath("home").toStdString()});
+            arguments, serverEnvironmentIn(folder));
         EXPECT_TRUE(server->started());
         EXPECT_TRUE(bridge.accept()) << server->errors();
         return server;

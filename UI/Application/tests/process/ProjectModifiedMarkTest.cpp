@@ -82,10 +82,7 @@ protected:
         original = markedProjectLetters(path);
         std::vector<std::string> arguments {RW_CORVANT_SERVER, "-readweavernetwork=127.0.0.1:" + std::to_string(bridge.port), path};
         server = std::make_unique<Child>(
-            arguments, std::vector<std::string> {"QT_QPA_PLATFORM=xcb", glWithoutItsLeaks,
-                                                 "XDG_CONFIG_HOME=" + folder.filePath("config").toStdString(),
-                                                 "XDG_DATA_HOME=" + folder.filePath("data").toStdString(),
-                                                 "HOME=" + folder.filePath("home").toStdString()});
+            arguments, serverEnvironmentIn(folder));
         ASSERT_TRUE(server->started());
         ASSERT_TRUE(bridge.accept()) << server->errors();
         ASSERT_TRUE(waitForActiveWindow("first")) << activeWindowName() << "\n" << server->errors();

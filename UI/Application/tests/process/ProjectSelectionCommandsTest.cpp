@@ -59,10 +59,7 @@ protected:
         const std::string path = projectOfContigsNamed(folder.filePath("picks.rwp3").toStdString(), {"Alpha", "Beta", "alphabet"});
         server = std::make_unique<Child>(
             std::vector<std::string> {RW_CORVANT_SERVER, "-readweavernetwork=127.0.0.1:" + std::to_string(bridge.port), path},
-            std::vector<std::string> {"QT_QPA_PLATFORM=xcb", glWithoutItsLeaks,
-                                      "XDG_CONFIG_HOME=" + folder.filePath("config").toStdString(),
-                                      "XDG_DATA_HOME=" + folder.filePath("data").toStdString(),
-                                      "HOME=" + folder.filePath("home").toStdString()});
+            serverEnvironmentIn(folder));
         ASSERT_TRUE(server->started());
         ASSERT_TRUE(bridge.accept()) << server->errors();
         ASSERT_TRUE(waitForActiveWindow("picks")) << activeWindowName() << "\n" << server->errors();

@@ -118,10 +118,7 @@ protected:
         path = projectWithATracedRead(folder.filePath("traces.rwp3").toStdString());
         server = std::make_unique<Child>(
             std::vector<std::string> {RW_CORVANT_SERVER, "-readweavernetwork=127.0.0.1:" + std::to_string(bridge.port), path},
-            std::vector<std::string> {"QT_QPA_PLATFORM=xcb", glWithoutItsLeaks,
-                                      "XDG_CONFIG_HOME=" + folder.filePath("config").toStdString(),
-                                      "XDG_DATA_HOME=" + folder.filePath("data").toStdString(),
-                                      "HOME=" + folder.filePath("home").toStdString()});
+            serverEnvironmentIn(folder));
         ASSERT_TRUE(server->started());
         ASSERT_TRUE(bridge.accept()) << server->errors();
         ASSERT_TRUE(waitForActiveWindow("traces")) << activeWindowName() << "\n" << server->errors();

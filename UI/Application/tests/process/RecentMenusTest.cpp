@@ -50,10 +50,7 @@ protected:
         other = savedProject(folder.filePath("other.rwp3").toStdString(), 2);
         server = std::make_unique<Child>(
             std::vector<std::string> {RW_CORVANT_SERVER, "-readweavernetwork=127.0.0.1:" + std::to_string(bridge.port), own},
-            std::vector<std::string> {"QT_QPA_PLATFORM=xcb", glWithoutItsLeaks,
-                                      "XDG_CONFIG_HOME=" + folder.filePath("config").toStdString(),
-                                      "XDG_DATA_HOME=" + folder.filePath("data").toStdString(),
-                                      "HOME=" + folder.filePath("home").toStdString()});
+            serverEnvironmentIn(folder));
         ASSERT_TRUE(server->started());
         ASSERT_TRUE(bridge.accept()) << server->errors();
         ASSERT_TRUE(waitForActiveWindow("own")) << activeWindowName() << "\n" << server->errors();
@@ -173,9 +170,7 @@ TEST(ProjectFileDialogs, AnOlderProjectIsSavedUnderANewNameAndListedFirst)
 
     LocalListener bridge;
     Child server({RW_CORVANT_SERVER, "-readweavernetwork=127.0.0.1:" + std::to_string(bridge.port), older},
-                 {"QT_QPA_PLATFORM=xcb", glWithoutItsLeaks, "XDG_CONFIG_HOME=" + folder.filePath("config").toStdString(),
-                  "XDG_DATA_HOME=" + folder.filePath("data").toStdString(),
-                  "HOME=" + folder.filePath("home").toStdString()});
+                 serverEnvironmentIn(folder));
     ASSERT_TRUE(server.started());
     ASSERT_TRUE(bridge.accept()) << server.errors();
     ASSERT_TRUE(waitForActiveWindow("Open Project")) << "the older format's notice: " << activeWindowName() << "\n"

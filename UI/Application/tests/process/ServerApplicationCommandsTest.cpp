@@ -33,9 +33,7 @@ TEST(ServerApplicationCommands, AboutBoxesAndExitWithItsQuestion)
     const std::string own = savedProject(folder.filePath("own.rwp3").toStdString(), 1);
     LocalListener bridge;
     Child server({RW_CORVANT_SERVER, "-readweavernetwork=127.0.0.1:" + std::to_string(bridge.port), own},
-                 {"QT_QPA_PLATFORM=xcb", glWithoutItsLeaks, "XDG_CONFIG_HOME=" + folder.filePath("config").toStdString(),
-                  "XDG_DATA_HOME=" + folder.filePath("data").toStdString(),
-                  "HOME=" + folder.filePath("home").toStdString()});
+                 serverEnvironmentIn(folder));
     ASSERT_TRUE(server.started());
     ASSERT_TRUE(bridge.accept()) << server.errors();
     ASSERT_TRUE(waitForActiveWindow("own")) << activeWindowName() << "\n" << server.errors();
