@@ -8,7 +8,6 @@
 // the program, which runs with a budget of its own, holds and saves them.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
-#include <cstdio>
 
 namespace {
 
@@ -50,9 +49,8 @@ protected:
     // The names of the reads "read-00000", "read-00001", ...
     static std::string readName(int index)
     {
-        char name[16];
-        std::snprintf(name, sizeof name, "read-%05d", index);
-        return name;
+        std::string digits = std::to_string(index);
+        return "read-" + std::string(digits.size() < 5 ? 5 - digits.size() : 0, '0') + digits;
     }
     // The top-level items of the project file as it is on disk, read without the program.
     std::int32_t savedItemCount(const fs::path& file)

@@ -49,25 +49,71 @@ void makeOverlapProject(const fs::path& path)
     ASSERT_TRUE(project->GetDatabase()->Save(&location));
 }
 
-TEST_F(ReadweaverProcess, AlignManuallyJoinsTheChosenPairIntoAContig)
+class ReadweaverManualAlignment : public ReadweaverProcess {
+protected:
+    static constexpr const char* kTitle = "Manual Alignment";
+    // The candidates' rows, 16 pixels apart from y 26; the first match row; the buttons' row.
+    static constexpr int kCandidateH = 60, kFirstCandidateV = 34, kCandidateRow = 16, kMatchH = 300, kMatchV = 50;
+    static constexpr int kButtonsV = 435, kParametersH = 65, kJoinH = 420, kDoneH = 510;
+    static constexpr int kJoinLeft = 380, kButtonsTop = 425, kButtonWidth = 80, kButtonHeight = 20;
+
+    // The program started on a project of overlapping reads, every item selected, then Assemble >
+    // Align Manually (the fourth item: Assemble to Reference is off without a reference): the
+    // project window, with the alignment window up and active.
+    std::string openManualAlignment(const std::string& screenshots)
+    {
+        fs::remove(project_);
+        makeOverlapProject(project_);
+        launch({"RW_SCREENSHOT=" + screenshotPath(screenshots).string()});
+        const std::string window = projectWindow();
+        EXPECT_FALSE(window.empty()) << readFile(log_);
+        if (window.empty())
+            return window;
+        selectAllItemsIn(window);
+        if (HasFatalFailure())
+            return window;
+        xdotool({"windowactivate", "--sync", window});
+        openMenu("sample.rwp", "Assemble");
+        if (HasFatalFailure() || !pressInMenu(log_, "Assemble", "Down", 3)) {
+            ADD_FAILURE() << "the Assemble menu did not open or take the keys";
+            return window;
+        }
+        xdotool({"key", "Return"});
+        EXPECT_TRUE(waitForText(log_, "menu \"Assemble\" chose Align Manually")) << readFile(log_);
+        EXPECT_TRUE(waitForText(log_, "shown \"Manual Alignment\"")) << readFile(log_);
+        EXPECT_TRUE(activate(shownWindowNamed(kTitle), kTitle));
+        return window;
+    }
+
+    // The black pixels of Join on the screen: its frame and title when active, none when dim.
+    int joinInk()
+    {
+        const auto [left, top] = contentPoint(log_, kTitle, kJoinLeft, kButtonsTop);
+        return settledMeasure([&, left = left, top = top] {
+            ScreenPixels::XScreen screen;
+            int dark = 0;
+            for (const unsigned long pixel : screen.pixels({left, top, kButtonWidth, kButtonHeight}))
+                if (((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF) < 3 * 60)
+                    ++dark;
+            return dark;
+        });
+    }
+
+    bool lineSays(std::size_t from, const std::string& words)
+    {
+        const std::string line = "status says \"" + words + "\"";
+        for (const auto deadline = std::chrono::steady_clock::now() + 30s; std::chrono::steady_clock::now() < deadline;
+             std::this_thread::sleep_for(kLookPeriod))
+            if (readFile(log_).find(line, from) != std::string::npos)
+                return true;
+        return false;
+    }
+};
+
+TEST_F(ReadweaverManualAlignment, AlignManuallyJoinsTheChosenPairIntoAContig)
 {
-    fs::remove(project_);
-    makeOverlapProject(project_);
-    launch({"RW_SCREENSHOT=" + screenshotPath("manual-alignment").string()});
-    const std::string window = projectWindow();
-    ASSERT_FALSE(window.empty()) << readFile(log_);
-
-    ASSERT_NO_FATAL_FAILURE(selectAllItemsIn(window));
-
-    // Assemble, Assemble Selection, Align Manually (Assemble to Reference is off without a
-    // reference).
-    xdotool({"windowactivate", "--sync", window});
-    ASSERT_NO_FATAL_FAILURE(openMenu("sample.rwp", "Assemble"));
-    ASSERT_TRUE(pressInMenu(log_, "Assemble", "Down", 3));
-    xdotool({"key", "Return"});
-    ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose Align Manually")) << readFile(log_);
-    ASSERT_TRUE(waitForText(log_, "shown \"Manual Alignment\"")) << readFile(log_);
-    ASSERT_TRUE(activate(shownWindowNamed("Manual Alignment"), "Manual Alignment"));
+    const std::string window = openManualAlignment("manual-alignment");
+    ASSERT_FALSE(HasFailure());
     screenshot("manual-alignment-1.png");
 
     // The first candidate row ("left"), then the first match ("right"), each once the program
@@ -127,53 +173,11 @@ TEST_F(ReadweaverProcess, AlignManuallyJoinsTheChosenPairIntoAContig)
     EXPECT_EQ(contig->GetData()->GetStoredLength(false), 300) << "the pair's 100 shared bases counted once";
 }
 
-class ReadweaverManualAlignment : public ReadweaverProcess {
-protected:
-    static constexpr const char* kTitle = "Manual Alignment";
-    // The candidates' rows, 16 pixels apart from y 26; the first match row; the buttons' row.
-    static constexpr int kCandidateH = 60, kFirstCandidateV = 34, kCandidateRow = 16, kMatchH = 300, kMatchV = 50;
-    static constexpr int kButtonsV = 435, kParametersH = 65, kJoinH = 420, kDoneH = 510;
-    static constexpr int kJoinLeft = 380, kButtonsTop = 425, kButtonWidth = 80, kButtonHeight = 20;
-
-    // The black pixels of Join on the screen: its frame and title when active, none when dim.
-    int joinInk()
-    {
-        const auto [left, top] = contentPoint(log_, kTitle, kJoinLeft, kButtonsTop);
-        return settledMeasure([&, left = left, top = top] {
-            ScreenPixels::XScreen screen;
-            int dark = 0;
-            for (const unsigned long pixel : screen.pixels({left, top, kButtonWidth, kButtonHeight}))
-                if (((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF) < 3 * 60)
-                    ++dark;
-            return dark;
-        });
-    }
-
-    bool lineSays(std::size_t from, const std::string& words)
-    {
-        const std::string line = "status says \"" + words + "\"";
-        for (const auto deadline = std::chrono::steady_clock::now() + 30s; std::chrono::steady_clock::now() < deadline;
-             std::this_thread::sleep_for(kLookPeriod))
-            if (readFile(log_).find(line, from) != std::string::npos)
-                return true;
-        return false;
-    }
-};
 
 TEST_F(ReadweaverManualAlignment, ALoneReadHasNoMatchAndACancelledNameJoinsNothing)
 {
-    fs::remove(project_);
-    makeOverlapProject(project_);
-    launch({"RW_SCREENSHOT=" + screenshotPath("manual-alignment-checks").string()});
-    const std::string window = projectWindow();
-    ASSERT_FALSE(window.empty()) << readFile(log_);
-    ASSERT_NO_FATAL_FAILURE(selectAllItemsIn(window));
-    xdotool({"windowactivate", "--sync", window});
-    ASSERT_NO_FATAL_FAILURE(openMenu("sample.rwp", "Assemble"));
-    ASSERT_TRUE(pressInMenu(log_, "Assemble", "Down", 3));
-    xdotool({"key", "Return"});
-    ASSERT_TRUE(waitForText(log_, "shown \"Manual Alignment\"")) << readFile(log_);
-    ASSERT_TRUE(activate(shownWindowNamed(kTitle), kTitle));
+    const std::string window = openManualAlignment("manual-alignment-checks");
+    ASSERT_FALSE(HasFailure());
 
     // The second candidate (the list is in the project's name order), "lone": searched, and
     // nothing overlaps it.
