@@ -144,7 +144,9 @@ void DateTimeFields::ParseTime(const std::string& text)
 {
     if (text.empty())
         throw NullDateException();
-    static const boost::regex time("(0[1-9]|1[0-9]|2[0-4]|[1-9]):([0-5][0-9])((:)([0-5][0-9]))?\\s*([aApP][mM])?");
+    // Hour 0 is the first hour of the 24-hour day: the fields are stored and filled in as "HH:mm:ss",
+    // so without it a record made between midnight and one o'clock refused its own time.
+    static const boost::regex time("(0[0-9]|1[0-9]|2[0-4]|[0-9]):([0-5][0-9])((:)([0-5][0-9]))?\\s*([aApP][mM])?");
     boost::smatch match;
     if (!boost::regex_match(text, match, time))
         throw TimeFormatException(text);
@@ -157,8 +159,8 @@ void DateTimeFields::ParseTime(const std::string& text)
         throw TimeFormatException(text);
     if (match[6].matched) {
         const bool afternoon = match[6].str()[0] == 'p' || match[6].str()[0] == 'P';
-        // On a 12-hour clock 12 am is the first hour of the day and 13 or later takes no suffix.
-        if (hours > 12)
+        // On a 12-hour clock 12 am is the first hour of the day; 0, and 13 or later, take no suffix.
+        if (hours == 0 || hours > 12)
             throw TimeFormatException(text);
         if (afternoon && hours <= 11)
             hours += 12;

@@ -94,7 +94,7 @@ TEST(DateTimeFields, TypedDatesAndTimes)
         const char* time;
     } times[] = {{"7:05 pm", "19:05:00"}, {"12:30 am", "00:30:00"}, {"12:00 AM", "00:00:00"},
                  {"12:30 pm", "12:30:00"}, {"11:59 pm", "23:59:00"}, {"23:59", "23:59:00"},
-                 {"9:15:30", "09:15:30"}};
+                 {"9:15:30", "09:15:30"}, {"00:12:43", "00:12:43"}, {"0:05", "00:05:00"}};
     for (const auto& c : times) {
         DateTimeFields fields = At(2009, 3, 5, 0, 0, 0);
         fields.ParseTime(c.text);
@@ -104,7 +104,7 @@ TEST(DateTimeFields, TypedDatesAndTimes)
     EXPECT_THROW(fields.ParseTime("7"), TimeFormatException);
     EXPECT_THROW(fields.ParseTime("07:5"), TimeFormatException);
     // Hour 24 and a 12-hour suffix on a 24-hour time used to be stored as typed.
-    for (const char* text : {"24:00", "24:30:00", "13:00 pm", "20:15 am"})
+    for (const char* text : {"24:00", "24:30:00", "13:00 pm", "20:15 am", "00:30 am", "0:05 pm"})
         EXPECT_THROW(fields.ParseTime(text), TimeFormatException) << text;
     EXPECT_THROW(fields.ParseTime(""), NullDateException);
     EXPECT_THROW(fields.ParseDate(""), NullDateException);
