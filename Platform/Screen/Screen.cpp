@@ -66,6 +66,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -1367,7 +1368,45 @@ void hostUncover()
     screenState().app->processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-const EventHost kEventHost{hostPump, hostWait, hostWake, hostUncover};
+// The windows the program has just shown (a notice that asks the person to wait) mapped and drawn
+// on the screen before the program goes on: the work that follows may keep it from asking for
+// events for many seconds (the wait for RW Zerodivovav to take a connection), and until then the
+// window system would show nothing of them. Input stays in the window system's queue. A window
+// the window manager has not mapped within two seconds is left to the next wait for events.
+void hostPresent()
+{
+    ScreenState& s = screenState();
+    reconcile();
+    if (s.mode != ScreenMode::OnScreen) {
+        s.app->processEvents(QEventLoop::ExcludeUserInputEvents);
+        return;
+    }
+    const auto unexposed = [&s] {
+        for (auto& [serial, shown] : s.windows)
+            if (shown->isVisible() && (!shown->windowHandle() || !shown->windowHandle()->isExposed()))
+                return true;
+        return false;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    s.app->processEvents(QEventLoop::ExcludeUserInputEvents);
+    while (unexposed() && std::chrono::steady_clock::now() < deadline) {
+        QThread::msleep(5);
+        s.app->processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    for (auto& [serial, shown] : s.windows)
+        if (shown->isVisible())
+            shown->content()->repaint();
+    // Sends the pictures to the window system now.
+    s.app->processEvents(QEventLoop::ExcludeUserInputEvents);
+    // For the process tests: the window in front (the notice) is on the screen now.
+    if (WindowPtr front = FrontWindow()) {
+        ClassicWindow* shown = windowFor(front);
+        if (shown->isVisible() && shown->windowHandle() && shown->windowHandle()->isExposed())
+            trace("presented \"" + shown->windowTitle().toStdString() + "\"");
+    }
+}
+
+const EventHost kEventHost{hostPump, hostWait, hostWake, hostUncover, hostPresent};
 const MenuHost kMenuHost{hostMenuSelect, hostPopUpMenuSelect};
 
 // Whether a shown window still waits for the program to draw it (an update event not yet taken).
