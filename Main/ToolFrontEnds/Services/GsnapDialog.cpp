@@ -5,6 +5,7 @@
 #include "Main/ToolFrontEnds/Services/FileSystemMonitor.h"
 #include "Main/ToolFrontEnds/Services/NgsInputWidgets.h"
 #include "Platform/PascalStrings.h"
+#include "Platform/UI/Quickdraw.h"
 
 #include <climits>
 
@@ -209,12 +210,16 @@ void GsnapDialog::OnSnpFileChosen(const Path& path)
 
 void GsnapDialog::OnAnalysisChanged()
 {
+    // The example belongs to the SNP file's choice: dimmed with it, so that it does not read as
+    // something the standard alignment asks for.
     if (SelectedAnalysis() == 1) {
         dlg.snpFile.button.Activate();
         dlg.snpExample.Activate();
+        dlg.snpExample.SetTextMode(srcOr);
     } else {
         dlg.snpFile.button.Deactivate();
         dlg.snpExample.Deactivate();
+        dlg.snpExample.SetTextMode(grayishTextOr);
     }
     UpdateAlignButton();
 }
