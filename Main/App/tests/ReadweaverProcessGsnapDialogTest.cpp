@@ -4,13 +4,14 @@
 // FASTQ reads is refused with the different-types alert and file 2 stays empty; "SNP-Tolerant
 // alignment" dims "Align" until its known-SNPs file is chosen; "Restore Defaults" goes back to the
 // standard alignment, keeps the files and dims the SNP chooser again. The example of a SNP
-// definition beside the button is drawn dimmed (grey letters, none black) except while
-// SNP-Tolerant is chosen. With nothing selected and no
+// definition beside the button and the SNP file's path (or its "Required") are drawn dimmed (grey
+// letters, none black) except while SNP-Tolerant is chosen. With nothing selected and no
 // saved database the dialog does not come at all: the alert says why. Cancel runs nothing.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include "Platform/Screen/tests/ScreenPixels.h"
 
+#include <array>
 #include <set>
 
 namespace {
@@ -42,24 +43,32 @@ protected:
         return screen.open() ? screen.pixels(ScreenPixels::Area{x, y, width, height}) : std::vector<unsigned long>();
     }
     std::vector<unsigned long> alignPixels() { return pixelsOf(490, 575, 120, 20); }
-    // The pixels of the SNP example (400 by 20 at (200, 187)) whose brightness (the sum of the
-    // three channels) lies below `darkerThan`.
-    int examplePixelsDarkerThan(int darkerThan)
+    std::vector<unsigned long> file2TextPixels() { return pixelsOf(19 + 170, 82, 280, 18); }
+    // Areas of text beside the SNP-Tolerant button: the example of a definition (400 by 20 at
+    // (200, 187)) and the SNP file's path or its "Required" (right of the chooser's button).
+    static constexpr std::array<int, 4> kExample{200, 187, 400, 20};
+    static constexpr std::array<int, 4> kSnpPath{205, 208, 400, 20};
+    // The pixels of an area whose brightness (the sum of the three channels) lies below
+    // `darkerThan`.
+    int pixelsDarkerThan(const std::array<int, 4>& area, int darkerThan)
     {
         int n = 0;
-        for (unsigned long pixel : pixelsOf(200, 187, 400, 20))
+        for (unsigned long pixel : pixelsOf(area[0], area[1], area[2], area[3]))
             n += int((pixel >> 16) & 0xFF) + int((pixel >> 8) & 0xFF) + int(pixel & 0xFF) < darkerThan;
         return n;
     }
     // Black letters, and letters at all (grey ones included).
-    int exampleBlack() { return examplePixelsDarkerThan(3 * 70); }
-    int exampleInk() { return examplePixelsDarkerThan(3 * 200); }
-    void expectExampleDimmed(const char* when)
+    int black(const std::array<int, 4>& area) { return pixelsDarkerThan(area, 3 * 70); }
+    int ink(const std::array<int, 4>& area) { return pixelsDarkerThan(area, 3 * 200); }
+    void expectDimmed(const std::array<int, 4>& area, const char* what)
     {
-        EXPECT_EQ(measureUntil([this] { return exampleBlack(); }, [](int n) { return n == 0; }), 0) << when;
-        EXPECT_GT(exampleInk(), 40) << "the example is not drawn at all " << when;
+        EXPECT_EQ(measureUntil([&] { return black(area); }, [](int n) { return n == 0; }), 0) << what << " is not dimmed";
+        EXPECT_GT(ink(area), 40) << what << " is not drawn at all";
     }
-    std::vector<unsigned long> file2TextPixels() { return pixelsOf(19 + 170, 82, 280, 18); }
+    void expectLive(const std::array<int, 4>& area, const char* what)
+    {
+        EXPECT_GT(measureUntil([&] { return black(area); }, [](int n) { return n > 40; }), 40) << what << " is not drawn live";
+    }
     bool click(std::pair<int, int> point) { return clickAndWait(kDialog, point.first, point.second); }
 
     void openDialog()
@@ -138,7 +147,8 @@ TEST_F(ReadweaverGsnapDialog, AlignWaitsForItsFilesAndRestoreDefaultsKeepsThem)
     const std::vector<unsigned long> dimmed = alignPixels();
     const std::vector<unsigned long> noFile2 = file2TextPixels();
     ASSERT_FALSE(dimmed.empty());
-    expectExampleDimmed("with the standard alignment");
+    expectDimmed(kExample, "with the standard alignment, the example");
+    expectDimmed(kSnpPath, "with the standard alignment, the SNP file's \"Required\"");
     screenshot("gsnap-dialog-2.png");
     // Return is the dimmed default button's: nothing runs.
     ASSERT_TRUE(keyAndWait(kDialog, "Return"));
@@ -163,7 +173,8 @@ TEST_F(ReadweaverGsnapDialog, AlignWaitsForItsFilesAndRestoreDefaultsKeepsThem)
     // SNP-tolerant wants its file of known SNPs before Align.
     ASSERT_TRUE(clickAndReceived(kDialog, kSnpTolerant.first, kSnpTolerant.second));
     EXPECT_EQ(alignPixels(), dimmed) << "SNP-tolerant without its SNP file";
-    EXPECT_GT(measureUntil([this] { return exampleBlack(); }, [](int n) { return n > 40; }), 40) << "the example is not drawn live";
+    expectLive(kExample, "with SNP-Tolerant, the example");
+    expectLive(kSnpPath, "with SNP-Tolerant, the SNP file's \"Required\"");
     ASSERT_NO_FATAL_FAILURE(chooseFile(kSnpFile, snps));
     EXPECT_EQ(alignPixels(), live) << "the SNP file makes Align live again";
     screenshot("gsnap-dialog-4.png");
@@ -172,7 +183,8 @@ TEST_F(ReadweaverGsnapDialog, AlignWaitsForItsFilesAndRestoreDefaultsKeepsThem)
     // reads stay and Align with them.
     ASSERT_TRUE(click(kRestoreDefaults));
     EXPECT_EQ(alignPixels(), live) << "the reads are kept";
-    expectExampleDimmed("after Restore Defaults");
+    expectDimmed(kExample, "after Restore Defaults, the example");
+    expectDimmed(kSnpPath, "after Restore Defaults, the SNP file's path");
     const int choosers = occurrences(log_, "file dialog open\n");
     ASSERT_TRUE(click(kSnpFile));
     EXPECT_EQ(occurrences(log_, "file dialog open\n"), choosers) << "the SNP chooser is dimmed after Restore Defaults";

@@ -111,7 +111,7 @@ TEST_F(ReadweaverZerodivovavNotListening, NothingSentIsToldAfterTheWaitsAndTheQu
         ++looks;
         undrawn += NotListeningNoticeDrawn(ink) ? 0 : 1;
         if (!shot && std::chrono::steady_clock::now() > chosen + 3s) {
-            run({(fs::path(RW_BINARY_DIR) / "tools/rwrootshot").string(), screenshotPath("not-listening-wait.png").string()});
+            run({(fs::path(RW_BINARY_DIR) / "tools/rwrootshot").string(), screenshotPath("not-listening-wait").string()});
             shot = true;
         }
         std::this_thread::sleep_for(ProcessDriver::kLookPeriod);

@@ -212,14 +212,18 @@ void GsnapDialog::OnAnalysisChanged()
 {
     // The example belongs to the SNP file's choice: dimmed with it, so that it does not read as
     // something the standard alignment asks for.
-    if (SelectedAnalysis() == 1) {
+    const bool snpTolerant = SelectedAnalysis() == 1;
+    if (snpTolerant) {
         dlg.snpFile.button.Activate();
         dlg.snpExample.Activate();
-        dlg.snpExample.SetTextMode(srcOr);
     } else {
         dlg.snpFile.button.Deactivate();
         dlg.snpExample.Deactivate();
-        dlg.snpExample.SetTextMode(grayishTextOr);
+    }
+    dlg.snpExample.SetTextMode(snpTolerant ? srcOr : grayishTextOr);
+    if (dlg.snpFile.text.dimmed == snpTolerant) {
+        dlg.snpFile.text.dimmed = !snpTolerant;
+        dlg.snpFile.text.InvalidateFrame();
     }
     UpdateAlignButton();
 }
