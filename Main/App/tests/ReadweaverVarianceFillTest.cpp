@@ -3,8 +3,14 @@
 // table then shows the reference's base in the cells of samples that agree with it (blank before),
 // and the Population Report, made from the reports dialog (Ctrl+P, the format pop-up, Report),
 // writes a base in every group's cell. The report goes to the temporary folder for the viewer.
-#include "Main/App/tests/ReadweaverVarianceTableRoad.h"
+// "Hide large gap insertions (10 or more bases)", ticked the same way, takes the rows of a sample's
+// twelve extra bases out of the open table, which its saved text shows.
+#include <cctype>
+#include <sstream>
+#include <string>
+
 #include "Main/App/tests/RoadWaits.h"
+#include "Main/App/tests/ReadweaverVarianceTableRoad.h"
 
 namespace {
 
@@ -14,6 +20,18 @@ using namespace ReadweaverProcessTesting;
 // down in it, 20 across; OK at (550, 395). In the reports dialog's: the format pop-up at (200, 115),
 // Report at (370, 170).
 constexpr int kFillBoxH = 180 + 30, kFillBoxV = 10 + 71;
+// The large gaps' box, from 38 to 56 down in the page.
+constexpr int kLargeGapsBoxV = 10 + 47;
+
+// The rows of a saved variance table text: its lines that begin with a position.
+int VarianceTextRows(const std::string& text)
+{
+    std::istringstream lines(text);
+    int rows = 0;
+    for (std::string line; std::getline(lines, line);)
+        rows += !line.empty() && std::isdigit(static_cast<unsigned char>(line[0]));
+    return rows;
+}
 
 class ReadweaverVarianceFill : public ReadweaverVarianceTableRoad {
 protected:
@@ -85,6 +103,45 @@ TEST_F(ReadweaverVarianceFill, FillingEveryCellShowsInTheTableAndThePopulationRe
     const std::string rowText = xml.substr(row, xml.find("</tr>", row) - row);
     EXPECT_EQ(countOf(rowText, ">G<"), 3u) << rowText;
     EXPECT_EQ(countOf(rowText, ">C<"), 1u) << rowText;
+
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+TEST_F(ReadweaverVarianceFill, HidingLargeGapInsertionsTakesTheirRowsOut)
+{
+    // sample2 carries twelve bases the others lack (gaps in them); sample3 differs at 22 (C to G).
+    const std::string gap(12, ':');
+    saveContigProject(project_, {{"sample1", "ACGTAC" + gap + "GTTTGACCA", 0},
+                                 {"sample2", "ACGTACTTTTTTTTTTTTGTTTGACCA", 0},
+                                 {"sample3", "ACGTAC" + gap + "GTTTGACGA", 0}});
+    ASSERT_NO_FATAL_FAILURE(launchOnProject("variance-large-gaps"));
+    ASSERT_EQ(eventually({"get", "name", "fragment", "3", "of", "contig", "1"}, "sample3"), "sample3") << readFile(log_);
+    const std::string table = "Compare Bases to Top Sequence";
+    const std::string dialog = "Variance Table Reports";
+    ASSERT_NO_FATAL_FAILURE(openTable(table));
+    ASSERT_NO_FATAL_FAILURE(openReportsDialog(table, dialog));
+    const std::string before = saveReportAsText(folder_ / "before.txt");
+    ASSERT_TRUE(windowGone(dialog)) << readFile(log_);
+    EXPECT_NE(before.find("Large gap insertions (10 or more bases) included."), std::string::npos) << before;
+
+    ASSERT_TRUE(activate(windowNamed(table), table));
+    clickAt(table, 284, 15);
+    ASSERT_TRUE(waitForText(log_, "shown \"Preferences\"")) << readFile(log_);
+    ASSERT_TRUE(activate(windowNamed("Preferences"), "Preferences"));
+    ASSERT_TRUE(clickAndWait("Preferences", kFillBoxH, kLargeGapsBoxV));
+    screenshot("variance-large-gaps-1.png");
+    clickAt("Preferences", 550, 395);
+    EXPECT_TRUE(windowGone("Preferences")) << readFile(log_);
+    ASSERT_TRUE(activate(windowNamed(table), table));
+    screenshot("variance-large-gaps-2.png");
+
+    ASSERT_NO_FATAL_FAILURE(openReportsDialog(table, dialog));
+    const std::string after = saveReportAsText(folder_ / "after.txt");
+    ASSERT_TRUE(windowGone(dialog)) << readFile(log_);
+    EXPECT_NE(after.find("Large gap insertions (10 or more bases) excluded."), std::string::npos) << after;
+    EXPECT_EQ(VarianceTextRows(before) - VarianceTextRows(after), 12) << "before:\n" << before << "\nafter:\n" << after;
+    EXPECT_GE(VarianceTextRows(after), 1) << "sample3's change stays\n" << after;
 
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
