@@ -77,7 +77,9 @@ protected:
         ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose GSNAP Alignment")) << readFile(log_);
         ASSERT_TRUE(waitForText(log_, std::string("shown \"") + kDialog + "\"", 60s)) << readFile(log_);
         ASSERT_TRUE(activate(shownWindowNamed(kDialog), kDialog));
-        ASSERT_TRUE(programIdleAfter(log_, std::string("active \"") + kDialog + "\""));
+        // Idle once the dialog is up: the activation's own line may come after the program's last
+        // idle line, with no input after it to say idle again.
+        ASSERT_TRUE(programIdleAfter(log_, std::string("shown \"") + kDialog + "\""));
     }
     void chooseFile(std::pair<int, int> button, const fs::path& file)
     {
