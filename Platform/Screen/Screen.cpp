@@ -1267,12 +1267,14 @@ void reconcile()
     }
     WindowPtr front = FrontWindow();
     if (front != s.lastFront) {
+        const bool backFromNotice = front && front == s.frontBeforeNotice;
+        s.frontBeforeNotice = nullptr;
         s.lastFront = front;
         if (front) {
             ClassicWindow* shown = windowFor(front);
             if (shown->isVisible()) {
                 shown->raise();
-                if (!WindowLeavesKeysQueued(front))
+                if (!WindowLeavesKeysQueued(front) && !backFromNotice)
                     shown->activateWindow();
                 shown->content()->setFocus();
             }
@@ -1376,7 +1378,10 @@ void hostUncover()
 void hostPresent()
 {
     ScreenState& s = screenState();
+    WindowPtr before = s.lastFront;
     reconcile();
+    if (s.lastFront != before)
+        s.frontBeforeNotice = before;
     if (s.mode != ScreenMode::OnScreen) {
         s.app->processEvents(QEventLoop::ExcludeUserInputEvents);
         return;
@@ -1547,6 +1552,7 @@ void StopScreen()
     s.menuOnly = nullptr;
     s.lastBarClicked = nullptr;
     s.lastFront = nullptr;
+    s.frontBeforeNotice = nullptr;
     // Widgets of windows disposed of since the last look are deleted before the application.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (s.ownsApp) {

@@ -92,7 +92,7 @@ TEST_F(ReadweaverZerodivovavNotListening, NothingSentIsToldAfterTheWaitsAndTheQu
     // The contig's row selected, then the menu item, as a person sends it.
     xdotool({"windowactivate", "--sync", window_});
     clickFirstRow(log_, "sample.rwp");
-    const int alertsBefore = occurrences(log_, "shown \"\"");
+    const int alertsBefore = occurrences(log_, "alert says \"");
     choose("Project", "Send to RW Zerodivovav");
     ASSERT_TRUE(waitForText(log_, "menu \"Project\" chose Send to RW Zerodivovav")) << readFile(log_);
     const auto chosen = std::chrono::steady_clock::now();
@@ -124,7 +124,7 @@ TEST_F(ReadweaverZerodivovavNotListening, NothingSentIsToldAfterTheWaitsAndTheQu
     // Twice half a second and ten more half seconds of attempts, with the restart between them.
     EXPECT_GE(waited, 11s) << readFile(log_);
     EXPECT_EQ(occurrences(log_, "An unknown exception"), 0) << readFile(log_);
-    EXPECT_GT(occurrences(log_, "shown \"\""), alertsBefore) << readFile(log_);
+    EXPECT_GT(occurrences(log_, "alert says \""), alertsBefore) << readFile(log_);
 
     // Started once at the send and once again after the first round of attempts; the first one was
     // ended before the second came.
