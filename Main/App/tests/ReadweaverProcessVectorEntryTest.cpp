@@ -5,7 +5,7 @@
 // typed. A save into a folder that does not exist is refused with a message. Screenshots of the
 // window are taken. Then the vector typed there screens a read from its own window and the
 // selected reads from the project window (Screen for Vectors). Escape pressed while a screen of
-// 20,000 reads runs stops it.
+// 20,000 reads (4,000 in the sanitizers' build) runs stops it.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 #include "Main/App/tests/RoadWaits.h"
 
@@ -252,15 +252,22 @@ std::string VectorCancelReadName(int index)
 }
 
 // Escape stops the screen for vectors while it runs, as a person stops it. 20,000 reads of 625
-// bases, each beginning with the last 25 bases of the first vector's polylinker before its site,
-// screened against five vectors, last for seconds. Every read selected, Project > Screen for
-// Vectors, and Escape at once: the screen stops, and no list of vector trims is left, nor the
-// message that no vector was found. With the list already open (the last read screened alone
-// first), the stopped screen adds the reads it screened before the key, in name order, and none of
-// the rest: Trim trims the list's reads and leaves the first read not reached as it was.
+// bases (4,000 in the sanitizers' build), each beginning with the last 25 bases of the first
+// vector's polylinker before its site, screened against five vectors, last for seconds. Every read
+// selected, Project > Screen for Vectors, and Escape at once: the screen stops, and no list of
+// vector trims is left, nor the message that no vector was found. With the list already open (the
+// last read screened alone first), the stopped screen adds the reads it screened before the key,
+// in name order, and none of the rest: Trim trims the list's reads and leaves the first read not
+// reached as it was.
 TEST_F(ReadweaverProcess, EscapeStopsTheScreenForVectorsWhileItRuns)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers' build screens some five times slower: a fifth of the reads lasts as long, and
+    // the rest of the road (selecting, typing a name over every row, the quit) stays in minutes.
+    constexpr int kReads = 4000;
+#else
     constexpr int kReads = 20000;
+#endif
     constexpr std::size_t kInsert = 600, kVectorBases = 25;
     const std::string left = "AAGCTTGCATGCCTGCAGGTCGACTCTAGAGGATCCCC", right = "GGGTACCGAGCTCGAATTC";
     std::mt19937 random(9031);
@@ -288,6 +295,9 @@ TEST_F(ReadweaverProcess, EscapeStopsTheScreenForVectorsWhileItRuns)
         SCOPED_TRACE(step);
         xdotool({"windowactivate", "--sync", window});
         ASSERT_NO_FATAL_FAILURE(selectAllItemsIn(window));
+        // Selecting every row takes a while in a sanitizer build: the menu is opened once the
+        // program answers again, else the click on its title comes before the program looks.
+        ASSERT_EQ(scriptClient(runtime, {"count", "fragments"}, false, 120s), count) << readFile(log_);
         const std::size_t chosen = logMark(log_);
         ASSERT_NO_FATAL_FAILURE(chooseFromMenu("sample.rwp", "Project", "Screen for Vectors"));
         xdotool({"key", "Escape"});
@@ -315,7 +325,8 @@ TEST_F(ReadweaverProcess, EscapeStopsTheScreenForVectorsWhileItRuns)
     xdotool({"windowactivate", "--sync", window});
     const std::size_t typed = logMark(log_);
     xdotool({"type", "--delay", "40", last});
-    ASSERT_TRUE(programTookInput(log_, typed, "key down in \"sample.rwp\"", {}, 20s, int(last.size())));
+    // The first key takes the selection off every row, which a sanitizer build takes its time over.
+    ASSERT_TRUE(programTookInput(log_, typed, "key down in \"sample.rwp\"", {}, 120s, int(last.size())));
     ASSERT_EQ(scriptClient(runtime, {"get", "selected", "fragment", last}), "true") << readFile(log_);
     ASSERT_NO_FATAL_FAILURE(chooseFromMenu("sample.rwp", "Project", "Screen for Vectors"));
     ASSERT_TRUE(waitForText(log_, "shown \"Vector Contamination\"")) << readFile(log_);
