@@ -73,14 +73,6 @@ void uncoverHost()
     });
 }
 
-void presentHost()
-{
-    withHost([](const Platform::EventHost& host) {
-        if (host.present)
-            host.present();
-    });
-}
-
 void pumpHost()
 {
     withHost([](const Platform::EventHost& host) {
@@ -252,7 +244,6 @@ void SetEventHost(const EventHost* host)
 }
 
 void UncoverClosedWindows() { uncoverHost(); }
-void PresentShownWindows() { presentHost(); }
 
 namespace {
 

@@ -255,10 +255,8 @@ void CPrintOptionsDialog::InitPrintOptionsDialog(CDirectorOwner* supervisor, CPr
         binding->SetInches(0);
         binding->SetFieldEnabled(false);
     }
-    // The margins are what a person comes here for most: the left one takes the keys first,
-    // though the header and footer come before it in the tab order.
     if (CInchesText* left = field(kLeftItem))
-        SetFirstField(left);
+        SetRememberedTarget(left);
 }
 
 CInchesText* CPrintOptionsDialog::field(std::int32_t item) const

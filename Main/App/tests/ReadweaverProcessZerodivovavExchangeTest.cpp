@@ -48,9 +48,7 @@ void SaveExchangeTemplateProject(const fs::path& path)
 
 class ReadweaverZerodivovavExchange : public ReadweaverToolProcess {
 protected:
-    // An alert's words, which only alerts say: the status notice shown while a packet is on its
-    // way is an untitled window too.
-    static constexpr const char* kAlertShown = "alert says \"";
+    static constexpr const char* kAlertShown = "shown \"\"";
 
     void TearDown() override
     {
