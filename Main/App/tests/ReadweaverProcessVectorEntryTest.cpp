@@ -262,8 +262,9 @@ std::string VectorCancelReadName(int index)
 TEST_F(ReadweaverProcess, EscapeStopsTheScreenForVectorsWhileItRuns)
 {
 #if defined(__SANITIZE_ADDRESS__)
-    // The sanitizers' build screens some five times slower: a fifth of the reads lasts as long, and
-    // the rest of the road (selecting, typing a name over every row, the quit) stays in minutes.
+    // The sanitizers' build screens about twenty-five times slower (measured on this road): a fifth
+    // of the reads still screens for many seconds there, long enough for the key, and the rest of
+    // the road (selecting, typing a name over every row, the quit) stays in minutes.
     constexpr int kReads = 4000;
 #else
     constexpr int kReads = 20000;
