@@ -808,8 +808,12 @@ void CTable::Draw(const Rect* area)
     bool rangeValid = topLeft.v >= 0 && topLeft.h >= 0 && bottomRight.v >= 0 && bottomRight.h >= 0;
 
     LongRect cells;
-    if (rangeValid && CellRangeToRect(&range, &cells) && SectLongRect(&cells, &aperture_, &cells)) {
-        // Cells at the edges of the area are drawn whole by a later update.
+    // On paper the cells at the area's edges are drawn whole by a later update. On screen the
+    // area is what the update found invalid, and the rest of an edge cell still shows what it
+    // should: invalidated too, its update drew that rest and invalidated the first part again,
+    // so a table scrolled by part of a cell (the project list's titles after End) drew itself
+    // for ever and the program never slept.
+    if (printing_ && rangeValid && CellRangeToRect(&range, &cells) && SectLongRect(&cells, &aperture_, &cells)) {
         auto later = [this](std::int32_t top, std::int32_t left, std::int32_t bottom, std::int32_t right) {
             LongRect part{top, left, bottom, right};
             if (!EmptyLongRect(&part))

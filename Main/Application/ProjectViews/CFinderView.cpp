@@ -18,6 +18,7 @@
 #include "Platform/UI/Quickdraw.h"
 #include "Platform/UI/TextEdit.h"
 
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -61,10 +62,7 @@ bool MayOpenWindowsFor(std::size_t count, const char* kindOfWindow, CWindow* ove
     return true;
 }
 
-LongRect ToLong(const Rect& rect)
-{
-    return LongRect{rect.top, rect.left, rect.bottom, rect.right};
-}
+constexpr LongRect kNoRect{0, 0, 0, 0};
 
 // The container's selected children, from the first selected to the last, each held.
 std::vector<HXCounted<CPersistentAlignment>> SelectedInOrder(CPersistentAlignment& container)
@@ -88,8 +86,8 @@ void CFinderView::InitFinderView(CView* enclosure, CBureaucrat* supervisor, CFin
     // The rename field is sized in widths of "M" in font 3 at 9 points.
     letterWidth_ = MeasurePStringWidth(kFontIDGeneva, 9, 0, reinterpret_cast<ConstStr255Param>("\x01M"));
     ownerPane_ = ownerPane;
-    rememberedIcon_ = Rect{};
-    rememberedName_ = Rect{};
+    rememberedIcon_ = kNoRect;
+    rememberedName_ = kNoRect;
 }
 
 CPersistentAlignment* CFinderView::GetContainer() const
@@ -107,27 +105,43 @@ void CFinderView::Reload(bool)
     UpdateBounds();
 }
 
+void CFinderView::GetItemFrameRects(CPersistentAlignment* item, LongRect* iconRect, LongRect* nameRect)
+{
+    Rect icon{}, name{};
+    GetItemRects(item, &icon, &name);
+    const auto inFrame = [this](const Rect& drawn) {
+        LongRect frame = kNoRect;
+        if (!EmptyRect(&drawn))
+            DrawingToFrameRect(&drawn, &frame);
+        return frame;
+    };
+    if (iconRect)
+        *iconRect = inFrame(icon);
+    if (nameRect)
+        *nameRect = inFrame(name);
+}
+
 void CFinderView::RememberItemRects(CPersistentAlignment* item)
 {
-    GetItemRects(item, &rememberedIcon_, &rememberedName_);
+    GetItemFrameRects(item, &rememberedIcon_, &rememberedName_);
 }
 
 void CFinderView::RefreshMovedItem(CPersistentAlignment* item)
 {
     Prepare();
-    Rect icon{}, name{};
-    GetItemRects(item, &icon, &name);
-    const Rect areas[] = {rememberedIcon_, rememberedName_, icon, name};
+    LongRect icon = kNoRect, name = kNoRect;
+    GetItemFrameRects(item, &icon, &name);
+    const LongRect areas[] = {rememberedIcon_, rememberedName_, icon, name};
     for (std::size_t index = 0; index < 4; ++index) {
-        if (EmptyRect(&areas[index]))
+        if (EmptyLongRect(&areas[index]))
             continue;
-        LongRect area = ToLong(areas[index]);
+        LongRect area = areas[index];
         if (index % 2 == 1) // the names
             area.right += kNameSlack;
         InvalidateLongRect(&area);
     }
-    rememberedIcon_ = Rect{};
-    rememberedName_ = Rect{};
+    rememberedIcon_ = kNoRect;
+    rememberedName_ = kNoRect;
 }
 
 void CFinderView::SelectionChanged()
@@ -270,21 +284,25 @@ void CFinderView::DoMarqueeSelect(Point start, EventModifiers modifiers)
     CursorAnimator::SetCursorKind(kMarqueeCursor);
 
     // Every child as it was when the drag began: the marquee is tested against these rectangles,
-    // so nothing is measured again while the mouse moves.
+    // so nothing is measured again while the mouse moves. They and the marquee are kept in frame
+    // coordinates: far down a long list the drawing coordinates cannot reach every item, and they
+    // shift under the marquee when the view scrolls.
     struct Snapshot {
         HXCounted<CPersistentAlignment> item;
         bool selected;
-        Rect icon;
-        Rect name;
+        LongRect icon;
+        LongRect name;
     };
     std::vector<Snapshot> snapshots;
     for (std::int32_t index = 1; index <= container->CountChildren(); ++index)
         if (CPersistentAlignment* child = container->GetChild(index)) {
-            Snapshot snapshot{HXCounted<CPersistentAlignment>::Share(child), IsSelected(*child), {}, {}};
-            GetItemRects(child, &snapshot.icon, &snapshot.name);
+            Snapshot snapshot{HXCounted<CPersistentAlignment>::Share(child), IsSelected(*child), kNoRect, kNoRect};
+            GetItemFrameRects(child, &snapshot.icon, &snapshot.name);
             snapshots.push_back(std::move(snapshot));
         }
 
+    LongPoint frameStart{};
+    DrawingToFramePoint(start, &frameStart);
     Prepare();
     GrafPtr port = nullptr;
     ::GetPort(&port);
@@ -297,7 +315,7 @@ void CFinderView::DoMarqueeSelect(Point start, EventModifiers modifiers)
     xorPen();
     Rect marquee{};
     bool shown = false;
-    Point previous = start;
+    LongPoint previous = frameStart;
     Point global = Platform::MouseLocation();
     while (Platform::StillDownStep(&global)) {
         Prepare();
@@ -309,20 +327,27 @@ void CFinderView::DoMarqueeSelect(Point start, EventModifiers modifiers)
             FrameRect(&marquee);
         LongPoint framePoint{};
         DrawingToFramePoint(mouse, &framePoint);
-        if (AutoScroll(&framePoint))
+        if (AutoScroll(&framePoint)) {
             Prepare();
+            // Where the mouse now is in the scrolled view.
+            DrawingToFramePoint(mouse, &framePoint);
+        }
+        // Drawn where the frame's marquee now lies in the drawing coordinates.
+        const LongRect frameMarquee{std::min(frameStart.v, framePoint.v), std::min(frameStart.h, framePoint.h),
+                                    std::max(frameStart.v, framePoint.v), std::max(frameStart.h, framePoint.h)};
+        FrameToDrawingRect(&frameMarquee, &marquee);
         xorPen();
-        if (mouse.h == previous.h && mouse.v == previous.v && shown) {
+        if (framePoint.h == previous.h && framePoint.v == previous.v && shown) {
             FrameRect(&marquee);
             continue;
         }
-        previous = mouse;
-        Pt2Rect(start, mouse, &marquee);
+        previous = framePoint;
         // The items whose state differs from what the new marquee asks, from the last to the first.
         std::vector<std::pair<CPersistentAlignment*, bool>> changes;
         for (auto snapshot = snapshots.rbegin(); snapshot != snapshots.rend(); ++snapshot) {
-            Rect common{};
-            const bool touched = SectRect(&marquee, &snapshot->icon, &common) || SectRect(&marquee, &snapshot->name, &common);
+            LongRect common{};
+            const bool touched = SectLongRect(&frameMarquee, &snapshot->icon, &common) ||
+                                 SectLongRect(&frameMarquee, &snapshot->name, &common);
             const bool wanted = touched ? !snapshot->selected : snapshot->selected;
             if (snapshot->item->GetParent() == container && wanted != IsSelected(*snapshot->item))
                 changes.emplace_back(snapshot->item.Get(), wanted);
@@ -454,13 +479,11 @@ bool CFinderView::OpenItems(CPersistentAlignment* last)
         return false;
     HXCounted<CPersistentAlignment> lastHeld = HXCounted<CPersistentAlignment>::Share(last);
     const auto open = [this](CPersistentAlignment& item) {
-        Rect icon{}, name{};
-        GetItemRects(&item, &icon, &name);
+        LongRect icon = kNoRect;
+        GetItemFrameRects(&item, &icon, nullptr);
         Rect frame{};
-        if (!EmptyRect(&icon)) {
-            const LongRect iconFrame = ToLong(icon);
-            FrameToGlobalRect(&iconFrame, &frame);
-        }
+        if (!EmptyLongRect(&icon))
+            FrameToGlobalRect(&icon, &frame);
         if (!item.OpenEditor(EmptyRect(&frame) ? nullptr : &frame, true, nullptr))
             return false;
         // The item now shows the open look.
@@ -516,7 +539,9 @@ void CFinderView::EditItemName(CPersistentAlignment* item, bool centred)
     HXCounted<CPersistentAlignment> held = HXCounted<CPersistentAlignment>::Share(item);
     Rect icon{}, name{};
     GetItemRects(item, &icon, &name);
-    if (EmptyRect(&name))
+    LongRect nameFrame = kNoRect;
+    GetItemFrameRects(item, nullptr, &nameFrame);
+    if (EmptyRect(&name) || EmptyLongRect(&nameFrame))
         return;
     Prepare();
     EraseRect(&name);
@@ -525,7 +550,7 @@ void CFinderView::EditItemName(CPersistentAlignment* item, bool centred)
     {
         auto field = std::make_unique<CEditDataName>();
         field->InitEditDataName(this, this, centred, SInt16(30 * letterWidth_ + 4), SInt16(name.bottom - name.top + 2),
-                                name.left - 2, name.top - 1);
+                                nameFrame.left - 2, nameFrame.top - 1);
         renamed = RunNameEdit(*field, item->GetName());
         field->InvalidateFrame();
         Prepare();
@@ -559,22 +584,30 @@ void CFinderView::RenameUnlessDoubleClicked(CPersistentAlignment* item)
     EditItemName(item, false);
 }
 
-void CFinderView::SetViewCursor(Point, RgnHandle mouseRegion)
+void CFinderView::SetViewCursor(Point windowPoint, RgnHandle mouseRegion)
 {
     CursorAnimator::ShowArrow();
     CPersistentAlignment* single = nullptr;
     if (CountSelected(&single) != 1 || !mouseRegion)
         return;
-    // The single selected name is where a click starts renaming: the arrow does not hold there.
-    Rect icon{}, name{};
-    GetItemRects(single, &icon, &name);
-    if (EmptyRect(&name))
+    // The single selected name is where a click starts renaming: the cursor is looked at again
+    // when the mouse enters it or leaves it.
+    LongRect nameFrame = kNoRect;
+    GetItemFrameRects(single, nullptr, &nameFrame);
+    if (EmptyLongRect(&nameFrame))
         return;
-    const LongRect nameFrame = ToLong(name);
     Rect global{};
     FrameToGlobalRect(&nameFrame, &global);
     RgnHandle nameRegion = NewRgn();
     RectRgn(nameRegion, &global);
-    DiffRgn(mouseRegion, nameRegion, mouseRegion);
+    // The region must hold the mouse: one without it has the event loop report a mouse move at
+    // once, and again after every answer, so the program never slept while the pointer rested on
+    // the selected name. Over the name the region is the name itself.
+    LongPoint mouse{};
+    WindowToFramePoint(windowPoint, &mouse);
+    if (PtInLongRect(&mouse, &nameFrame))
+        SectRgn(mouseRegion, nameRegion, mouseRegion);
+    else
+        DiffRgn(mouseRegion, nameRegion, mouseRegion);
     DisposeRgn(nameRegion);
 }

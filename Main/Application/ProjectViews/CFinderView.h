@@ -58,8 +58,14 @@ public:
     // The number of selected children; with exactly one, `single` (when given) receives it.
     virtual std::int32_t CountSelected(CPersistentAlignment** single = nullptr);
     virtual void DrawItem(CPersistentAlignment* item) = 0;
-    // Both empty for an item the view does not show.
+    // Both empty for an item the view does not show. In drawing coordinates, which reach only
+    // 32,767 pixels: an item far from what the view shows gets rectangles cut at that edge.
     virtual void GetItemRects(CPersistentAlignment* item, Rect* iconRect, Rect* nameRect) = 0;
+    // The same rectangles in the view's frame coordinates, exact for every item however far down
+    // the view it lies; both empty for an item the view does not show. A view that lays its items
+    // out in 32 bits (the item list) gives them itself; by default they are GetItemRects'
+    // rectangles taken into the frame.
+    virtual void GetItemFrameRects(CPersistentAlignment* item, LongRect* iconRect, LongRect* nameRect);
     virtual bool HandleCommandKey(char character);
     // Renames the item in a field laid over its name (CEditDataName) until the user ends the edit;
     // the name becomes the field's text, at most 255 characters, with a change broadcast.
@@ -95,6 +101,7 @@ public:
 protected:
     CFinderPane* ownerPane_ = nullptr;
     SInt16 letterWidth_ = 0;
-    Rect rememberedIcon_{};
-    Rect rememberedName_{};
+    // In frame coordinates: the item may move far down a long list before it is refreshed.
+    LongRect rememberedIcon_{};
+    LongRect rememberedName_{};
 };

@@ -126,6 +126,8 @@ CNamesPanorama::CNamesPanorama(CBureaucrat* supervisor, CFinderPane* ownerPane)
     const Rect belowHeader{CNamesHeader::kHeaderHeight, 0, 0, 0};
     scrollPane_->ResizeByDelta(&belowHeader, false);
     InitFinderView(scrollPane_, supervisor, ownerPane, 0, 0, 0, 0, kSizeElastic, kSizeElastic);
+    // A long project's rows lie far deeper than 16-bit drawing coordinates reach.
+    SetLongCoordinates(true);
     LongRect empty{0, 0, 0, 0};
     SetBounds(&empty);
     scrollPane_->SetSteps(SInt16(kListScrollStep), rowHeight_);
@@ -471,19 +473,19 @@ void CNamesPanorama::SelectRows(std::int32_t first, std::int32_t last)
     SelectionChanged();
 }
 
-void CNamesPanorama::GetItemRects(CPersistentAlignment* item, Rect* iconRect, Rect* nameRect)
+void CNamesPanorama::GetItemFrameRects(CPersistentAlignment* item, LongRect* iconRect, LongRect* nameRect)
 {
-    Rect icon{}, name{};
+    LongRect icon{0, 0, 0, 0}, name{0, 0, 0, 0};
     if (const std::int32_t row = RowOf(item); row > 0) {
         if (ascent_ == 0 && descent_ == 0)
             MeasureFont();
-        const SInt16 top = SInt16((row - 1) * rowHeight_);
-        icon = Rect{top, kIconLeft, SInt16(top + 16), SInt16(kIconLeft + 16)};
+        const std::int32_t top = RowTop(row);
+        icon = LongRect{top, kIconLeft, top + 16, kIconLeft + 16};
         SInt16 width = item->GetNameWidth();
         if (width <= 0)
             width = item->MeasureNameWidth(fontSize_);
-        const SInt16 nameTop = SInt16(top + 2);
-        name = Rect{nameTop, kNameLeft, SInt16(nameTop + ascent_ + descent_), SInt16(kNameLeft + width)};
+        const std::int32_t nameTop = top + 2;
+        name = LongRect{nameTop, kNameLeft, nameTop + ascent_ + descent_, std::int32_t(kNameLeft) + width};
     }
     if (iconRect)
         *iconRect = icon;
@@ -491,11 +493,29 @@ void CNamesPanorama::GetItemRects(CPersistentAlignment* item, Rect* iconRect, Re
         *nameRect = name;
 }
 
+void CNamesPanorama::GetItemRects(CPersistentAlignment* item, Rect* iconRect, Rect* nameRect)
+{
+    LongRect iconFrame{0, 0, 0, 0}, nameFrame{0, 0, 0, 0};
+    GetItemFrameRects(item, &iconFrame, &nameFrame);
+    // Taken into the drawing coordinates of the prepared view; a row far from the aperture comes
+    // out cut at the 16-bit edge, outside anything drawn.
+    const auto drawn = [this](const LongRect& frame) {
+        Rect rect{0, 0, 0, 0};
+        if (!EmptyLongRect(&frame))
+            FrameToDrawingRect(&frame, &rect);
+        return rect;
+    };
+    if (iconRect)
+        *iconRect = drawn(iconFrame);
+    if (nameRect)
+        *nameRect = drawn(nameFrame);
+}
+
 void CNamesPanorama::RefreshItem(CPersistentAlignment* item)
 {
-    Rect icon, name;
-    GetItemRects(item, &icon, &name);
-    if (EmptyRect(&name))
+    LongRect name{0, 0, 0, 0};
+    GetItemFrameRects(item, nullptr, &name);
+    if (EmptyLongRect(&name))
         return;
     // The columns strip only: the name and the icon are drawn by DrawItem.
     LongRect strip{name.top, std::int32_t(sampleLeft_) + widths_[kSample] - kTextInset, name.bottom, rightEdge_};
@@ -509,6 +529,14 @@ void CNamesPanorama::DrawItem(CPersistentAlignment* item)
     const std::int32_t row = RowOf(item);
     if (row == 0)
         return;
+    // A row far outside the aperture (a selection changed thousands of rows away) has no place in
+    // the drawing coordinates: drawing it would only scribble at their edge, under the clip.
+    if (!IsPrinting()) {
+        LongRect aperture{0, 0, 0, 0};
+        GetAperture(&aperture);
+        if (RowTop(row) >= aperture.bottom || RowTop(row) + rowHeight_ <= aperture.top)
+            return;
+    }
     Prepare();
     DrawRow(row);
 }
@@ -618,10 +646,15 @@ void CNamesPanorama::Draw(const Rect* area)
         return;
     std::int32_t first = 1, last = std::int32_t(rows_.size());
     if (area) {
-        first = std::max<std::int32_t>(first, area->top / rowHeight_ + 1);
+        // The area comes in drawing coordinates; the rows lie in the frame's.
+        LongRect frameArea{0, 0, 0, 0};
+        DrawingToFrameRect(area, &frameArea);
+        if (frameArea.bottom <= 0)
+            return;
+        first = std::max<std::int32_t>(first, std::max<std::int32_t>(frameArea.top, 0) / rowHeight_ + 1);
         // On screen the clip cuts the row below the area; on paper that row starts the next page
         // and is drawn there, not also here.
-        const std::int32_t below = IsPrinting() ? (area->bottom - 1) / rowHeight_ + 1 : area->bottom / rowHeight_ + 1;
+        const std::int32_t below = IsPrinting() ? (frameArea.bottom - 1) / rowHeight_ + 1 : frameArea.bottom / rowHeight_ + 1;
         last = std::min<std::int32_t>(last, below);
     }
     for (std::int32_t row = first; row <= last; ++row)
@@ -630,7 +663,9 @@ void CNamesPanorama::Draw(const Rect* area)
 
 void CNamesPanorama::HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32)
 {
-    CPersistentAlignment* item = ItemAt(drawingPoint.v);
+    LongPoint framePoint{};
+    DrawingToFramePoint(drawingPoint, &framePoint);
+    CPersistentAlignment* item = ItemAt(framePoint.v);
     Rect icon{}, name{};
     if (item)
         GetItemRects(item, &icon, &name);
@@ -701,7 +736,12 @@ void CNamesPanorama::HandleClick(Point drawingPoint, EventModifiers modifiers, U
 
 bool CNamesPanorama::AcceptsMultiClick(Point previous, Point current)
 {
-    return rowHeight_ > 0 && previous.v / rowHeight_ == current.v / rowHeight_;
+    if (rowHeight_ <= 0)
+        return false;
+    LongPoint before{}, now{};
+    DrawingToFramePoint(previous, &before);
+    DrawingToFramePoint(current, &now);
+    return before.v / rowHeight_ == now.v / rowHeight_;
 }
 
 void CNamesPanorama::ScrollToSelection()
@@ -711,7 +751,7 @@ void CNamesPanorama::ScrollToSelection()
             continue;
         LongRect aperture{};
         GetAperture(&aperture);
-        const std::int32_t top = std::int32_t(row) * rowHeight_;
+        const std::int32_t top = RowTop(std::int32_t(row) + 1);
         if (top + 16 <= aperture.top || top >= aperture.bottom) {
             LongPoint position{top, 0};
             ScrollTo(&position, true);

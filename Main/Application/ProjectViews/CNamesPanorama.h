@@ -6,6 +6,10 @@
 //
 // Row r (from 1) spans (r - 1) x row height to r x row height. Its icon is 16 x 16 at x 17; its
 // name starts 2 pixels below the row's top at x 38, as wide as the name in the application font.
+// The rows are laid out, drawn and hit in the view's 32-bit frame coordinates (the view runs in
+// long-coordinate mode): 20,000 reads of 16 pixels lie 320,000 pixels deep, far past what 16-bit
+// drawing coordinates reach, and only the rows near the aperture are turned into drawing
+// rectangles.
 //
 // An opened contig or refrigerator (its open-in-list flag) has its children listed right under
 // it, one level deep, in their own order: such child rows have no icon and no disclosure
@@ -90,6 +94,7 @@ public:
     void DeselectAll() override;
     void DrawItem(CPersistentAlignment* item) override;
     void GetItemRects(CPersistentAlignment* item, Rect* iconRect, Rect* nameRect) override;
+    void GetItemFrameRects(CPersistentAlignment* item, LongRect* iconRect, LongRect* nameRect) override;
 
     void Draw(const Rect* area) override;
     void HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when) override;
@@ -104,8 +109,10 @@ private:
     void DrawRow(std::int32_t row);
     // Appends the row of each child of the container, each followed by its own children when open.
     void ListChildren(CPersistentAlignment& container);
-    // The item under a point in view coordinates, or null.
+    // The item under a height in frame coordinates, or null.
     CPersistentAlignment* ItemAt(std::int32_t v) const;
+    // A row's top in frame coordinates.
+    std::int32_t RowTop(std::int32_t row) const { return (row - 1) * std::int32_t(rowHeight_); }
 
     CScrollPane* scrollPane_ = nullptr;
     CNamesHeader* header_ = nullptr;

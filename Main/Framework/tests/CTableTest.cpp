@@ -279,6 +279,43 @@ TEST_F(Tables, RedrawingShowsExactlyTheSelection)
     EXPECT_EQ(shownInverted(table), "");
 }
 
+// An update whose area cuts cells draws that area and is done: the rest of a cut cell still shows
+// what it should. Invalidated as well, its update drew that rest and invalidated the first part
+// again, without end, and the program never slept (the project list's titles, scrolled by part of
+// a column).
+TEST_F(Tables, AnUpdateThatCutsCellsLeavesNothingToDraw)
+{
+    CTable* table = makeTable(4, 8);
+    struct Case {
+        const char* what;
+        Rect windowArea;
+    };
+    const Case cases[] = {
+        {"a strip through a column", {0, 175, 100, 200}},
+        {"a block across rows and columns", {10, 30, 50, 120}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        root->Prepare();
+        ASSERT_EQ(InvalWindowRect(window, &c.windowArea), noErr);
+        int updates = 0;
+        RgnHandle pending = NewRgn();
+        for (; updates < 5; ++updates) {
+            ASSERT_EQ(GetWindowRegion(window, kWindowUpdateRgn, pending), noErr);
+            if (EmptyRgn(pending))
+                break;
+            // The region is global; the window's content starts at (100, 100).
+            Rect area = (**pending).rgnBBox;
+            OffsetRect(&area, -100, -100);
+            BeginUpdate(window);
+            table->DrawWithin(&area);
+            EndUpdate(window);
+        }
+        DisposeRgn(pending);
+        EXPECT_EQ(updates, 1) << "updates until nothing was left to draw (5: it never ended)";
+    }
+}
+
 TEST_F(Tables, DrawingCellsAndLines)
 {
     CTable* table = makeTable(3, 2);

@@ -14,6 +14,7 @@
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/tests/ContigTestSupport.h"
 #include "Main/ContigModel/CItemDocument.h"
+#include "Main/ObjectStore/NeoMemory.h"
 #include "Main/Framework/CBartender.h"
 #include "Main/Framework/CView.h"
 #include "Main/Framework/CWindow.h"
@@ -36,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
@@ -571,6 +573,160 @@ TEST_F(RefrigeratorWindow, AMarqueeSelectsTheNamesItTouches)
     EXPECT_EQ(SelectedNames(*fridge), (std::vector<std::string>{"Alpha", "Gamma"})) << "Command flips rows 2 and 3";
     drag(besideFirst, Point{SInt16(row / 2 + 2), 290}, 0);
     EXPECT_EQ(SelectedNames(*fridge), (std::vector<std::string>{})) << "touching no name";
+}
+
+// A refrigerator of 20,000 reads, its list over 300,000 pixels deep: wherever it is scrolled, every row
+// it shows is drawn with its name, a click on a name selects that row's read and a marquee the rows
+// it touches. The rows were once placed and hit in 16-bit drawing coordinates: past 32,767 pixels
+// down the list drew nothing and clicks found no row.
+TEST_F(RefrigeratorWindow, ALongListDrawsAndTakesClicksFarDown)
+{
+    constexpr int kReads = 20000;
+    const auto readName = [](int index) {
+        char name[16];
+        std::snprintf(name, sizeof name, "read-%05d", index);
+        return std::string(name);
+    };
+    // So many reads stay resident under the budget the program runs with, not the store's default.
+    const std::size_t savedBudget = NeoGetMemoryBudget();
+    NeoSetMemoryBudget(NeoStartupMemoryBudget());
+    struct BudgetBack {
+        std::size_t bytes;
+        ~BudgetBack() { NeoSetMemoryBudget(bytes); }
+    } budgetBack{savedBudget};
+    for (int index = 0; index < kReads; ++index)
+        fridge->AppendChild(NewFragment(readName(index)).Get(), false, true);
+    CFreezerDoc* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    CNamesPanorama* list = List(doc);
+    const std::vector<CPersistentAlignment*> rows = list->GetRows();
+    ASSERT_EQ(rows.size(), std::size_t(kReads + 3));
+    const std::int32_t rowHeight = list->GetRowHeight();
+    // A point on the name of the row (from 0), in the drawing coordinates of the list as it is now.
+    const auto onName = [&](std::int32_t row) {
+        list->Prepare();
+        const LongPoint frame{row * rowHeight + 6, 45};
+        Point drawing{};
+        list->FrameToDrawingPoint(&frame, &drawing);
+        return drawing;
+    };
+
+    struct Place {
+        const char* what;
+        std::int32_t depth; // pixels; scrolled to put the first row below it at the top; -1: the End
+                            // key, then back left
+    };
+    const Place places[] = {
+        {"still within 16 bits", 16000},
+        {"just past 32,767 pixels", 32768},
+        {"the middle", 10000 * rowHeight},
+        {"just past 131,072 pixels", 131073},
+        {"the End key", -1},
+    };
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.what);
+        const std::int32_t topRow = place.depth < 0 ? -1 : (place.depth + rowHeight - 1) / rowHeight;
+        if (topRow >= 0) {
+            const LongPoint position{topRow * rowHeight, 0};
+            list->ScrollTo(&position, true);
+        } else {
+            EventRecord key{};
+            key.what = keyDown;
+            list->HandleKeyDown(0, 119, &key);
+            // End goes to the right edge too, past the names: back to the left, staying down.
+            std::int32_t h = 0, v = 0;
+            list->GetPosition(&h, &v);
+            const LongPoint left{v, 0};
+            list->ScrollTo(&left, true);
+        }
+        LongRect aperture{};
+        list->GetAperture(&aperture);
+        const std::int32_t firstWhole = (aperture.top + rowHeight - 1) / rowHeight;
+        const std::int32_t lastWhole = aperture.bottom / rowHeight - 1;
+        ASSERT_GT(lastWhole, firstWhole + 4) << "too few rows shown to judge";
+        if (topRow < 0)
+            EXPECT_EQ(lastWhole, kReads + 2) << "End shows the last row";
+        else
+            EXPECT_EQ(firstWhole, topRow);
+
+        const std::vector<std::string> texts = Drawn(doc);
+        for (std::int32_t row = firstWhole; row <= lastWhole; ++row) {
+            const std::string name = rows[std::size_t(row)]->GetName();
+            EXPECT_NE(std::find_if(texts.begin(), texts.end(), [&](const std::string& text) { return text.rfind(name, 0) == 0; }),
+                      texts.end())
+                << "row " << row << " (" << name << ") is not drawn";
+        }
+        EXPECT_EQ(std::find_if(texts.begin(), texts.end(), [](const std::string& text) { return text.rfind("Alpha", 0) == 0; }),
+                  texts.end())
+            << "the first row is far above";
+
+        for (const std::int32_t row : {lastWhole, firstWhole, firstWhole + 2}) {
+            gClickCount = 1;
+            list->HandleClick(onName(row), 0, 0);
+            EXPECT_EQ(SelectedNames(*fridge), (std::vector<std::string>{rows[std::size_t(row)]->GetName()})) << "a click on row " << row;
+        }
+
+        // A marquee from beside the first whole row to the name two rows down.
+        list->Prepare();
+        Point to = onName(firstWhole + 2);
+        LocalToGlobal(&to);
+        PostMouseMoved(to);
+        EventRecord up{};
+        up.what = mouseUp;
+        up.where = to;
+        ASSERT_EQ(Platform::PostEventRecord(up), noErr);
+        Point from = onName(firstWhole);
+        from.h = 300;
+        list->HandleClick(from, 0, 0);
+        EXPECT_EQ(SelectedNames(*fridge), (std::vector<std::string>{rows[std::size_t(firstWhole)]->GetName(),
+                                                                    rows[std::size_t(firstWhole + 1)]->GetName(),
+                                                                    rows[std::size_t(firstWhole + 2)]->GetName()}))
+            << "the marquee's rows";
+    }
+}
+
+// The region where the cursor holds, with one item selected, always holds the pointer: over the
+// selected name it is that name, elsewhere in the list it leaves the name out. A region without the
+// pointer had the event loop report a mouse move after every answer, so that the program never
+// slept while the pointer rested on the selected name.
+TEST_F(RefrigeratorWindow, TheCursorRegionHoldsThePointer)
+{
+    CFreezerDoc* doc = Open();
+    ASSERT_NE(doc, nullptr);
+    CNamesPanorama* list = List(doc);
+    const std::int32_t rowHeight = list->GetRowHeight();
+    gClickCount = 1;
+    list->HandleClick(Point{SInt16(rowHeight + 6), 45}, 0, 0);
+    ASSERT_EQ(SelectedNames(*fridge), (std::vector<std::string>{"Beta"}));
+    // A point of the list (frame coordinates) on the screen.
+    const auto globalOf = [list](LongPoint frame) {
+        const LongRect dot{frame.v, frame.h, frame.v + 1, frame.h + 1};
+        Rect global{};
+        list->FrameToGlobalRect(&dot, &global);
+        return Point{global.top, global.left};
+    };
+    const LongPoint onSelectedName{rowHeight + 6, 45}, besideTheNames{rowHeight / 2, 300}, onAnotherName{2 * rowHeight + 6, 45};
+    struct Case {
+        const char* what;
+        LongPoint pointer;
+        bool nameInside;
+    };
+    const Case cases[] = {
+        {"on the selected name", onSelectedName, true},
+        {"beside the names", besideTheNames, false},
+        {"on another name", onAnotherName, false},
+    };
+    for (const Case& c : cases) {
+        RgnHandle region = NewRgn();
+        const Rect everywhere{-30000, -30000, 30000, 30000};
+        RectRgn(region, &everywhere);
+        Point window{};
+        list->FrameToWindowPoint(&c.pointer, &window);
+        list->SetViewCursor(window, region);
+        EXPECT_TRUE(PtInRgn(globalOf(c.pointer), region)) << c.what << ": the region leaves the pointer out";
+        EXPECT_EQ(PtInRgn(globalOf(onSelectedName), region), c.nameInside) << c.what;
+        DisposeRgn(region);
+    }
 }
 
 TEST_F(RefrigeratorWindow, LabelMenuItemsLabelTheSelectedItems)
