@@ -5,6 +5,8 @@
 
 #include "Platform/Screen/tests/ScreenPixels.h"
 
+#include <fstream>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;

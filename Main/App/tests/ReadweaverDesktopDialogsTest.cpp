@@ -4,6 +4,10 @@
 
 #include "Platform/Screen/tests/ScreenPixels.h"
 
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;

@@ -8,6 +8,8 @@
 
 #include "Platform/Screen/tests/ScreenPixels.h"
 
+#include <sstream>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;

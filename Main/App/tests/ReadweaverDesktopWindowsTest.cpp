@@ -6,6 +6,8 @@
 
 #include "Platform/Screen/tests/ScreenPixels.h"
 
+#include <fstream>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;

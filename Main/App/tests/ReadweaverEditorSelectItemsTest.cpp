@@ -5,6 +5,15 @@
 // a selected row's name is drawn inverted.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CProject.h"
+#include "Main/ProjectRecords/CHXNeoDatabase.h"
+#include "Main/ProjectRecords/CProjectFactory.h"
+#include "Platform/Files.h"
+
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;

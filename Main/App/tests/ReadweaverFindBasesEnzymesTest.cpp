@@ -8,6 +8,7 @@
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include <X11/Xlib.h>
+#include <sstream>
 
 namespace {
 

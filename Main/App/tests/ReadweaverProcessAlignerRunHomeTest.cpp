@@ -5,6 +5,7 @@
 // made by the preference table from the stored home.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <fstream>
 #include <random>
 
 namespace {

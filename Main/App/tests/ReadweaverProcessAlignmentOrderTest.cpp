@@ -5,6 +5,11 @@
 #include "Main/App/tests/CompanionTestSupport.h"
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CProject.h"
+
+#include <fstream>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;

@@ -8,6 +8,7 @@
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include "Main/ContigModel/CAmbiguityMgr.h"
+#include "Main/ContigModel/CProject.h"
 
 namespace {
 

@@ -4,6 +4,8 @@
 // "Ambiguities.amb" there, not three folders above it, outside the installation.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <fstream>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;

@@ -4,6 +4,9 @@
 // line, the next run adding to them.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <cctype>
+#include <sstream>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;

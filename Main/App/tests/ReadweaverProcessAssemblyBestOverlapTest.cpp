@@ -4,6 +4,7 @@
 // longer fits it, stays on its own.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <fstream>
 #include <random>
 
 namespace {

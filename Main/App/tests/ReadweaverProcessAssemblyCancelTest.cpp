@@ -9,6 +9,8 @@
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include <algorithm>
+#include <cctype>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>

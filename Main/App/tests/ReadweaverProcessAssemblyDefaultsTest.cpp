@@ -6,6 +6,7 @@
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include <cstdlib>
+#include <fstream>
 
 namespace {
 

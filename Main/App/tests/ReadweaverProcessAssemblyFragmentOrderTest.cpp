@@ -5,6 +5,9 @@
 // than in the order the joins took them with the stored choice having no effect.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CProject.h"
+
 namespace {
 
 using namespace ReadweaverProcessTesting;

@@ -7,6 +7,7 @@
 // theirs.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <fstream>
 #include <random>
 
 namespace {

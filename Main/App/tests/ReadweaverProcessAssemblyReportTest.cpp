@@ -4,6 +4,8 @@
 // folder lived only in the running program and the second dialog started elsewhere.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <fstream>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;

@@ -5,6 +5,9 @@
 // took them (r01, r03, r05, r07, r06, r02, r04), whatever the preference says.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CProject.h"
+
 namespace {
 
 using namespace ReadweaverProcessTesting;

@@ -5,6 +5,8 @@
 // amounts at the two ends, so that bases brought back at the wrong end show.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <algorithm>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;

@@ -5,6 +5,7 @@
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include <algorithm>
+#include <fstream>
 
 namespace {
 

@@ -11,6 +11,11 @@
 
 #include "Platform/Screen/tests/ScreenPixels.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;

@@ -2,6 +2,8 @@
 // again hides it, and the program quits cleanly.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <sstream>
+
 using namespace ReadweaverProcessTesting;
 
 namespace {

@@ -7,6 +7,9 @@
 
 #include "Platform/Screen/tests/ScreenPixels.h"
 
+#include <algorithm>
+#include <fstream>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;

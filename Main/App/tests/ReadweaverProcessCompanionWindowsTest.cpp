@@ -5,6 +5,8 @@
 // four had a menu item before, so none could be reached.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <fstream>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;

@@ -9,7 +9,9 @@
 // and a question answered with its "Don't show this again" box ticked comes no more.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/ContigModel/CProject.h"
 #include "Platform/Screen/tests/ScreenPixels.h"
 
 #include <algorithm>

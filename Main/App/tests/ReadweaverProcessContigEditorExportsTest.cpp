@@ -6,6 +6,9 @@
 // Return runs it.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <fstream>
+#include <iterator>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;

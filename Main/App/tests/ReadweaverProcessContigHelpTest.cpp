@@ -3,6 +3,8 @@
 // is a stand-in that notes the pages it was given.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <fstream>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;

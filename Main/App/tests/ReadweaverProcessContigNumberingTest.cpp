@@ -4,7 +4,9 @@
 // project keeps the numbering. And the space bar going on from one conflict to the next.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/ContigModel/CProject.h"
 
 #include <sstream>
 

@@ -7,11 +7,14 @@
 
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/ContigModel/CProject.h"
 #include "Main/Features/CFeature.h"
 #include "Main/Features/CFeatureList.h"
 #include "Platform/Screen/tests/ScreenPixels.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <sstream>
 
 namespace {
 

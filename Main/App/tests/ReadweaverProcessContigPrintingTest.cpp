@@ -4,6 +4,7 @@
 // tenth column (.98 grey) behind the bases.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace {

@@ -6,7 +6,9 @@
 // reads and the new sequence.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/ContigModel/CProject.h"
 
 namespace {
 

@@ -5,6 +5,10 @@
 // with nothing selected, the query handed to the desktop's browser.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;

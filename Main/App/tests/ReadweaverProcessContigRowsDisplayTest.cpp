@@ -6,6 +6,9 @@
 
 #include "Platform/Screen/tests/ScreenPixels.h"
 
+#include <cstdlib>
+#include <sstream>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;

@@ -3,6 +3,8 @@
 // clicked near the left edge afterwards lies far into the read.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <cctype>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;

@@ -9,6 +9,9 @@
 
 #include "Platform/Screen/tests/ScreenPixels.h"
 
+#include <algorithm>
+#include <sstream>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;

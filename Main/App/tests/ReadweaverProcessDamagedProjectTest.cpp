@@ -6,6 +6,10 @@
 // update, nor ask whether to keep the bases it could not read.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CProject.h"
+#include "Main/ContigModel/tests/ContigTestSupport.h"
+
 #include <random>
 
 namespace {

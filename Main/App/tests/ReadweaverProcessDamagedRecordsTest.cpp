@@ -7,9 +7,15 @@
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include "Main/ContigModel/CAmbiguityMgr.h"
+#include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/ContigModel/CProject.h"
+#include "Main/ContigModel/tests/ContigTestSupport.h"
 #include "Main/ProjectRecords/BaseCallPacking.h"
+#include "Main/ProjectRecords/CDBAlignment.h"
 #include "Main/ProjectRecords/RecordLayouts.h"
+
+#include <fstream>
 
 namespace {
 

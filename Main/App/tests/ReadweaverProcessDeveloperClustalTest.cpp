@@ -5,6 +5,8 @@
 #include "Main/App/tests/CompanionTestSupport.h"
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <fstream>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;

@@ -6,6 +6,7 @@
 // base on (the agreeing bases beyond it too), and the reads that agree everywhere keep every base.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <fstream>
 #include <random>
 
 namespace {

@@ -7,6 +7,9 @@
 // export dialog and the template submenu are taken.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <fstream>
+#include <iterator>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;

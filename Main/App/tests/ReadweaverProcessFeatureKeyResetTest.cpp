@@ -5,6 +5,8 @@
 // quits cleanly; the file it writes is read without the program.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <sstream>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;

@@ -7,6 +7,7 @@
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include <cctype>
+#include <fstream>
 #include <string>
 
 namespace {

@@ -6,9 +6,13 @@
 // with All Documents chosen brings a saved project's items into the open project.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include "Platform/Files.h"
+
 #include <array>
 #include <cstdlib>
+#include <fstream>
 #include <set>
+#include <sstream>
 
 namespace {
 

@@ -9,7 +9,11 @@
 // pop-up comes the same way and opens the read's window.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CProject.h"
 #include "Platform/Screen/tests/ScreenPixels.h"
+
+#include <algorithm>
 
 namespace {
 

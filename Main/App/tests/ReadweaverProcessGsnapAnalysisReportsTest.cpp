@@ -6,6 +6,8 @@
 // that page to the desktop's opener (a stand-in here that writes down what it was given).
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <fstream>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;

@@ -9,6 +9,7 @@
 
 #include "Platform/Screen/tests/ScreenPixels.h"
 
+#include <fstream>
 #include <set>
 
 namespace {

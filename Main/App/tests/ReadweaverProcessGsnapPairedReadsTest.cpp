@@ -5,6 +5,8 @@
 // external-process message, the run's log says why, and nothing joins the project.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <fstream>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;

@@ -4,6 +4,7 @@
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include <cstdlib>
+#include <fstream>
 
 namespace {
 

@@ -12,8 +12,12 @@
 // its Escape came starts again on larger files, until the import outlasts the case's steps.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <algorithm>
+#include <cctype>
+#include <fstream>
 #include <iomanip>
 #include <random>
+#include <sstream>
 
 namespace {
 

@@ -7,6 +7,8 @@
 //   only the first, since the selection holds only the files its listing knew).
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <fstream>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;

@@ -7,6 +7,11 @@
 // settings, keeps the damaged file aside and writes a sound one at its quit.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CProject.h"
+
+#include <fstream>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;

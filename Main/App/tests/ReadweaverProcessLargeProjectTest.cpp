@@ -8,6 +8,11 @@
 // the program, which runs with a budget of its own, holds and saves them.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CProject.h"
+
+#include <fstream>
+
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include <set>
+#include <sstream>
 
 namespace {
 

@@ -14,6 +14,12 @@
 #include "Main/ProjectRecords/CHXNeoDatabase.h"
 #include "Main/ProjectRecords/CNeoProjectHeader.h"
 
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CProject.h"
+#include "Main/ContigModel/tests/ContigTestSupport.h"
+#include "Main/ProjectRecords/CDBAlignment.h"
+#include "Main/ProjectRecords/CProjectFactory.h"
+#include "Platform/Files.h"
 #include "Platform/Screen/tests/ScreenPixels.h"
 
 namespace {

@@ -7,6 +7,7 @@
 // or behind their neighbours' names ("EcoR|I (546)").
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <regex>

@@ -5,6 +5,8 @@
 // Print Options… gives the next print a header of the person's own.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <cctype>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;

@@ -6,6 +6,7 @@
 // same choice says that there is no SNP report and opens nothing.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <fstream>
 #include <sstream>
 
 namespace {

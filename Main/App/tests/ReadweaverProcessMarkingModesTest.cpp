@@ -5,7 +5,10 @@
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 #include "Main/ProjectRecords/CDBProjectHeader.h"
 
+#include "Main/ContigModel/CProject.h"
 #include "Platform/Screen/tests/ScreenPixels.h"
+
+#include <algorithm>
 
 namespace {
 

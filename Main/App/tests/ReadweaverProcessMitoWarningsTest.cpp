@@ -6,10 +6,17 @@
 // bar ("The Reference Sequence do…").
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CProject.h"
+#include "Main/ProjectRecords/CDBAlignment.h"
+#include "Main/ProjectRecords/CHXNeoDatabase.h"
+#include "Main/ProjectRecords/CProjectFactory.h"
+#include "Platform/Files.h"
 #include "Platform/Screen/tests/ScreenPixels.h"
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <random>
 
 namespace {

@@ -4,6 +4,8 @@
 // the project window clicked is the one in front once the dialog ends.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <fstream>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;

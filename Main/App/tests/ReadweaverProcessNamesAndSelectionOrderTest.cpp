@@ -8,6 +8,9 @@
 // first selected lies at the back.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CProject.h"
+
 #include <map>
 
 namespace {

@@ -9,6 +9,7 @@
 #include "TestSupport/ProgramRun.h"
 
 #include <fstream>
+#include <sstream>
 
 namespace {
 

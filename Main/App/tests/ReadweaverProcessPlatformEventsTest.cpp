@@ -4,6 +4,9 @@
 // key opens the project window's help page.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <cstdlib>
+#include <fstream>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;

@@ -4,6 +4,8 @@
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 #include "Main/App/tests/RoadWaits.h"
 
+#include <fstream>
+
 
 namespace {
 

@@ -4,6 +4,8 @@
 // page by itself, and that run's quit keeps the columns of the first.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <fstream>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;

@@ -10,7 +10,11 @@
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include "Main/ProjectRecords/ItemLimit.h"
+#include "Platform/Files.h"
 #include "Platform/Screen/tests/ScreenPixels.h"
+
+#include <fstream>
+#include <sstream>
 
 namespace {
 

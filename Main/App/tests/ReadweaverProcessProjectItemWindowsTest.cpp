@@ -10,6 +10,8 @@
 // - new sequences named after the pattern typed on the New Project page of the Preferences dialog.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CProject.h"
 #include "Platform/Screen/tests/ScreenPixels.h"
 
 namespace {

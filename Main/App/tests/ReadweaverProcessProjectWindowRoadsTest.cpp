@@ -12,8 +12,12 @@
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 #include "Main/App/tests/RoadWaits.h"
 
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CProject.h"
+#include "Main/ProjectRecords/CDBAlignment.h"
 
 #include <functional>
+#include <sstream>
 
 namespace {
 

@@ -3,6 +3,8 @@
 // for the bases it names, so the click shows in what the dialog finds, read back over the socket.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <algorithm>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;

@@ -4,6 +4,8 @@
 // reads), not in the program's installation folder, which is where it opened before.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <fstream>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;

@@ -5,7 +5,9 @@
 // the consensus a full recomputation gives and the switch in its header.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
+#include "Main/ContigModel/CProject.h"
 #include "Main/Preferences/SharedRunFlags.h"
 #include "Main/ProjectRecords/CDBProjectHeader.h"
 

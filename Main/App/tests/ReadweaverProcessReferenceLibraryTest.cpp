@@ -4,6 +4,8 @@
 // the new contig read back over the scripting socket.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <fstream>
+
 namespace ReadweaverProcessTesting {
 namespace {
 

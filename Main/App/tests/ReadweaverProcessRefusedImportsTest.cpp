@@ -7,6 +7,10 @@
 
 #include "Main/ProjectRecords/ItemLimit.h"
 
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;

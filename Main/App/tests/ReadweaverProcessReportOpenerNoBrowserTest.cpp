@@ -6,6 +6,11 @@
 // and the choice passed as done.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CProject.h"
+
+#include <fstream>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;

@@ -6,6 +6,11 @@
 // sequence windows too, not only in the project window.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CProject.h"
+
+#include <fstream>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;

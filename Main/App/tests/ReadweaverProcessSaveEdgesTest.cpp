@@ -7,6 +7,12 @@
 // that says so is closed with OK.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CProject.h"
+
+#include <algorithm>
+#include <fstream>
+
 #include <sys/stat.h>
 #include <sys/types.h>
 

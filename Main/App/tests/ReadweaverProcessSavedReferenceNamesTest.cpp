@@ -8,6 +8,9 @@
 // dialog open with nothing built.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <algorithm>
+#include <fstream>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;

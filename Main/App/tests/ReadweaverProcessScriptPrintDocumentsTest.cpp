@@ -4,6 +4,8 @@
 // level and the project file would replace the open project.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <fstream>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;

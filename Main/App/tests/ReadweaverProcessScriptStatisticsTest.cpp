@@ -7,10 +7,18 @@
 // FASTA, and saves; the reference flag is in the file.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CProject.h"
+#include "Main/ContigModel/tests/ContigTestSupport.h"
 #include "Main/Features/CFeature.h"
 #include "Main/Features/CFeatureList.h"
+#include "Main/ProjectRecords/CDBAlignment.h"
+#include "Main/ProjectRecords/CHXNeoDatabase.h"
+#include "Main/ProjectRecords/CProjectFactory.h"
+#include "Platform/Files.h"
 
 #include <fstream>
+#include <iterator>
 
 namespace {
 

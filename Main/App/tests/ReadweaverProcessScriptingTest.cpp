@@ -3,6 +3,8 @@
 // and the assembly kept through a scripted save and a restart.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <fstream>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;

@@ -8,6 +8,8 @@
 // time, the question's count ("N bases will be changed.") is the number of bases that then change.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <set>
 
 namespace {

@@ -5,8 +5,15 @@
 // scripting socket.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CProject.h"
+#include "Main/ProjectRecords/CDBAlignment.h"
+#include "Main/ProjectRecords/CHXNeoDatabase.h"
+#include "Main/ProjectRecords/CProjectFactory.h"
 #include "Platform/DateTimeUtils.h"
+#include "Platform/Files.h"
 
+#include <cstring>
 #include <map>
 
 namespace {

@@ -9,6 +9,8 @@
 
 #include "Platform/Screen/tests/ScreenPixels.h"
 
+#include <algorithm>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;

@@ -10,6 +10,7 @@
 
 #include <QtGui/QColor>
 #include <QtGui/QImage>
+#include <fstream>
 
 #include <algorithm>
 #include <cstddef>

@@ -7,6 +7,8 @@
 // cancelled keeps the edit, its Revert button brings the imported bases back, and Ctrl+Z the edit.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <fstream>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;

@@ -4,6 +4,8 @@
 // then the ruler's buttons regroup the bases and show the complementary strand.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <fstream>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;

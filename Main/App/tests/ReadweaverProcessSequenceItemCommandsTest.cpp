@@ -12,6 +12,11 @@
 
 #include <algorithm>
 
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CProject.h"
+#include "Main/ProjectRecords/CHXNeoDatabase.h"
+#include "Main/ProjectRecords/CProjectFactory.h"
+#include "Platform/Files.h"
 #include "Platform/Screen/tests/ScreenPixels.h"
 
 namespace {

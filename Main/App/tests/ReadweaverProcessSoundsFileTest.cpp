@@ -4,6 +4,8 @@
 // plays. Neither command had a menu item before.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <fstream>
+
 
 namespace {
 

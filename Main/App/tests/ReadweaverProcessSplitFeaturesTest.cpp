@@ -11,6 +11,9 @@
 
 #include "Platform/Screen/tests/ScreenPixels.h"
 
+#include <algorithm>
+#include <fstream>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;

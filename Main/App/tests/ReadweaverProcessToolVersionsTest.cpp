@@ -5,6 +5,8 @@
 // asks for an upgrade and no dialog opens; at it the dialog opens (and is cancelled).
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <fstream>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;

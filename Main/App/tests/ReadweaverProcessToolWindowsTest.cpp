@@ -7,6 +7,9 @@
 
 #include "Main/ProjectRecords/Base64.h"
 
+#include <algorithm>
+#include <fstream>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;

@@ -2,6 +2,8 @@
 // in a help tag when the pointer rests on them, as a person finds out before clicking.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <sstream>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;

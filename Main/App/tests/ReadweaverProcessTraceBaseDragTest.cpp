@@ -9,6 +9,7 @@
 #include "Platform/Screen/tests/ScreenPixels.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace {
 

@@ -6,6 +6,7 @@
 // Find Again stayed off in a trace window without its sequence window.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <cctype>
 #include <optional>
 
 namespace {

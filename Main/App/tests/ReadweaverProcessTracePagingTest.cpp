@@ -9,8 +9,9 @@
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 #include "Main/App/tests/RoadWaits.h"
 
-
 #include "Platform/Screen/tests/ScreenPixels.h"
+
+#include <cstdlib>
 
 namespace {
 

@@ -4,9 +4,11 @@
 // server's pixels.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <sstream>
 

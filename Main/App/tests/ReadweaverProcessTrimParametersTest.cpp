@@ -5,6 +5,14 @@
 // short inside their rows.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CProject.h"
+#include "Main/ProjectRecords/CHXNeoDatabase.h"
+#include "Main/ProjectRecords/CProjectFactory.h"
+#include "Platform/Files.h"
+
+#include <sstream>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;

@@ -5,6 +5,9 @@
 // open project is asked to close).
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CProject.h"
+
 #include <fstream>
 
 namespace {

@@ -18,6 +18,7 @@
 #include <cctype>
 #include <csignal>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>

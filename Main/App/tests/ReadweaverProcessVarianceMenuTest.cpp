@@ -4,6 +4,11 @@
 // the project's top level, as the scripting socket counts and the saved project holds it.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CProject.h"
+
+#include <algorithm>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;

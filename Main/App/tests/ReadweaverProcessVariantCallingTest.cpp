@@ -8,7 +8,9 @@
 // with the real bwa.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <fstream>
 #include <set>
+#include <sstream>
 
 #include "Platform/Screen/tests/ScreenPixels.h"
 

@@ -6,6 +6,10 @@
 // cut. Screenshots of the three windows are taken.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include "Main/ContigModel/tests/ContigTestSupport.h"
+
+#include <fstream>
+
 namespace {
 
 using namespace ReadweaverProcessTesting;

@@ -6,6 +6,8 @@
 // viewer, which the form does not offer.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CProject.h"
 #include "Platform/Screen/tests/ScreenPixels.h"
 
 #include <algorithm>

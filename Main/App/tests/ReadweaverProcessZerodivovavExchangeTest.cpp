@@ -9,11 +9,18 @@
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 #include "Main/App/tests/RoadWaits.h"
 
-
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CProject.h"
+#include "Main/ContigModel/tests/ContigTestSupport.h"
+#include "Main/ProjectRecords/CDBAlignment.h"
+#include "Main/ProjectRecords/CHXNeoDatabase.h"
+#include "Main/ProjectRecords/CProjectFactory.h"
+#include "Platform/Files.h"
 #include "Platform/Screen/tests/ScreenPixels.h"
 
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>

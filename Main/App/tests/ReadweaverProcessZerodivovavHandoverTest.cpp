@@ -6,6 +6,11 @@
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 #include "Main/App/tests/RoadWaits.h"
 
+#include "Main/ContigModel/CProject.h"
+
+#include <algorithm>
+#include <fstream>
+
 
 namespace {
 

@@ -12,18 +12,24 @@
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 #include "Main/App/tests/RoadWaits.h"
 
-
 #include "Main/Features/CFeature.h"
 #include "Main/Features/CFeatureList.h"
 
-#include "cmake/TestPaths.h"
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CProject.h"
+#include "Main/ContigModel/tests/ContigTestSupport.h"
+#include "Main/ProjectRecords/CDBAlignment.h"
+#include "Main/ProjectRecords/CHXNeoDatabase.h"
+#include "Main/ProjectRecords/CProjectFactory.h"
+#include "Platform/Files.h"
 #include "Platform/Screen/tests/ScreenPixels.h"
-
+#include "cmake/TestPaths.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>

@@ -6,6 +6,7 @@
 
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <fstream>
 #include <initializer_list>
 
 namespace ReadweaverProcessTesting {

@@ -6,9 +6,14 @@
 #include "Main/ProjectRecords/Base64.h"
 
 #include "Main/ContigModel/COriginalData.h"
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CProject.h"
+#include "Main/ProjectRecords/CDBAlignment.h"
 #include "Main/ProjectRecords/RecordLayouts.h"
 
+#include <algorithm>
 #include <ctime>
+#include <fstream>
 
 namespace {
 

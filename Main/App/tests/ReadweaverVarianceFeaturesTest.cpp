@@ -9,12 +9,21 @@
 #include "Main/Features/CFeatureList.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <random>
+#include <sstream>
 
 #include "Platform/Screen/tests/ScreenPixels.h"
 
 #include "Main/App/tests/ReadweaverVarianceTableRoad.h"
 #include "Main/App/tests/RoadWaits.h"
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CProject.h"
+#include "Main/ProjectRecords/CDBAlignment.h"
+#include "Main/ProjectRecords/CHXNeoDatabase.h"
+#include "Main/ProjectRecords/CProjectFactory.h"
+#include "Platform/Files.h"
 
 
 namespace {

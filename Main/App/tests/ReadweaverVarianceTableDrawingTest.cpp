@@ -6,6 +6,9 @@
 // server's pixels.
 #include "Main/App/tests/ReadweaverVarianceTableRoad.h"
 
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ProjectRecords/CDBAlignment.h"
+
 #include <functional>
 
 

@@ -7,6 +7,8 @@
 
 #include "Platform/Screen/tests/ScreenPixels.h"
 
+#include <cstdlib>
+
 namespace ReadweaverProcessTesting {
 
 // A bases table's grid, in its window's content: the tool strip (30) and the description band

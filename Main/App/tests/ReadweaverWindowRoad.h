@@ -8,6 +8,8 @@
 
 #include "Platform/Screen/tests/ScreenPixels.h"
 
+#include <cstdlib>
+
 namespace ReadweaverProcessTesting {
 
 class ReadweaverWindowRoad : public ReadweaverToolProcess {
