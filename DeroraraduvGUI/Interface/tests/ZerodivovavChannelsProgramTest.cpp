@@ -1,8 +1,9 @@
 // The real RW Zerodivovav program on the test's X server, its session windows used as a person uses
 // them: channels inserted and set up from the column menus, the session closed and opened again by
-// packets as the main application sends them, a damaged channel settings file met on opening, and
-// the web BLAST pane's fields read back through the clipboard. RW_SCREENSHOTS names a folder for
-// pictures of the screen at the steps a person should look at.
+// packets as the main application sends them, a damaged channel settings file met on opening, the
+// changes refused while a group is aligned, and a Primer-BLAST result that NCBI no longer keeps.
+// The web BLAST pane's fields are read back through the clipboard, pages by the screen's pixels.
+// RW_SCREENSHOTS names a folder for pictures of the screen at the steps a person should look at.
 #include "../../Packets/tests/PacketClient.h"
 #include "../../Sessions/tests/TemporaryFolder.h"
 #include "DeroraraduvGUI/Packets/DeroraraduvLoadPacket.h"
@@ -14,9 +15,15 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/filesystem.hpp>
 
+#include <QColor>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QRect>
+#include <QScreen>
 #include <QSettings>
 #include <QTcpServer>
 #include <QVariant>
@@ -50,8 +57,6 @@ public:
     explicit Program(int port, const QStringList& extraEnvironment = {})
     {
         auto environment = QProcessEnvironment::systemEnvironment();
-        for (const QString& setting : extraEnvironment)
-            environment.insert(setting.section('=', 0, 0), setting.section('=', 1));
         environment.insert("QT_QPA_PLATFORM", "xcb");
         // The web engine of the session window's result pane refuses to run as root inside its sandbox.
         if (::geteuid() == 0)
@@ -63,6 +68,9 @@ public:
         environment.insert("ZERODIVOVAV_WEB_URL", "http://127.0.0.1:9/");
         environment.insert("LSAN_OPTIONS", QString::fromStdString("suppressions=" + std::string(RW_SOURCE_DIR)
                                                                + "/DeroraraduvGUI/Interface/tests/lsan_qt_offscreen.supp"));
+        // After the settings above: a test may point the program at a stand-in of its own.
+        for (const QString& setting : extraEnvironment)
+            environment.insert(setting.section('=', 0, 0), setting.section('=', 1));
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.start(programPath, { QString::number(port), "c:\\data", "Individual" });
@@ -579,6 +587,104 @@ TEST(ZerodivovavChannelsRoad, WhileAGroupIsAlignedItsChannelsAndGroupsStayAsThey
     EXPECT_EQ(stored.collection->channelCount(), 2u);
     EXPECT_NE(channelsFileText(boost::filesystem::path(root.path()) / id / "session.cnxn").find("\tCNXNG|0|Group 1|3|"), std::string::npos)
         << channelsFileText(boost::filesystem::path(root.path()) / id / "session.cnxn");
+}
+
+
+// How many pixels of the window's part (x, y, width, height) as the X server shows it pass the test.
+int pixelsShown(const QString& window, QRect part, const std::function<bool(QColor)>& test)
+{
+    const QImage shown = QGuiApplication::primaryScreen()->grabWindow(WId(window.toULongLong()), part.x(), part.y(), part.width(), part.height()).toImage();
+    int count = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            count += test(shown.pixelColor(x, y)) ? 1 : 0;
+    return count;
+}
+
+// A Primer-BLAST search run from its cell against the NCBI stand-in, then the session opened again
+// as its result ages: the web view of the cell still shows NCBI's result page 35 hours after the
+// search, and 36 hours after it (when NCBI no longer keeps it) the program's own page that says so,
+// headed in the program's orange. The age is set in the result's address file, whose second line
+// is the hour the search ended; nothing else tells the program the time.
+TEST(ZerodivovavChannelsRoad, AResultOlderThanNcbiKeepsItShowsTheExpiredPage)
+{
+    TemporaryFolder root;
+    TemporaryFolder standInFolder;
+    QProcess standIn;
+    standIn.start("/usr/bin/python3", { QString::fromStdString(std::string(RW_SOURCE_DIR) + "/DeroraraduvGUI/Sessions/tests/ncbi_standin.py"),
+                                          "--log", QString::fromStdString(standInFolder / "ncbi.log") });
+    QString standInPort;
+    for (const auto deadline = std::chrono::steady_clock::now() + 20s; standInPort.isEmpty() && std::chrono::steady_clock::now() < deadline;) {
+        standIn.waitForReadyRead(500);
+        const QString said = QString::fromUtf8(standIn.readAllStandardOutput());
+        const auto at = said.indexOf("PORT ");
+        if (at >= 0)
+            standInPort = said.mid(at + 5).section('\n', 0, 0).trimmed();
+    }
+    ASSERT_FALSE(standInPort.isEmpty()) << "the NCBI stand-in did not start";
+    const QString service = "http://127.0.0.1:" + standInPort + "/";
+    const int port = unusedPort();
+    Program zerodivovav(port, { "ZERODIVOVAV_WEB_URL=" + service, "ZERODIVOVAV_BLAST_URL=" + service });
+    ASSERT_TRUE(listening(port));
+    const std::string id = "9393939393939393";
+    const QString session = newIndividualSession(port, root.path(), id, "Aging");
+    ASSERT_FALSE(session.isEmpty());
+    // The Primer-BLAST cell of the row, "Run" from its menu.
+    constexpr int kPrimerBlastCellX = 836;
+    clickAt(session, kPrimerBlastCellX, kFirstRowY, "3");
+    std::this_thread::sleep_for(300ms);
+    chooseEntry(1);
+    const boost::filesystem::path results = boost::filesystem::path(root.path()) / id / "Results";
+    for (const auto deadline = std::chrono::steady_clock::now() + 90s;
+         !boost::filesystem::exists(results / "1_0.xml") && std::chrono::steady_clock::now() < deadline;)
+        std::this_thread::sleep_for(250ms);
+    ASSERT_TRUE(boost::filesystem::exists(results / "1_0.xml")) << channelsFileText(standInFolder / "ncbi.log");
+    const std::string address = channelsFileText(results / "1_0.rid");
+    ASSERT_NE(address.find("jobkey="), std::string::npos) << address;
+    EXPECT_EQ(PacketClient(port).exchange("Close"), "WindowsClosed");
+    ASSERT_TRUE(windowGone(session));
+
+    // The result pane below the grid and its buttons.
+    const QRect pane(10, 385, 860, 270);
+    const auto orange = [](QColor c) { return c.red() > 200 && c.green() > 90 && c.green() < 160 && c.blue() < 70; };
+    const auto ink = [](QColor c) { return c.red() < 60 && c.green() < 60 && c.blue() < 60; };
+    struct Case {
+        int ageHours;
+        bool expired;
+    };
+    const Case cases[] = { { 35, false }, { 36, true } };
+    int opening = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.ageHours) + " hours");
+        const auto now = std::chrono::duration_cast<std::chrono::hours>(std::chrono::system_clock::now().time_since_epoch()).count();
+        std::ofstream((results / "1_0.rid").string(), std::ios::trunc) << address.substr(0, address.find('\n') + 1) << (now - c.ageHours) << "\n";
+        ASSERT_EQ(openAgain(port, root.path(), id, "Aging", "95959595959595" + std::to_string(10 + opening++)), "existing");
+        const QString reopened = windowNamed(QString::fromStdString(sessionTitle("Individual", "Aging", id)));
+        ASSERT_FALSE(reopened.isEmpty());
+        activate(reopened);
+        clickAt(reopened, kPrimerBlastCellX, kFirstRowY);
+        int orangeShown = 0, inkShown = 0;
+        for (const auto deadline = std::chrono::steady_clock::now() + 30s; std::chrono::steady_clock::now() < deadline;
+             std::this_thread::sleep_for(300ms)) {
+            orangeShown = pixelsShown(reopened, pane, orange);
+            inkShown = pixelsShown(reopened, pane, ink);
+            if (c.expired ? orangeShown > 500 : inkShown > 1000)
+                break;
+        }
+        screenshot("channels-result-" + std::to_string(c.ageHours) + "-hours");
+        if (c.expired) {
+            EXPECT_GT(orangeShown, 500) << "the expired-result page's orange heading";
+        } else {
+            EXPECT_GT(inkShown, 1000) << "NCBI's result page (the stand-in's large black heading)";
+            EXPECT_LT(orangeShown, 50);
+        }
+        EXPECT_EQ(PacketClient(port).exchange("Close"), "WindowsClosed");
+        EXPECT_TRUE(windowGone(reopened));
+    }
+    EXPECT_EQ(PacketClient(port).exchange("Quit"), "");
+    EXPECT_EQ(zerodivovav.exitStatus(), 0);
+    standIn.kill();
+    standIn.waitForFinished(5000);
 }
 
 } // namespace zerodivovavChannelsRoad
