@@ -4,6 +4,10 @@
 #include "Utilities/TextArchive.h"
 
 #include <boost/archive/codecvt_null.hpp>
+#include <boost/archive/detail/archive_serializer_map.hpp>
+#include <boost/archive/impl/archive_serializer_map.ipp>
+#include <boost/archive/impl/basic_text_iarchive.ipp>
+#include <boost/archive/impl/text_wiarchive_impl.ipp>
 
 #include <cstdio>
 #include <sstream>
@@ -93,6 +97,49 @@ WideTextOutputArchive::WideTextOutputArchive(std::wostream& stream)
 {
 }
 
+CheckedWideTextIArchive::CheckedWideTextIArchive(std::wistream& stream, unsigned int flags)
+    : boost::archive::text_wiarchive_impl<CheckedWideTextIArchive>(stream, flags)
+{
+}
+
+std::size_t CheckedWideTextIArchive::checkedTextLength()
+{
+    std::size_t length = 0;
+    *this->This() >> length;
+    // The blank between the length and the text.
+    is.get();
+    const auto here = is.tellg();
+    std::size_t left = 0;
+    if (here != std::wistream::pos_type(-1)) {
+        is.seekg(0, std::ios_base::end);
+        const auto end = is.tellg();
+        is.seekg(here);
+        if (end != std::wistream::pos_type(-1) && end > here)
+            left = std::size_t(end - here);
+    }
+    if (length > left)
+        boost::serialization::throw_exception(boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error));
+    return length;
+}
+
+void CheckedWideTextIArchive::load(std::wstring& text)
+{
+    const std::size_t length = checkedTextLength();
+    text.resize(length);
+    if (length > 0)
+        is.read(&text[0], std::streamsize(length));
+}
+
+void CheckedWideTextIArchive::load(std::string& text)
+{
+    // Each byte of a narrow text was widened to one character (ByteWidening above).
+    std::size_t length = checkedTextLength();
+    text.clear();
+    text.reserve(length);
+    while (length-- > 0)
+        text += is.narrow(is.get(), '\0');
+}
+
 WideTextInputArchive::WideTextInputArchive(std::wistream& stream)
     : input(checkedHeader(stream), boost::archive::no_header | boost::archive::no_codecvt)
 {
@@ -100,3 +147,9 @@ WideTextInputArchive::WideTextInputArchive(std::wistream& stream)
 }
 
 } // namespace HXUtilities
+
+namespace boost::archive {
+template class detail::archive_serializer_map<HXUtilities::CheckedWideTextIArchive>;
+template class basic_text_iarchive<HXUtilities::CheckedWideTextIArchive>;
+template class text_wiarchive_impl<HXUtilities::CheckedWideTextIArchive>;
+} // namespace boost::archive

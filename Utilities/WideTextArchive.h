@@ -14,6 +14,7 @@
 #include <boost/archive/text_wiarchive.hpp>
 #include <boost/archive/text_woarchive.hpp>
 
+#include <cstddef>
 #include <istream>
 #include <locale>
 #include <ostream>
@@ -42,8 +43,37 @@ private:
     boost::archive::text_woarchive output;
 };
 
+// Boost's wide text input archive, except that a text item's length is checked against the
+// characters left in the stream before room is made for it: Boost's own reader sizes the text from
+// its length token first, so a damaged length (one digit too many in a channel settings file) had
+// it allocate and clear gigabytes before the read failed. A length beyond what is left raises
+// archive_exception(input_stream_error), as any other malformed item does. The stream must be able
+// to tell its end (a string stream, a file); WideTextInputArchive only reads whole texts.
+class CheckedWideTextIArchive : public boost::archive::text_wiarchive_impl<CheckedWideTextIArchive> {
+public:
+    CheckedWideTextIArchive(std::wistream& stream, unsigned int flags);
+
+protected:
+    friend class boost::archive::detail::interface_iarchive<CheckedWideTextIArchive>;
+    friend class boost::archive::basic_text_iarchive<CheckedWideTextIArchive>;
+    friend class boost::archive::load_access;
+
+    template <class Item>
+    void load(Item& item)
+    {
+        boost::archive::text_wiarchive_impl<CheckedWideTextIArchive>::load(item);
+    }
+    void load(std::string& text);
+    void load(std::wstring& text);
+
+private:
+    // The length token of a text item and the blank after it; throws when the length is more than
+    // the characters left.
+    std::size_t checkedTextLength();
+};
+
 // Throws TextArchiveHeaderError (TextArchive.h) when the header is not ours; malformed items raise
-// boost::archive::archive_exception.
+// boost::archive::archive_exception, a text whose length passes the end of the archive included.
 class WideTextInputArchive {
 public:
     explicit WideTextInputArchive(std::wistream& stream);
@@ -54,10 +84,12 @@ public:
         input >> item;
         return *this;
     }
-    boost::archive::text_wiarchive& archive() { return input; }
+    CheckedWideTextIArchive& archive() { return input; }
 
 private:
-    boost::archive::text_wiarchive input;
+    CheckedWideTextIArchive input;
 };
 
 } // namespace HXUtilities
+
+BOOST_SERIALIZATION_REGISTER_ARCHIVE(HXUtilities::CheckedWideTextIArchive)

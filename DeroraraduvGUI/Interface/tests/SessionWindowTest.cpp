@@ -8,10 +8,13 @@
 #include "DeroraraduvGUI/Interface/NetworkProxy.h"
 #include "DeroraraduvGUI/Interface/SessionViews.h"
 #include "DeroraraduvGUI/ResultViews/BlastResultView.h"
+#include "DeroraraduvGUI/Searches/ChannelCollection.h"
 #include "DeroraraduvGUI/Sessions/NcbiServiceAddresses.h"
+#include "DeroraraduvGUI/Sessions/ServiceParameters.h"
 
 #include <QEventLoop>
 #include <QFile>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
@@ -143,36 +146,97 @@ TEST_F(SessionWindow, CloseIsRefusedWhileAJobRunsUnlessTheUserAgrees)
     EXPECT_FALSE(window) << "the window deletes itself when closed";
 }
 
+// The view's session window on the screen with the input focus.
+testing::AssertionResult showSessionWindowOf(SequenceDeroraraduvView* view)
+{
+    QWidget* window = view->window();
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window))
+        return testing::AssertionFailure() << "the session window is not shown";
+    return ScreenInput::focus(view);
+}
+
+// A right-click on the channel column's header, as a person opens the column's menu; the steps
+// choose the entry and answer what comes up.
+testing::AssertionResult rightClickChannelHeader(SequenceDeroraraduvView* view, int channel, ScreenInput::ScreenSteps& steps)
+{
+    QHeaderView* header = view->grid()->horizontalHeader();
+    const int column = channel + 2;
+    if (auto clicked = ScreenInput::click(header->viewport(),
+            QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2), 3);
+        !clicked)
+        return clicked;
+    return steps.finish();
+}
+
+// The column menu's insert and remove entries, chosen by keys as a person does: a session of 25
+// channels takes a 26th from "Insert Local-BLAST Channel Before" and refuses a 27th from "Insert
+// BLAST Channel Before" with its info; in a session of two, "Remove Channel" takes one away and
+// refuses the last.
 TEST_F(SessionWindow, ChannelsAreInsertedUpToTwentySixAndTheLastIsKept)
 {
-    auto* view = openView(2);
+    auto full = makeStoredSession(root.path(), "4545454545454545", "Full", false, 2);
+    const PrimerBlastServiceParameters primer = PrimerBlastServiceParameters::defaults();
+    while (full->channels()->channelCount() < 25)
+        full->channels()->addChannel(0, 2, &primer);
+    auto* view = new SequenceDeroraraduvView(full, 56840);
+    createSessionWindow(view);
     auto* model = view->model();
-    ASSERT_EQ(model->columnCount(), 4);
-    view->insertChannel(0, SequenceDeroraraduvView::LocalBlastChannelType);
-    EXPECT_EQ(model->columnCount(), 5);
-    EXPECT_EQ(model->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString().isEmpty(), false);
-    EXPECT_EQ(model->index(1, 2).data().toString(), "Queued") << "the new channel has a job for every row";
-    while (model->columnCount() < 28)
-        view->insertChannel(0, SequenceDeroraraduvView::PrimerBlastChannelType);
-    QStringList infos;
+    ASSERT_EQ(model->columnCount(), 27);
+    ASSERT_TRUE(showSessionWindowOf(view));
+    QStringList entries;
     {
-        ModalScript script;
-        auto record = [&](QMessageBox* box) {
-            infos << box->text();
-            box->accept();
-        };
-        script.on<QMessageBox>(record);
-        script.on<QMessageBox>(record);
-        view->insertChannel(0, SequenceDeroraraduvView::BlastChannelType);
-        EXPECT_EQ(model->columnCount(), 28) << "26 channels take no 27th";
-        while (model->columnCount() > 3)
-            view->model()->removeChannelColumn(0);
-        view->removeChannelColumnChecked(0);
+        ScreenInput::ScreenSteps steps;
+        steps.menu({ "Down", "Down", "Down", "Down", "Down", "Down", "Return" }, &entries);
+        ASSERT_TRUE(rightClickChannelHeader(view, 0, steps));
     }
-    EXPECT_EQ(infos, QStringList({ "The Zerodivovav application already has the maximum number of Channels allowed.\nPlease remove one or more and try again.",
-                         "The last Zerodivovav Channel cannot be removed." }));
-    EXPECT_EQ(model->columnCount(), 3);
+    EXPECT_EQ(entries.value(5), "Insert Local-BLAST Channel Before");
+    ASSERT_TRUE(ScreenInput::waitUntil([&] { return model->columnCount() == 28; }));
+    EXPECT_NE(dynamic_cast<const LocalBlastServiceParameters*>(full->channels()->channel(0).parameters()), nullptr);
+    EXPECT_EQ(model->index(1, 2).data().toString(), "Queued") << "the new channel has a job for every row";
+    QString refusal;
+    {
+        ScreenInput::ScreenSteps steps;
+        steps.menu({ "Down", "Down", "Down", "Down", "Return" }, &entries);
+        steps.modal<QMessageBox>([&](QMessageBox* box) {
+            refusal = box->text();
+            ScreenInput::xdotool({ "key", "Return" });
+        });
+        ASSERT_TRUE(rightClickChannelHeader(view, 0, steps));
+    }
+    ASSERT_TRUE(ScreenInput::waitUntil([] { return QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_EQ(entries.value(3), "Insert BLAST Channel Before");
+    EXPECT_EQ(refusal, "The Zerodivovav application already has the maximum number of Channels allowed.\nPlease remove one or more and try again.");
+    EXPECT_EQ(model->columnCount(), 28) << "26 channels take no 27th";
     view->parentWidget()->close();
+
+    auto* pair = openView(1);
+    ASSERT_EQ(pair->model()->columnCount(), 4);
+    ASSERT_TRUE(showSessionWindowOf(pair));
+    const QStringList removeChannel = { "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Return" };
+    {
+        ScreenInput::ScreenSteps steps;
+        steps.menu(removeChannel, &entries);
+        ASSERT_TRUE(rightClickChannelHeader(pair, 1, steps));
+    }
+    EXPECT_EQ(entries.value(6), "Remove Channel");
+    ASSERT_TRUE(ScreenInput::waitUntil([&] { return pair->model()->columnCount() == 3; }));
+    EXPECT_NE(dynamic_cast<const BlastServiceParameters*>(pair->session()->channels()->channel(0).parameters()), nullptr)
+        << "the Primer-BLAST channel went, the web BLAST channel stays";
+    refusal.clear();
+    {
+        ScreenInput::ScreenSteps steps;
+        steps.menu(removeChannel);
+        steps.modal<QMessageBox>([&](QMessageBox* box) {
+            refusal = box->text();
+            ScreenInput::xdotool({ "key", "Return" });
+        });
+        ASSERT_TRUE(rightClickChannelHeader(pair, 0, steps));
+    }
+    ASSERT_TRUE(ScreenInput::waitUntil([] { return QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_EQ(refusal, "The last Zerodivovav Channel cannot be removed.");
+    EXPECT_EQ(pair->model()->columnCount(), 3);
+    pair->parentWidget()->close();
 }
 
 TEST(NetworkProxy, PasswordStaysOutOfTheSettingsFile)

@@ -156,4 +156,52 @@ TEST(ServiceParameters, DamagedArchivesAreRefused)
     EXPECT_THROW(deserializeChannel(L"garbage", parameters), std::exception);
 }
 
+// A text whose length token passes the end of the archive (a damaged channel settings file) was read
+// by making room for that many characters first: the last text of an archive came back padded to
+// the length given, and a length of a billion asked for gigabytes. Such an archive is refused like
+// any other damaged one; a text that ends exactly at the archive's end still reads.
+TEST(ServiceParameters, TextsLongerThanWhatIsLeftOfTheArchiveAreRefused)
+{
+    LocalBlastServiceParameters local;
+    local.setBlastFolder("/usr");
+    PrimerBlastServiceParameters primer = PrimerBlastServiceParameters::defaults();
+    primer.setOrganism("Homo");
+    struct Case {
+        const char* name;
+        std::wstring archive;
+        std::wstring storedLength;
+        std::wstring damagedLength;
+    };
+    const Case cases[] = {
+        { "the BLAST+ folder, a wide text, at the end", serializeChannel(3, local), L" 4 /usr", L" 20000000 /usr" },
+        { "the organism, a narrow text, at the end", serializeChannel(3, primer), L" 4 Homo", L" 5000000 Homo" },
+        { "the folder's length one past what is left", serializeChannel(3, local), L" 4 /usr", L" 6 /usr" },
+    };
+    for (const Case& c : cases) {
+        const auto at = c.archive.rfind(c.storedLength);
+        ASSERT_NE(at, std::wstring::npos) << c.name;
+        std::wstring damaged = c.archive;
+        // The writer ends the archive with a line feed; a damaged file may have lost it.
+        while (!damaged.empty() && damaged.back() == L'\n')
+            damaged.pop_back();
+        damaged.replace(at, c.storedLength.size(), c.damagedLength);
+        LocalBlastServiceParameters localInto;
+        PrimerBlastServiceParameters primerInto = PrimerBlastServiceParameters::defaults();
+        if (c.archive.find(L"/usr") != std::wstring::npos)
+            EXPECT_THROW(deserializeChannel(damaged, localInto), boost::archive::archive_exception) << c.name << ": folder of "
+                                                                                                << localInto.blastFolder().size() << " bytes";
+        else
+            EXPECT_THROW(deserializeChannel(damaged, primerInto), boost::archive::archive_exception) << c.name << ": organism of "
+                                                                                                 << primerInto.organism().size() << " bytes";
+    }
+    // The stored lengths, the last text ending where the archive ends, still read.
+    std::wstring exact = serializeChannel(3, local);
+    while (!exact.empty() && exact.back() == L'\n')
+        exact.pop_back();
+    LocalBlastServiceParameters back;
+    EXPECT_EQ(deserializeChannel(exact, back), 3);
+    EXPECT_EQ(back.blastFolder(), "/usr");
+    EXPECT_EQ(roundTrip(primer, PrimerBlastServiceParameters::defaults()).organism(), "Homo");
+}
+
 } // namespace
