@@ -1049,8 +1049,12 @@ void CGelApp::HandleCommand(long command)
     case Cmd::kOpenProjectAgain: OpenProjectCommand(); return;
     case Cmd::kNewProject:
         if (CloseProject(*this, false)) {
+            // The run's first untitled project takes the default template as it is made; applied
+            // here as well, the template's items came into the project twice.
+            const bool templateAppliedOnCreation = !fMadeUntitledProject;
             CreateUntitledProject(*this);
-            ApplyDefaultTemplate();
+            if (!templateAppliedOnCreation)
+                ApplyDefaultTemplate();
         }
         return;
     case Cmd::kCloseProject: (void)CloseProject(*this, false); return;

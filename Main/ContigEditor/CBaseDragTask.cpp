@@ -33,7 +33,7 @@ bool CBaseDragTask::InitBaseDragTask(CConcensusDoc* document, std::int32_t mouse
     CContigSelection* selection = document ? document->GetContigSelection() : nullptr;
     CPersistentAlignment* item = nullptr;
     if (!selection || !selection->GetBaseSelection(&item, &start_, &end_)) {
-        (void)StandardAlertFromString(kAlertNoteAlert, true, true, "Select the bases to change first.");
+        StandardNoticeFromString(kAlertNoteAlert, "Select the bases to change first.");
         return false;
     }
     if (!item || selection->GetKind() != CContigSelection::kFragmentBases)

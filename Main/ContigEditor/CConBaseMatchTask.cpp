@@ -19,7 +19,7 @@ bool CConBaseMatchTask::InitBaseMatchTask(CConcensusDoc* document)
     CPersistentAlignment* item = nullptr;
     std::int32_t start = 0, end = 0;
     if (!selection || !selection->GetBaseSelection(&item, &start, &end)) {
-        (void)StandardAlertFromString(kAlertNoteAlert, true, true, "Select the bases to change first.");
+        StandardNoticeFromString(kAlertNoteAlert, "Select the bases to change first.");
         return false;
     }
     std::int32_t from = 0, to = -1;

@@ -19,7 +19,7 @@ bool CConEditTask::InitConEditTask(CConcensusDoc* document)
     CPersistentAlignment* item = nullptr;
     if (!selection || !selection->GetBaseSelection(&item, &start_, &end_)) {
         // Alert 2160's text; the resource list does not carry it yet, so it is built here.
-        (void)StandardAlertFromString(kAlertNoteAlert, true, true, "Select the bases to change first.");
+        StandardNoticeFromString(kAlertNoteAlert, "Select the bases to change first.");
         return false;
     }
     selectedItem_ = HXCounted<CPersistentAlignment>::Share(item);

@@ -203,9 +203,8 @@ bool CConcensusBaseList::DeleteKeepingReferenceBases(CPersistentAlignment& refer
     // Only the reference has bases from the first column to past the selection: nothing of it
     // can go from here.
     if (runs.size() == 1 && runs.front().reference && !runs.front().others) {
-        (void)StandardAlertFromString(kAlertStopAlert, true, true,
-                                      "The Reference Sequence cannot be changed from the Consensus.  To delete these bases, "
-                                      "you must do so from the Reference Sequence.");
+        StandardNoticeFromString(kAlertStopAlert, "The Reference Sequence cannot be changed from the Consensus.  To delete "
+                                                  "these bases, you must do so from the Reference Sequence.");
         return false;
     }
     if (!StandardAlertFromString(kAlertCautionAlert, true, true, "The Undo command is not available for this deletion. Continue?"))

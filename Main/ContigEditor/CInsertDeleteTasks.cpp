@@ -242,8 +242,7 @@ bool CContigDeleteBasesTask::RefusedAsEmptyingAFragment(CContigSelection& select
             continue;
         if (from <= 0 && to + 1 >= LengthOf(child)) {
             // Alert 2163's text; the resource list does not carry it yet, so it is built here.
-            (void)StandardAlertFromString(kAlertStopAlert, true, true,
-                                          "A fragment cannot lose all of its bases: select fewer bases to delete.");
+            StandardNoticeFromString(kAlertStopAlert, "A fragment cannot lose all of its bases: select fewer bases to delete.");
             return true;
         }
     }

@@ -48,9 +48,8 @@ bool CSuperFragDragTask::InitFragmentDrag(CConcensusDoc* document)
     for (std::int32_t index = 1; contig && index <= recordedRowCount_; ++index)
         if (!contig->GetChild(index)->HasDisplayFlag(CContigSelection::kRowSelectedFlag))
             return true;
-    (void)StandardAlertFromString(kAlertNoteAlert, true, true,
-                                  "Every fragment of the contig is selected: moving them all together leaves the "
-                                  "alignment as it is.");
+    StandardNoticeFromString(kAlertNoteAlert, "Every fragment of the contig is selected: moving them all together leaves "
+                                              "the alignment as it is.");
     return false;
 }
 
@@ -365,9 +364,8 @@ void CSuperFragDragTask::UpdateHoleState()
     if (layout.holes) {
         if (!warned_) {
             warned_ = true;
-            (void)StandardAlertFromString(kAlertCautionAlert, true, true,
-                                          "The fragments no longer overlap everywhere: some columns of the contig have no "
-                                          "fragment in them.");
+            StandardNoticeFromString(kAlertCautionAlert, "The fragments no longer overlap everywhere: some columns of the "
+                                                         "contig have no fragment in them.");
         }
         if (editor_)
             editor_->SetStandingStatus(UncoveredColumnsText());

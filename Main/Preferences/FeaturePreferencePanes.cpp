@@ -292,7 +292,17 @@ bool CFileImportPane::TrimsImportedFragment(const LegacyPreferenceFileRecord& re
 
 void CFileImportPane::UpdateActivity()
 {
-    SetItemsActive({kLogSizeField}, ItemValue(kLimitLogBox) != 0);
+    const bool limited = ItemValue(kLimitLogBox) != 0;
+    SetItemsActive({kLogSizeField}, limited);
+    // A deactivated text field still took the keyboard when clicked, so a size typed while the
+    // log had no limit was kept: without the limit the field takes neither clicks nor keys, and
+    // gives up the keys it holds.
+    if (CView* field = FindSubviewByID(kLogSizeField)) {
+        field->SetAcceptsClicks(limited);
+        field->SetTargetOnClick(limited);
+        if (!limited && gTarget == field)
+            (void)BecomeTarget(true);
+    }
     SetItemsActive({kTrimShortBox, kTrimOriginalBox, kTrimWithNBox}, ItemValue(kTrimAllBox) == 0);
 }
 

@@ -261,6 +261,20 @@ bool StandardAlertFromString(AlertType type, bool systemTitles, bool okDefault, 
     return StandardAlertFromPString(type, systemTitles, okDefault, P(message).bytes);
 }
 
+void StandardNoticeFromString(AlertType type, const std::string& message)
+{
+    AlertStdAlertParamRec param{};
+    param.defaultText = kAlertDefaultOKText;
+    param.cancelText = nullptr;
+    param.otherText = nullptr;
+    param.defaultButton = kAlertStdAlertOKButton;
+    param.cancelButton = 0;
+    InitCursor();
+    SInt16 itemHit = 0;
+    if (const OSErr error = StandardAlert(type, P(message).bytes, nullptr, &param, &itemHit); error != noErr)
+        throw CException(error);
+}
+
 bool ConfirmAlert(const char* message) { return ConfirmAlertPString(P(message).bytes); }
 
 bool ConfirmAlertPString(ConstStr255Param message)

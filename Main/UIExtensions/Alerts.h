@@ -42,6 +42,9 @@ bool StandardAlertFromPString(AlertType type, bool systemTitles, bool okDefault,
 bool StandardAlertFromIndexedString(AlertType type, bool systemTitles, bool okDefault, std::int16_t listId,
                                     std::int16_t index);
 bool StandardAlertFromString(AlertType type, bool systemTitles, bool okDefault, const std::string& message);
+// A standard alert with the OK button alone, for what the user can only take note of (a refused
+// edit): a Cancel beside it would offer a choice that does not exist.
+void StandardNoticeFromString(AlertType type, const std::string& message);
 bool ConfirmAlert(const char* message);
 bool ConfirmAlertPString(ConstStr255Param message);
 // Missing titles are "OK" and "Cancel"; titles are cut to 30 characters, the message to 254.
