@@ -338,10 +338,14 @@ void CFeatureListDocument::Refresh()
         header_->InvalidateFrame();
     if (!table_)
         return;
-    if (const long shown = table_->GetRowCount(); shown > 0)
-        table_->DeleteRows(shown, 0);
-    if (!rows_.empty())
-        table_->InsertRows(long(rows_.size()), -1);
+    // Rows are added or taken away at the end only, so that the rows a person selected stay
+    // selected through a sort or an edit of the item (all rows deleted would drop the selection,
+    // and Copy after Sort would copy nothing).
+    const long shown = table_->GetRowCount(), wanted = long(rows_.size());
+    if (shown > wanted)
+        table_->DeleteRows(shown - wanted, wanted);
+    else if (wanted > shown)
+        table_->InsertRows(wanted - shown, shown - 1);
     static_cast<ListingPane*>(table_)->Relayout();
     table_->InvalidateFrame();
 }

@@ -246,14 +246,15 @@ void CMotifEntryTable::InvalidateExample(std::int32_t row)
 {
     if (row < 0 || row >= kMotifEntryCount)
         return;
+    // Only the example's strip of the row: the row's field and buttons draw themselves. The strip
+    // is given in the table's own frame, so that the update draws it wherever the table lies in
+    // its window.
     LongRect frame{};
     GetCellRect(Cell{SInt16(row), 0}, &frame);
-    Rect area{};
-    FrameToDrawingRect(&frame, &area);
-    const SInt16 left = area.left;
-    area.left = SInt16(left + kExampleLeft);
-    area.right = SInt16(left + kExampleRight);
-    RefreshArea(&area);
+    const std::int32_t left = frame.left;
+    frame.left = left + kExampleLeft;
+    frame.right = left + kExampleRight;
+    InvalidateLongRect(&frame);
 }
 
 void CMotifEntryTable::DrawCell(Cell cell, const Rect* rect)
