@@ -7,6 +7,7 @@
 // in the preference file.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include "Main/ContigModel/CProject.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 
 namespace {
