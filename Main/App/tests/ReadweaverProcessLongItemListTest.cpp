@@ -7,6 +7,8 @@
 // 32,767 pixels down it drew nothing, and a click there selected no read.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include "Main/ContigModel/CPersistentAlignment.h"
+#include "Main/ContigModel/CProject.h"
 #include "Platform/Screen/tests/ScreenPixels.h"
 
 namespace {
