@@ -377,7 +377,7 @@ CNeoCollection* CNeoCollection::ReadNode(NeoClassID classID, NeoMark mark, CNeoP
     bool scanning = false;
     if (fileStream != nullptr) {
         fileStream->PrefetchNodeEnds(mark);
-        size_t ahead = fileStream->NodeReadAheadBytes(mark);
+        size_t ahead = fileStream->NodeReadAheadBytes(classID, mark);
         scanning = ahead > CNeoFileStream::kLongReadAheadBytes;
         if (objectsAhead)
             ahead = std::max(ahead, CNeoFileStream::kLongReadAheadBytes);
@@ -385,7 +385,7 @@ CNeoCollection* CNeoCollection::ReadNode(NeoClassID classID, NeoMark mark, CNeoP
     }
     const bool leaf = NeoIsLeafAt(mark);
     if (fileStream != nullptr && leaf)
-        fileStream->NoteLeafRead(mark);
+        fileStream->NoteLeafRead(classID, mark);
     struct DropAhead {
         CNeoFileStream* stream;
         ~DropAhead()

@@ -1137,6 +1137,7 @@ public:
         int16_t Read(uint64_t offset, void* buffer, size_t count) override
         {
             ++fOwner.reads;
+            fOwner.lengths[offset] = count;
             return fReal->Read(offset, buffer, count);
         }
         int16_t Write(uint64_t offset, const void* buffer, size_t count) override
@@ -1168,6 +1169,7 @@ public:
     int16_t SyncFolder(const std::string& path) override { return Platform().SyncFolder(path); }
 
     size_t reads = 0;
+    std::map<uint64_t, size_t> lengths;  // where the file was read, and how much the last read there took
 };
 
 int32_t CountScannedEntry(CNeoCollection*, int16_t, int16_t, void* data)
@@ -1271,6 +1273,82 @@ TEST_F(CNeoSpillTest, ACommitPlacesNewLeavesInKeyOrderAndAScanReadsSeveralWithOn
                 EXPECT_LT(counter.reads - readsBefore, leaves / 2) << "reads of a scan over " << leaves << " leaves";
             }
             EXPECT_EQ(Walk(*database), committed) << "every item in its place after the leaves moved";
+            (void)database->Close(0);
+        }
+        NeoFileSystem::Install(previous);
+    }
+}
+
+// An index leaf lying a little way after the leaf read before is read with the leaves after it,
+// as a scan in key order meets them. Changes at random keys read leaves of several trees in turn,
+// and a leaf of another tree just before it took those bytes too, to be let go of unused at the
+// next tree's read. The rows: the leaf before of the same tree (read ahead), of another (not).
+TEST_F(CNeoSpillTest, ALeafIsReadWithTheLeavesAfterItOnlyAfterALeafOfItsOwnTree)
+{
+    const std::string path = fFolder.File("trees.rwp");
+    std::mt19937 random(91);
+    std::uniform_int_distribution<int32_t> size(-1000000, 1000000);
+    {
+        auto database = Open(true, path);
+        NeoDatabaseScope scope(database.get());
+        for (int32_t i = 0; i < kItemCount; ++i) {
+            NeoRef item = NeoRef::Adopt(new TestItem(size(random), static_cast<uint32_t>(i)));
+            database->AddObject(item.Get(), false, nullptr);
+        }
+        ASSERT_TRUE(database->Commit(false, 1, nullptr));
+        (void)database->Close(0);
+    }
+    std::map<NeoClassID, std::vector<NeoMark>> leaves;
+    {
+        auto database = Open(false, path);
+        leaves[kNeoIDIndexClassID] = LeafMarksInKeyOrder(*database, 0, kNeoIDIndexClassID);
+        leaves[kNeoLongIndexClassID] = LeafMarksInKeyOrder(*database, 1, kNeoLongIndexClassID);
+        (void)database->Close(0);
+    }
+    const uint64_t fileSize = std::filesystem::file_size(path);
+
+    const struct {
+        const char* name;
+        NeoClassID before;  // the tree of the leaf read first
+        NeoClassID after;   // and of the one read next, a little way after it
+        bool readAhead;
+    } rows[] = {
+        {"a size index leaf after one of its own", kNeoLongIndexClassID, kNeoLongIndexClassID, true},
+        {"an ID index leaf after a size index leaf", kNeoLongIndexClassID, kNeoIDIndexClassID, false},
+        {"a size index leaf after an ID index leaf", kNeoIDIndexClassID, kNeoLongIndexClassID, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        // An ID index leaf keeps what it read of the objects after it: the next leaf lies past that.
+        const uint64_t least =
+            row.before == kNeoIDIndexClassID ? CNeoFileStream::kLongReadAheadBytes : CNeoFileStream::kReadAheadBytes;
+        NeoMark first = 0, second = 0;
+        for (NeoMark a : leaves[row.before]) {
+            for (NeoMark b : leaves[row.after]) {
+                if (b >= a + least && b - a <= CNeoFileStream::kScanReadAheadBytes &&
+                    b + CNeoFileStream::kScanReadAheadBytes <= fileSize && (second == 0 || b - a < second - first)) {
+                    first = a;
+                    second = b;
+                }
+            }
+        }
+        ASSERT_NE(second, 0) << "no leaf of the second tree lies a little way after one of the first";
+
+        LeafOrderReadCounter counter;
+        NeoFileSystem* previous = NeoFileSystem::Install(&counter);
+        {
+            auto database = Open(false, path);
+            NeoDatabaseScope scope(database.get());
+            for (const auto& [leafClass, mark] : {std::pair{row.before, first}, std::pair{row.after, second}}) {
+                NeoNodeClassScope nodeClass(leafClass);
+                NeoRef node = NeoRef::Adopt(CNeoCollection::ReadNode(leafClass, mark, nullptr, leafClass));
+            }
+            ASSERT_EQ(counter.lengths.count(uint64_t(second)), 1u) << "the second leaf was read from the file";
+            if (row.readAhead) {
+                EXPECT_GT(counter.lengths[uint64_t(second)], CNeoFileStream::kLongReadAheadBytes);
+            } else {
+                EXPECT_LE(counter.lengths[uint64_t(second)], CNeoFileStream::kLongReadAheadBytes);
+            }
             (void)database->Close(0);
         }
         NeoFileSystem::Install(previous);
