@@ -451,6 +451,9 @@ CNeoCollection* CNeoCollection::NextLeaf(CNeoCollection* node)
 {
     if (node->GetFlag(kNeoRoot) || !node->fParent)
         return nullptr;
+    // A walk in key order: the leaves after this one are read with it when they lie close by.
+    CNeoDatabase* database = CNeoDatabase::GetCurrent();
+    CNeoFileStream::SteppingScope stepping(database != nullptr ? database->GetStream() : nullptr);
     CNeoCollection* parent = node->fParent ? node->fParent->AsCollection() : nullptr;
     if (!parent)
         return nullptr;
