@@ -1345,7 +1345,8 @@ TEST_F(CNeoSpillTest, ALeafIsReadWithTheLeavesAfterItOnlyByAWalkInKeyOrder)
         {"an ID index leaf after a size index leaf", kNeoLongIndexClassID, kNeoIDIndexClassID, Second::Read},
         {"a size index leaf after an ID index leaf", kNeoIDIndexClassID, kNeoLongIndexClassID, Second::Read},
     };
-    for (const auto& row : rows) {
+    // Each row on its own: one that cannot be set up leaves the others to run.
+    const auto check = [&](const auto& row) {
         SCOPED_TRACE(row.name);
         // Clear of the pages opening the file reads, and of what an ID index leaf reads of the
         // objects after it.
@@ -1403,5 +1404,7 @@ TEST_F(CNeoSpillTest, ALeafIsReadWithTheLeavesAfterItOnlyByAWalkInKeyOrder)
             (void)database->Close(0);
         }
         NeoFileSystem::Install(previous);
-    }
+    };
+    for (const auto& row : rows)
+        check(row);
 }
