@@ -919,6 +919,16 @@ OSErr FlushFile(SInt16 refNum)
 
 OSErr FSFlushFork(SInt16 refNum) { return FlushFile(refNum); }
 
+OSErr FSSetForkKeepsAccessTime(SInt16 refNum)
+{
+    return withFork(refNum, [&](OpenFork& fork) -> OSErr {
+        const int flags = ::fcntl(fork.fd, F_GETFL);
+        if (flags < 0 || ::fcntl(fork.fd, F_SETFL, flags | O_NOATIME) != 0)
+            return errno == EPERM ? permErr : OSErrFromErrno(errno);
+        return noErr;
+    });
+}
+
 OSErr FlushVol(ConstStr63Param volName, SInt16 vRefNum)
 {
     FileIdRegistry& registry = FileIdRegistry::instance();

@@ -296,6 +296,9 @@ OSErr FSForkIsFileAtPath(SInt16 refNum, std::string_view utf8Path, Boolean* same
 OSErr FSReplaceFileWith(std::string_view utf8Path, std::string_view withPath);
 // Makes the file's data durable (fsync).
 OSErr FlushFile(SInt16 refNum);
+// Reads of the file open as refNum leave its access time as it was from now on. Only the file's
+// owner (or a privileged process) may ask it: anyone else gets permErr and reads as before.
+OSErr FSSetForkKeepsAccessTime(SInt16 refNum);
 OSErr FSFlushFork(SInt16 refNum);
 // Makes the directory entries of the volume durable: every directory of the volume in which
 // this process created, renamed, moved or deleted an entry since the last flush, and the

@@ -377,7 +377,7 @@ CNeoCollection* CNeoCollection::ReadNode(NeoClassID classID, NeoMark mark, CNeoP
     bool scanning = false;
     if (fileStream != nullptr) {
         fileStream->PrefetchNodeEnds(mark);
-        size_t ahead = fileStream->NodeReadAheadBytes(mark);
+        size_t ahead = fileStream->NodeReadAheadBytes(classID, mark);
         scanning = ahead > CNeoFileStream::kLongReadAheadBytes;
         if (objectsAhead)
             ahead = std::max(ahead, CNeoFileStream::kLongReadAheadBytes);
@@ -385,7 +385,7 @@ CNeoCollection* CNeoCollection::ReadNode(NeoClassID classID, NeoMark mark, CNeoP
     }
     const bool leaf = NeoIsLeafAt(mark);
     if (fileStream != nullptr && leaf)
-        fileStream->NoteLeafRead(mark);
+        fileStream->NoteLeafRead(classID, mark);
     struct DropAhead {
         CNeoFileStream* stream;
         ~DropAhead()
@@ -451,6 +451,9 @@ CNeoCollection* CNeoCollection::NextLeaf(CNeoCollection* node)
 {
     if (node->GetFlag(kNeoRoot) || !node->fParent)
         return nullptr;
+    // A walk in key order: the leaves after this one are read with it when they lie close by.
+    CNeoDatabase* database = CNeoDatabase::GetCurrent();
+    CNeoFileStream::SteppingScope stepping(database != nullptr ? database->GetStream() : nullptr);
     CNeoCollection* parent = node->fParent ? node->fParent->AsCollection() : nullptr;
     if (!parent)
         return nullptr;

@@ -97,17 +97,46 @@ public:
     // The most a read ahead takes: the nodes that follow one read a little way after the node read
     // before (see NodeReadAheadBytes). A node inside what was read comes without a read of its own.
     static constexpr size_t kScanReadAheadBytes = 16384;
-    // How far to read ahead for an index node at mark: kScanReadAheadBytes when it lies a little
-    // way after the leaf read before, which is how a scan in key order meets leaves placed in key
-    // order (see OrderPlacedLeaves); kReadAheadBytes for the one read of anywhere else.
-    size_t NodeReadAheadBytes(NeoMark mark) const
+    // How far to read ahead for a node of the tree whose leaves are of leafClass, at mark:
+    // kScanReadAheadBytes when a walk in key order steps to the next leaf (see SteppingScope) and
+    // the node lies a little way after the leaf read before, a leaf of the same class, which is
+    // how a scan meets leaves placed in key order (see OrderPlacedLeaves); kReadAheadBytes for the
+    // one read of anywhere else. Changes at random keys read leaves placed near each other by the
+    // same spill, one after another, and took 16 KiB for each 512-byte node that lay a little way
+    // on: the next search let the rest go unused.
+    size_t NodeReadAheadBytes(NeoClassID leafClass, NeoMark mark) const
     {
-        const bool forward =
-            fLastLeafMark != 0 && mark > fLastLeafMark && mark - fLastLeafMark <= kScanReadAheadBytes;
+        const bool forward = fSteppingToNextLeaf && fLastLeafMark != 0 && leafClass == fLastLeafClass &&
+                             mark > fLastLeafMark && mark - fLastLeafMark <= kScanReadAheadBytes;
         return forward ? kScanReadAheadBytes : kReadAheadBytes;
     }
-    // Records the leaf read last (the inner nodes a scan passes lie elsewhere).
-    void NoteLeafRead(NeoMark mark) { fLastLeafMark = mark; }
+    // Records the leaf read last and its class (the inner nodes a scan passes lie elsewhere).
+    void NoteLeafRead(NeoClassID leafClass, NeoMark mark)
+    {
+        fLastLeafClass = leafClass;
+        fLastLeafMark = mark;
+    }
+    // While one lives, the nodes read are those of a step to the next leaf in key order.
+    class SteppingScope {
+    public:
+        explicit SteppingScope(CNeoFileStream* stream)
+            : fStream(stream), fWas(stream != nullptr && stream->fSteppingToNextLeaf)
+        {
+            if (fStream != nullptr)
+                fStream->fSteppingToNextLeaf = true;
+        }
+        ~SteppingScope()
+        {
+            if (fStream != nullptr)
+                fStream->fSteppingToNextLeaf = fWas;
+        }
+        SteppingScope(const SteppingScope&) = delete;
+        SteppingScope& operator=(const SteppingScope&) = delete;
+
+    private:
+        CNeoFileStream* fStream;
+        bool fWas;
+    };
     // Values are read and written a few bytes at a time, nearly always inside the page of the
     // bytes before: those go straight to that page.
     void ReadChunk(void* buffer, size_t count, NeoTag tag = kNeoNullTag) override;
@@ -304,6 +333,8 @@ private:
     uint64_t fAheadFrom = 0;
     uint64_t fAheadTo = 0;
     NeoMark fLastLeafMark = 0;  // the index leaf read last (NodeReadAheadBytes), 0 for none
+    NeoClassID fLastLeafClass = 0;  // and its class
+    bool fSteppingToNextLeaf = false;  // see SteppingScope
     unsigned char fAhead[kScanReadAheadBytes];
     // Page buffers let go of by the read cache, kept while they and the clean pages are no more
     // than the cache may hold: a lookup in a large store loads pages the cache lacks, and

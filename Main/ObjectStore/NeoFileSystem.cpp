@@ -84,6 +84,10 @@ public:
         error = FSpOpenDF(&spec, writable ? fsRdWrPerm : fsRdPerm, &refNum);
         if (error != noErr)
             return nullptr;
+        // A large store reads index nodes back hundreds of thousands of times, and the system
+        // looked at each read whether the file's access time was due. Where it refuses (a file of
+        // another user's) reads go on as before.
+        (void)FSSetForkKeepsAccessTime(refNum);
         return std::make_unique<PlatformFile>(refNum);
     }
 

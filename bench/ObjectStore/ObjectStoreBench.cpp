@@ -544,6 +544,28 @@
 // processor's cache they take from the searches beside them, cost more than the reads saved. By
 // key (0.58 to 0.67 and 0.57 to 0.65) and iterating (0.49 to 0.55 and 0.45 to 0.56) moved with
 // the runs.
+// The 16 KiB read ahead of a scan (see CNeoFileStream::NodeReadAheadBytes) started for any index
+// node lying a little way after the leaf read before. Removing and adding again read, one after
+// another, key index leaves that one spill had placed near each other, and some 22,500 of its
+// 632,000 reads (strace, store alone) took 16 KiB for a node of 512 bytes, the rest let go of
+// unused at the next search; the phases before it 5,000 more. Asking only that the leaf before be
+// of the same tree left all but 240 of them. The read ahead now starts only on a walk's step to
+// the next leaf in key order (NextLeaf): that phase makes 271 such reads, 634,600 reads in all,
+// and reads 1,167 MB from the system instead of 1,520 MB; the phases up to iterating 1,712 MB
+// instead of 1,793 MB. The writes are the same in number and size, and --check gives the same
+// digest for the file read by either build. And the store's file is opened so that its reads
+// leave its access time alone: the system weighed it at every read (0.9 % of the phase's samples).
+// Ten full runs of both builds side by side on cores 12 and 13 (the cores swapped every other run),
+// each of three runs of either engine (medians), the machine at a load of 6 to 18 from other
+// builds; ratios of removing and adding again to SQLite's wall time, before and after: 0.99 and
+// 0.87, 0.97 and 0.90, 1.00 and 1.01, 0.88 and 0.82, 0.97 and 0.86, 0.90 and 0.87, 0.89 and 0.79,
+// 1.01 and 1.00, 1.02 and 0.94, 1.02 and 0.86 (medians 0.98 and 0.87; the store's own time in
+// the first five 8.36 s and 7.56 s, in the last five 6.98 s and 6.56 s). By key 0.65 and 0.60,
+// then 0.61 and 0.58; creating, committing, reopening, by ID and iterating the same either way
+// within the runs' spread. Peak memory 1.86 to 1.88 times SQLite's before and 1.88 to 1.91 after,
+// some 0.4 MB higher in every run, not yet explained. The phase stays near the line: three of the
+// ten runs after came out over 0.9. What is left of it is as before, the key index three times
+// what the budget holds and the spills of its leaves.
 #include "Main/ObjectStore/CException.h"
 #include "Main/ObjectStore/CNeoApp.h"
 #include "Main/ObjectStore/CNeoClass.h"

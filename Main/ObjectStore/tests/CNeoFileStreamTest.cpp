@@ -12,10 +12,14 @@
 #include "Main/ObjectStore/NeoRef.h"
 #include "NeoTestDatabase.h"
 
+#include <ctime>
+#include <fcntl.h>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <set>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 using Bytes = std::vector<unsigned char>;
@@ -320,6 +324,35 @@ TEST_F(CNeoFileStreamTest, ListsStoreTheirCountInFrontOfTheirItems)
     stream.BeginList();
     EXPECT_EQ(stream.GetListCount(), 0);
     stream.EndList();
+}
+
+// A large store reads its file back hundreds of thousands of times: the reads leave the file's
+// access time as it was, which the system otherwise weighed at every read and set when it was
+// older than a day. Either way of opening the file.
+TEST_F(CNeoFileStreamTest, ReadingTheStoreFileLeavesItsAccessTimeAsItWas)
+{
+    const std::string path = fFolder.File("times.rwp");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << std::string(4096, 'x');
+    }
+    for (const bool writable : {false, true}) {
+        SCOPED_TRACE(writable ? "opened to write" : "opened to read");
+        // Accessed two days ago, changed three days ago: a read would set the access time now.
+        const time_t now = ::time(nullptr);
+        const timespec times[2] = {{now - 2 * 86400, 0}, {now - 3 * 86400, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+        int16_t error = 0;
+        std::unique_ptr<NeoFile> file = NeoFileSystem::Platform().Open(path, writable, error);
+        ASSERT_NE(file, nullptr) << error;
+        unsigned char bytes[512];
+        for (uint64_t offset = 0; offset < 4096; offset += sizeof bytes)
+            ASSERT_EQ(file->Read(offset, bytes, sizeof bytes), 0);
+        file.reset();
+        struct stat status {};
+        ASSERT_EQ(::stat(path.c_str(), &status), 0);
+        EXPECT_EQ(status.st_atim.tv_sec, times[0].tv_sec);
+    }
 }
 
 TEST_F(CNeoFileStreamTest, ReadingPastTheEndThrowsEndOfFile)

@@ -1128,6 +1128,25 @@ std::vector<NeoMark> LeafMarksInKeyOrder(CNeoDatabase& database, int16_t key, Ne
     return marks;
 }
 
+// The leaf at mark below node, `levels` levels of inner nodes above the leaves, read on the way
+// down as a search reads it; null for none.
+CNeoCollection* LeafAtMark(CNeoInode* node, int levels, NeoMark mark)
+{
+    for (int16_t i = 0; i < node->GetCount(); ++i) {
+        if (levels <= 1) {
+            if (node->GetChildMark(i) == mark)
+                return node->GetEntryObject(i)->AsCollection();
+            continue;
+        }
+        auto* child = dynamic_cast<CNeoInode*>(node->GetEntryObject(i));
+        if (child == nullptr)
+            return nullptr;
+        if (CNeoCollection* leaf = LeafAtMark(child, levels - 1, mark))
+            return leaf;
+    }
+    return nullptr;
+}
+
 // Counts the reads of every file the store opens.
 class LeafOrderReadCounter : public NeoFileSystem {
 public:
@@ -1137,6 +1156,7 @@ public:
         int16_t Read(uint64_t offset, void* buffer, size_t count) override
         {
             ++fOwner.reads;
+            fOwner.lengths[offset] = count;
             return fReal->Read(offset, buffer, count);
         }
         int16_t Write(uint64_t offset, const void* buffer, size_t count) override
@@ -1168,6 +1188,7 @@ public:
     int16_t SyncFolder(const std::string& path) override { return Platform().SyncFolder(path); }
 
     size_t reads = 0;
+    std::map<uint64_t, size_t> lengths;  // where the file was read, and how much the last read there took
 };
 
 int32_t CountScannedEntry(CNeoCollection*, int16_t, int16_t, void* data)
@@ -1275,4 +1296,115 @@ TEST_F(CNeoSpillTest, ACommitPlacesNewLeavesInKeyOrderAndAScanReadsSeveralWithOn
         }
         NeoFileSystem::Install(previous);
     }
+}
+
+// A walk in key order that steps to the next leaf, lying a little way after the leaf read before,
+// reads it with the leaves after it. Changes at random keys read leaves of several trees, and of
+// one tree leaves that a spill placed near each other, one after another: a leaf a search went to
+// took those bytes too, to be let go of unused at the next search. The rows: the step of a walk
+// (read ahead); a search of the same tree, and leaves of two trees (not).
+TEST_F(CNeoSpillTest, ALeafIsReadWithTheLeavesAfterItOnlyByAWalkInKeyOrder)
+{
+    const std::string path = fFolder.File("trees.rwp");
+    std::mt19937 random(91);
+    std::uniform_int_distribution<int32_t> size(-1000000, 1000000);
+    {
+        auto database = Open(true, path);
+        NeoDatabaseScope scope(database.get());
+        for (int32_t i = 0; i < kItemCount; ++i) {
+            NeoRef item = NeoRef::Adopt(new TestItem(size(random), static_cast<uint32_t>(i)));
+            database->AddObject(item.Get(), false, nullptr);
+        }
+        ASSERT_TRUE(database->Commit(false, 1, nullptr));
+        (void)database->Close(0);
+    }
+    const auto sizeRoot = [](NeoRef& hold) -> CNeoCollection* {
+        int16_t i = 0;
+        CNeoClass* node = CNeoClass::FindClassEntry(kItemClass, i, false);
+        hold = NeoRef(node != nullptr ? CNeoClass::GetKeyRoot(node, i, 1, false) : nullptr);
+        return hold ? hold->AsCollection() : nullptr;
+    };
+    std::map<NeoClassID, std::vector<NeoMark>> leaves;  // of both trees, in key order
+    {
+        auto database = Open(false, path);
+        leaves[kNeoIDIndexClassID] = LeafMarksInKeyOrder(*database, 0, kNeoIDIndexClassID);
+        leaves[kNeoLongIndexClassID] = LeafMarksInKeyOrder(*database, 1, kNeoLongIndexClassID);
+        (void)database->Close(0);
+    }
+    const uint64_t fileSize = std::filesystem::file_size(path);
+
+    enum class Second { Stepped, Searched, Read };
+    const struct {
+        const char* name;
+        NeoClassID before;  // the tree of the leaf read first
+        NeoClassID after;   // and of the one read next, a little way after it
+        Second how;         // how the second is come to
+    } rows[] = {
+        {"the next size index leaf, stepped to in key order", kNeoLongIndexClassID, kNeoLongIndexClassID, Second::Stepped},
+        {"the next size index leaf, searched for", kNeoLongIndexClassID, kNeoLongIndexClassID, Second::Searched},
+        {"an ID index leaf after a size index leaf", kNeoLongIndexClassID, kNeoIDIndexClassID, Second::Read},
+        {"a size index leaf after an ID index leaf", kNeoIDIndexClassID, kNeoLongIndexClassID, Second::Read},
+    };
+    // Each row on its own: one that cannot be set up leaves the others to run.
+    const auto check = [&](const auto& row) {
+        SCOPED_TRACE(row.name);
+        // Clear of the pages opening the file reads, and of what an ID index leaf reads of the
+        // objects after it.
+        const uint64_t least =
+            row.before == kNeoIDIndexClassID ? CNeoFileStream::kLongReadAheadBytes : CNeoFileStream::kReadAheadBytes;
+        const std::vector<NeoMark>& befores = leaves[row.before];
+        const std::vector<NeoMark>& afters = leaves[row.after];
+        size_t firstAt = 0, secondAt = 0;
+        bool found = false;
+        for (size_t i = 0; i < befores.size() && !found; ++i) {
+            for (size_t j = 0; j < afters.size() && !found; ++j) {
+                const NeoMark a = befores[i], b = afters[j];
+                found = (row.how == Second::Read || j == i + 1) && a >= 2 * CNeoFileStream::kPageSize &&
+                        b >= a + least && b - a <= CNeoFileStream::kScanReadAheadBytes &&
+                        b + CNeoFileStream::kScanReadAheadBytes <= fileSize;
+                firstAt = i;
+                secondAt = j;
+            }
+        }
+        ASSERT_TRUE(found) << "no leaf of the second tree lies a little way after one of the first";
+        const NeoMark first = befores[firstAt], second = afters[secondAt];
+
+        LeafOrderReadCounter counter;
+        NeoFileSystem* previous = NeoFileSystem::Install(&counter);
+        {
+            auto database = Open(false, path);
+            NeoDatabaseScope scope(database.get());
+            if (row.how == Second::Read) {
+                for (const auto& [leafClass, mark] : {std::pair{row.before, first}, std::pair{row.after, second}}) {
+                    NeoNodeClassScope nodeClass(leafClass);
+                    NeoRef node = NeoRef::Adopt(CNeoCollection::ReadNode(leafClass, mark, nullptr, leafClass));
+                }
+            } else {
+                NeoNodeClassScope nodeClass(kNeoLongIndexClassID);
+                NeoRef hold;
+                CNeoCollection* root = sizeRoot(hold);
+                ASSERT_NE(root, nullptr);
+                auto* inner = dynamic_cast<CNeoInode*>(root);
+                ASSERT_NE(inner, nullptr);
+                int levels = 0;
+                for (CNeoPersist* at = inner; auto* down = dynamic_cast<CNeoInode*>(at); at = down->GetEntryObject(0))
+                    ++levels;
+                CNeoCollection* leaf = LeafAtMark(inner, levels, first);
+                ASSERT_NE(leaf, nullptr);
+                leaf = row.how == Second::Stepped ? CNeoCollection::NextLeaf(leaf) : LeafAtMark(inner, levels, second);
+                ASSERT_NE(leaf, nullptr);
+                EXPECT_EQ(leaf->fMark, second);
+            }
+            ASSERT_EQ(counter.lengths.count(uint64_t(second)), 1u) << "the second leaf was read from the file";
+            if (row.how == Second::Stepped) {
+                EXPECT_GT(counter.lengths[uint64_t(second)], CNeoFileStream::kLongReadAheadBytes);
+            } else {
+                EXPECT_LE(counter.lengths[uint64_t(second)], CNeoFileStream::kLongReadAheadBytes);
+            }
+            (void)database->Close(0);
+        }
+        NeoFileSystem::Install(previous);
+    };
+    for (const auto& row : rows)
+        check(row);
 }
