@@ -1,8 +1,9 @@
 // Moving the selection of a read's own window as a person does: the window's Navigate menu finds
 // the next ambiguity and the next edited base, Shift held while choosing turns each search round,
 // a search that finds nothing more says so and leaves the selection; Display > Go to Bases… takes
-// typed positions, one alone or two in either order. The selection is read from the window's
-// header line ("Residue: 10 to 10 | Selection Length: 1"), which the screen trace repeats.
+// typed positions, one alone or two in either order; without confidence thresholds the
+// low-confidence search says it cannot look. The selection is read from the window's header line
+// ("Residue: 10 to 10 | Selection Length: 1"), which the screen trace repeats.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 namespace {
@@ -143,6 +144,30 @@ TEST_F(ReadweaverSequenceNavigate, SearchesGoBothWaysAndGoToTakesTypedPositions)
     EXPECT_TRUE(headerSays("Residue: 30 to 50 | Selection Length: 21", lines)) << lastHeader();
     screenshot("sequence-navigate-4.png");
 
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+// With both confidence thresholds at 0 (as the Confidence page keeps them from an earlier run) a
+// low-confidence search cannot tell a low base: Navigate > Next Low Confidence Base says so, either
+// way round, and the selection stays.
+TEST_F(ReadweaverSequenceNavigate, WithoutThresholdsTheLowConfidenceSearchSaysSo)
+{
+    // The preference record's high and low confidence thresholds.
+    constexpr std::size_t kHighConfidence = 1965, kLowConfidence = 1966;
+    ASSERT_NO_FATAL_FAILURE(runOnceForThePreferenceFile());
+    ASSERT_NO_FATAL_FAILURE(setPreferenceField(kHighConfidence, 0, 1));
+    ASSERT_NO_FATAL_FAILURE(setPreferenceField(kLowConfidence, 0, 1));
+    const std::string original = "ACGTACGTTGGACCAGGTACCATTGACAACGTACGTTTGACCA";
+    std::string editor;
+    ASSERT_NO_FATAL_FAILURE(openReadWindow("sequence-thresholds", "read-1 first read", original, editor));
+    ASSERT_TRUE(activate(editor, kRead));
+    ASSERT_TRUE(clickAndWait(kRead, kFirstLineH, kFirstLineV)) << readFile(log_);
+    EXPECT_EQ(lastHeader(), "header says \"Residue: 1 | Sequence Length: 43\"");
+    const std::string words = "Low-confidence bases are found by the confidence thresholds, and both are 0. Set them in the "
+                              "preferences first.";
+    ASSERT_NO_FATAL_FAILURE(navigateToNothing("Next Low Confidence Base", false, words));
+    ASSERT_NO_FATAL_FAILURE(navigateToNothing("Next Low Confidence Base", true, words));
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
 }
