@@ -172,4 +172,51 @@ TEST_F(ReadweaverSequenceNavigate, WithoutThresholdsTheLowConfidenceSearchSaysSo
     expectCleanExit();
 }
 
+// The context menus' Select to the Start and Select to the End: a right click on the first line's
+// third group puts the caret there and opens the caret's menu, whose Select to the End selects
+// from the caret to base 60; a right click on that selection opens the selection's menu, whose
+// Select to the Start stretches it back to base 1.
+TEST_F(ReadweaverSequenceNavigate, TheContextMenusSelectToTheReadsEnds)
+{
+    std::string original = "ACGTACGTTGGACCAGGTACCATTGACAACGTACGTTTGACCAGGTACCATTGACAACGT";
+    original.resize(60, 'A');
+    std::string editor;
+    ASSERT_NO_FATAL_FAILURE(openReadWindow("sequence-ends", "read-1 first read", original, editor));
+    ASSERT_TRUE(activate(editor, kRead));
+
+    // Within the first line's third group (bases 21 to 30): 50 pixels of numbers, about 7 a
+    // letter, a letter's space between groups.
+    const auto [x, y] = contentPoint(log_, kRead, 50 + 24 * 7, kFirstLineV);
+    const auto fromMenu = [&, x = x, y = y](const std::string& menu, const std::string& item, const std::string& shot) {
+        const std::string opened = "menu \"" + menu + "\" open";
+        const int shown = occurrences(log_, opened);
+        pointerTo(x, y);
+        xdotool({"click", "3"});
+        ASSERT_TRUE(waitForMore(log_, opened, shown)) << readFile(log_);
+        std::string why;
+        ASSERT_TRUE(walkMenuTo(log_, menu, item, &why)) << why << "\n" << readFile(log_);
+        screenshot(shot);
+        xdotool({"key", "Return"});
+        ASSERT_TRUE(waitForText(log_, "menu \"" + menu + "\" chose " + item)) << readFile(log_);
+    };
+    int lines = headerLines();
+    ASSERT_NO_FATAL_FAILURE(fromMenu("Sequence", "Select to the End", "sequence-ends-1.png"));
+    // The click's caret, as the header said it before the choice.
+    const std::string log = readFile(log_);
+    const std::string caretLine = "header says \"Residue: ";
+    const std::size_t at = log.rfind(caretLine, log.rfind("menu \"Sequence\" chose"));
+    ASSERT_NE(at, std::string::npos) << log;
+    const int caret = std::stoi(log.substr(at + caretLine.size()));
+    ASSERT_GE(caret, 21) << log;
+    ASSERT_LE(caret, 31) << log;
+    EXPECT_TRUE(headerSays("Residue: " + std::to_string(caret) + " to 60 | Selection Length: " + std::to_string(61 - caret), lines))
+        << lastHeader();
+    lines = headerLines();
+    ASSERT_NO_FATAL_FAILURE(fromMenu("Selection", "Select to the Start", "sequence-ends-2.png"));
+    EXPECT_TRUE(headerSays("Residue: 1 to 60 | Selection Length: 60", lines)) << lastHeader();
+
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
 } // namespace
