@@ -175,7 +175,8 @@ TEST_F(ReadweaverSequenceNavigate, WithoutThresholdsTheLowConfidenceSearchSaysSo
 // The context menus' Select to the Start and Select to the End: a right click on the first line's
 // third group puts the caret there and opens the caret's menu, whose Select to the End selects
 // from the caret to base 60; a right click on that selection opens the selection's menu, whose
-// Select to the Start stretches it back to base 1.
+// Select to the Start stretches it back to base 1; the Project menu's Select None and Select All
+// Items then end the selection and take every base.
 TEST_F(ReadweaverSequenceNavigate, TheContextMenusSelectToTheReadsEnds)
 {
     std::string original = "ACGTACGTTGGACCAGGTACCATTGACAACGTACGTTTGACCAGGTACCATTGACAACGT";
@@ -213,6 +214,15 @@ TEST_F(ReadweaverSequenceNavigate, TheContextMenusSelectToTheReadsEnds)
         << lastHeader();
     lines = headerLines();
     ASSERT_NO_FATAL_FAILURE(fromMenu("Selection", "Select to the Start", "sequence-ends-2.png"));
+    EXPECT_TRUE(headerSays("Residue: 1 to 60 | Selection Length: 60", lines)) << lastHeader();
+
+    // The Project menu's Select None over the window leaves the caret at the selection's start;
+    // Select All Items selects every base again.
+    lines = headerLines();
+    ASSERT_TRUE(chooseNamedInWindow(kRead, "Project", "Select None")) << readFile(log_);
+    EXPECT_TRUE(headerSays("Residue: 1 | Sequence Length: 60", lines)) << lastHeader();
+    lines = headerLines();
+    ASSERT_TRUE(chooseNamedInWindow(kRead, "Project", "Select All Items")) << readFile(log_);
     EXPECT_TRUE(headerSays("Residue: 1 to 60 | Selection Length: 60", lines)) << lastHeader();
 
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
