@@ -7,11 +7,14 @@
 #include "Main/UIExtensions/DrawingHelpers.h"
 #include "Main/UIExtensions/ToolPanes.h"
 #include "Platform/DateTimeUtils.h"
+#include "Platform/MacRoman.h"
 #include "Platform/Resources.h"
 #include "Platform/UI/Quickdraw.h"
+#include "Platform/UI/ScreenTrace.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -167,7 +170,14 @@ std::string CEdnaHeaderPane::FormatCentreText() const
 void CEdnaHeaderPane::Draw(const Rect* area)
 {
     (void)area;
-    DrawTexts(FormatResidueText(), FormatCentreText(), FormatLengthText());
+    const std::string residue = FormatResidueText(), length = FormatLengthText();
+    DrawTexts(residue, FormatCentreText(), length);
+    // The texts are drawn by the program itself, out of the screen's sight: its trace is told the
+    // selection's position and length once each time they change.
+    if (std::string texts = residue + " | " + length; texts != tracedTexts_) {
+        tracedTexts_ = std::move(texts);
+        Platform::ScreenTraceLine("header says \"" + MacRomanToUTF8(tracedTexts_) + "\"");
+    }
     if (readOnly_)
         DrawSmallIcon(kLockIcons, 1, kLockPlace);
     if (HasVisibleToolPane()) {

@@ -72,4 +72,6 @@ private:
     std::function<void(SInt16)> toolPaneResized_;
     SInt16 minimumHeight_ = 0, maximumHeight_ = 0;
     bool readOnly_ = false;
+    // The selection's texts last told to the screen trace.
+    std::string tracedTexts_;
 };

@@ -1136,6 +1136,9 @@ long showMenu(MenuHandle menu, const QPoint& place, int activeItem)
         trace("menu \"" + title + "\" closed without a choice");
         return 0;
     }
+    // The keys held as the item was chosen (Shift turns a search round): the menu's own loop took
+    // the key presses that would have told the program of them.
+    noteModifiers(QApplication::keyboardModifiers(), false);
     trace("menu \"" + title + "\" chose " + chosen->text().toStdString());
     return long(chosen->data().toLongLong());
 }

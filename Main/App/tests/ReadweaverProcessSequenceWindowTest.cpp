@@ -33,10 +33,8 @@ TEST_F(ReadweaverToolProcess, TheSequenceWindowsOverviewAndASplitFromTheCaretsMe
     xdotool({"click", "3"});
     ASSERT_TRUE(waitForMore(log_, "menu \"Sequence\" open", opened)) << readFile(log_);
     screenshot("sequence-window-2.png");
-    // From the bottom: Hide Ruler, Copy Picture, Search BLAST, Copy Translation, Export
-    // Translation, Export Sequence, Set Base Number, Number Bases from Here, Split Here.
-    for (int press = 0; press < 9; ++press)
-        xdotool({"key", "Up"});
+    std::string why;
+    ASSERT_TRUE(walkMenuTo(log_, "Sequence", "Split Here", &why)) << why << "\n" << readFile(log_);
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(log_, "menu \"Sequence\" chose Split Here")) << readFile(log_);
     ASSERT_TRUE(waitForText(log_, "shown \"Split After Selection\"")) << readFile(log_);
@@ -72,9 +70,8 @@ TEST_F(ReadweaverToolProcess, SearchBlastWithoutABrowserSaysThePageCouldNotBeOpe
     const int opened = occurrences(log_, "menu \"Sequence\" open");
     xdotool({"click", "3"});
     ASSERT_TRUE(waitForMore(log_, "menu \"Sequence\" open", opened)) << readFile(log_);
-    // From the bottom: Hide Ruler, Copy Picture, Search BLAST.
-    for (int press = 0; press < 3; ++press)
-        xdotool({"key", "Up"});
+    std::string why;
+    ASSERT_TRUE(walkMenuTo(log_, "Sequence", "Search BLAST", &why)) << why << "\n" << readFile(log_);
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(log_, "menu \"Sequence\" chose Search BLAST")) << readFile(log_);
     ASSERT_TRUE(waitForText(log_, "alert says \"OK | The web page could not be opened: no program showed "

@@ -1048,4 +1048,88 @@ TEST_F(ReadweaverTraceWindow, ThePrintedTraceShowsTheSelectedBasesInYellow)
     expectCleanExit();
 }
 
+// A search chosen from the sequence window's Navigate menu brings the base it finds into the trace
+// window's view as well: base 20 of the read typed over, the read's window sent to base 1,000 with
+// Display > Go to Bases… (the trace follows), then Navigate > Next Edited Base chosen with Shift
+// held searches backwards: both windows come back to base 20.
+TEST_F(ReadweaverTraceWindow, ABaseFoundFromTheSequenceWindowComesIntoTheTracesView)
+{
+    const fs::path trace = realTrace("3730.ab1");
+    if (trace.empty())
+        GTEST_SKIP() << "Biopython's test traces are missing (python-biopython-doc)";
+    ASSERT_NO_FATAL_FAILURE(openTraceWindow(trace, "trace-follows-search"));
+    const auto settled = [this] {
+        const std::size_t shots = countOf(readFile(log_), "screenshot written");
+        ::kill(program_.pid, SIGUSR1);
+        EXPECT_TRUE(waitForMore(log_, "screenshot written", shots)) << readFile(log_);
+        ScreenArea last = plotPixels();
+        for (int tries = 0; tries < 60; ++tries) {
+            std::this_thread::sleep_for(150ms);
+            ScreenArea now = plotPixels();
+            if (now.pixels == last.pixels)
+                return now;
+            last = std::move(now);
+        }
+        return last;
+    };
+    const auto differing = [](const ScreenArea& a, const ScreenArea& b) {
+        if (a.pixels.size() != b.pixels.size())
+            return std::max(a.pixels.size(), b.pixels.size());
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < a.pixels.size(); ++i)
+            count += a.pixels[i] != b.pixels[i];
+        return count;
+    };
+    const auto goTo = [this](const std::string& start) {
+        ASSERT_TRUE(chooseNamedInWindow(name_, "Display", "Go to Bases\u2026")) << readFile(log_);
+        const std::string dialog = shownWindowNamed("Go to Base");
+        ASSERT_FALSE(dialog.empty()) << readFile(log_);
+        ASSERT_TRUE(activate(dialog, "Go to Base"));
+        // The start field has the keyboard; Ctrl+A selects a field's text. The end field, a Tab
+        // away, is emptied: the start alone is the base to go to.
+        xdotool({"key", "ctrl+a"});
+        xdotool({"type", start});
+        xdotool({"key", "Tab"});
+        xdotool({"key", "ctrl+a"});
+        xdotool({"key", "BackSpace"});
+        xdotool({"key", "Return"});
+        ASSERT_TRUE(windowGone("Go to Base")) << readFile(log_);
+    };
+
+    // The read's window opens over the trace's: moved below it, as a person would, to see both.
+    const std::string placed = "content \"" + name_ + "\" at ";
+    const int moves = occurrences(log_, placed);
+    xdotool({"windowmove", editor_, "5", "340"});
+    ASSERT_TRUE(waitForMore(log_, placed, moves)) << readFile(log_);
+    ASSERT_TRUE(activate(editor_, name_));
+    ASSERT_NO_FATAL_FAILURE(goTo("20"));
+    ASSERT_TRUE(activate(editor_, name_));
+    std::string edited = original_;
+    edited[19] = edited[19] == 'A' ? 'C' : 'A';
+    xdotool({"type", std::string(1, char(std::tolower(edited[19])))});
+    ASSERT_EQ(eventually({"get", "bases", "fragment", "1"}, edited), edited) << readFile(log_);
+    const ScreenArea start = settled();
+
+    ASSERT_NO_FATAL_FAILURE(goTo("1000"));
+    ASSERT_TRUE(activate(editor_, name_));
+    const ScreenArea far = settled();
+    ASSERT_GT(differing(far, start), start.pixels.size() / 50) << "the trace did not follow the sequence window\n" << readFile(log_);
+
+    // Shift held as Return chooses.
+    const std::string found = "header says \"Residue: 20 to 20 | Selection Length: 1\"";
+    const int headers = occurrences(log_, found);
+    openMenu(name_, "Navigate");
+    std::string why;
+    ASSERT_TRUE(walkMenuTo(log_, "Navigate", "Next Edited Base", &why)) << why << "\n" << readFile(log_);
+    xdotool({"keydown", "shift"});
+    xdotool({"key", "Return"});
+    xdotool({"keyup", "shift"});
+    ASSERT_TRUE(waitForMore(log_, found, headers)) << "the search did not go back to base 20\n" << readFile(log_);
+    const ScreenArea back = settled();
+    screenDump("trace-follows-search");
+    EXPECT_LE(differing(back, start), start.pixels.size() / 100) << "the trace did not come back to base 20\n" << readFile(log_);
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
 } // namespace
