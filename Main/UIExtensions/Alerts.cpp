@@ -90,6 +90,9 @@ DialogPtr OpenNotice(std::int16_t dlogId)
     SelectWindow(window);
     ShowWindow(window);
     DrawDialog(dialog);
+    // A notice comes before work that asks for no events until it is done: it is put on the
+    // screen now, or the person would see nothing until the work was over.
+    QDFlushPortBuffer(GetDialogPort(dialog), nullptr);
     return dialog;
 }
 
@@ -317,6 +320,7 @@ void OpenWaitNotice(std::int16_t dlogId)
     SelectWindow(window);
     ShowWindow(window);
     DrawDialog(gWaitNotice);
+    QDFlushPortBuffer(GetDialogPort(gWaitNotice), nullptr);  // as a notice above
 }
 
 void ShowWaitNotice(const std::string& title, const std::string& message)

@@ -66,6 +66,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -1266,12 +1267,14 @@ void reconcile()
     }
     WindowPtr front = FrontWindow();
     if (front != s.lastFront) {
+        const bool backFromNotice = front && front == s.frontBeforeNotice;
+        s.frontBeforeNotice = nullptr;
         s.lastFront = front;
         if (front) {
             ClassicWindow* shown = windowFor(front);
             if (shown->isVisible()) {
                 shown->raise();
-                if (!WindowLeavesKeysQueued(front))
+                if (!WindowLeavesKeysQueued(front) && !backFromNotice)
                     shown->activateWindow();
                 shown->content()->setFocus();
             }
@@ -1367,7 +1370,48 @@ void hostUncover()
     screenState().app->processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-const EventHost kEventHost{hostPump, hostWait, hostWake, hostUncover};
+// The windows the program has just shown (a notice that asks the person to wait) mapped and drawn
+// on the screen before the program goes on: the work that follows may keep it from asking for
+// events for many seconds (the wait for RW Zerodivovav to take a connection), and until then the
+// window system would show nothing of them. Input stays in the window system's queue. A window
+// the window manager has not mapped within two seconds is left to the next wait for events.
+void hostPresent()
+{
+    ScreenState& s = screenState();
+    WindowPtr before = s.lastFront;
+    reconcile();
+    if (s.lastFront != before)
+        s.frontBeforeNotice = before;
+    if (s.mode != ScreenMode::OnScreen) {
+        s.app->processEvents(QEventLoop::ExcludeUserInputEvents);
+        return;
+    }
+    const auto unexposed = [&s] {
+        for (auto& [serial, shown] : s.windows)
+            if (shown->isVisible() && (!shown->windowHandle() || !shown->windowHandle()->isExposed()))
+                return true;
+        return false;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    s.app->processEvents(QEventLoop::ExcludeUserInputEvents);
+    while (unexposed() && std::chrono::steady_clock::now() < deadline) {
+        QThread::msleep(5);
+        s.app->processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    for (auto& [serial, shown] : s.windows)
+        if (shown->isVisible())
+            shown->content()->repaint();
+    // Sends the pictures to the window system now.
+    s.app->processEvents(QEventLoop::ExcludeUserInputEvents);
+    // For the process tests: the window in front (the notice) is on the screen now.
+    if (WindowPtr front = FrontWindow()) {
+        ClassicWindow* shown = windowFor(front);
+        if (shown->isVisible() && shown->windowHandle() && shown->windowHandle()->isExposed())
+            trace("presented \"" + shown->windowTitle().toStdString() + "\"");
+    }
+}
+
+const EventHost kEventHost{hostPump, hostWait, hostWake, hostUncover, hostPresent};
 const MenuHost kMenuHost{hostMenuSelect, hostPopUpMenuSelect};
 
 // Whether a shown window still waits for the program to draw it (an update event not yet taken).
@@ -1508,6 +1552,7 @@ void StopScreen()
     s.menuOnly = nullptr;
     s.lastBarClicked = nullptr;
     s.lastFront = nullptr;
+    s.frontBeforeNotice = nullptr;
     // Widgets of windows disposed of since the last look are deleted before the application.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (s.ownsApp) {

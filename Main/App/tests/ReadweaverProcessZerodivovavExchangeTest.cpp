@@ -48,7 +48,9 @@ void SaveExchangeTemplateProject(const fs::path& path)
 
 class ReadweaverZerodivovavExchange : public ReadweaverToolProcess {
 protected:
-    static constexpr const char* kAlertShown = "shown \"\"";
+    // An alert's words, which only alerts say: the status notice shown while a packet is on its
+    // way is an untitled window too.
+    static constexpr const char* kAlertShown = "alert says \"";
 
     void TearDown() override
     {

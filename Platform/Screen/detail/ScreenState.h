@@ -73,6 +73,10 @@ struct ScreenState {
     ClassicWindow* lastBarClicked = nullptr;
     int lastBarAction = -1;
     WindowPtr lastFront = nullptr;
+    // The window in front before a notice was put on the screen ahead of long work: when the
+    // notice has gone and that window is in front again, it is raised but not activated, since
+    // the person may have gone on in another program (RW Zerodivovav's session) meanwhile.
+    WindowPtr frontBeforeNotice = nullptr;
     bool trace = false;
     std::string screenshotPath;
     bool screenshotScheduled = false;
