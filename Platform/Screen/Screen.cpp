@@ -356,14 +356,19 @@ public:
             if (shown) {
                 followModality();
                 show();
-                trace("shown \"" + text.toStdString() + "\"");
-                // An alert's words, for tests that read what it says.
-                if (DialogPtr dialog = GetDialogFromWindow(window_); dialog && dialog->isAlert) {
+                // An untitled window the program puts on the screen ahead of work that takes no
+                // events is a notice asking the person to wait: the trace names it so, since an
+                // untitled window is otherwise an alert or a question waiting for an answer.
+                const bool notice = screenState().presenting && text.isEmpty();
+                trace(notice ? std::string("shown notice \"\"") : "shown \"" + text.toStdString() + "\"");
+                // An alert's or a notice's words, for tests that read what it says.
+                DialogPtr dialog = GetDialogFromWindow(window_);
+                if (dialog && (dialog->isAlert || notice)) {
                     std::string words;
                     for (const std::string& item : Platform::DialogItemTexts(dialog))
                         if (!item.empty())
                             words += (words.empty() ? "" : " | ") + MacRomanToUTF8(item);
-                    trace("alert says \"" + words + "\"");
+                    trace((dialog->isAlert ? "alert says \"" : "notice says \"") + words + "\"");
                 }
             } else {
                 hide();
@@ -1379,7 +1384,9 @@ void hostPresent()
 {
     ScreenState& s = screenState();
     WindowPtr before = s.lastFront;
+    s.presenting = true;
     reconcile();
+    s.presenting = false;
     if (s.lastFront != before)
         s.frontBeforeNotice = before;
     if (s.mode != ScreenMode::OnScreen) {

@@ -77,6 +77,7 @@ struct ScreenState {
     // notice has gone and that window is in front again, it is raised but not activated, since
     // the person may have gone on in another program (RW Zerodivovav's session) meanwhile.
     WindowPtr frontBeforeNotice = nullptr;
+    bool presenting = false;  // while the windows just shown are put on the screen ahead of work
     bool trace = false;
     std::string screenshotPath;
     bool screenshotScheduled = false;
