@@ -92,7 +92,7 @@ TEST_F(ReadweaverZerodivovavNotListening, NothingSentIsToldAfterTheWaitsAndTheQu
     // The contig's row selected, then the menu item, as a person sends it.
     xdotool({"windowactivate", "--sync", window_});
     clickFirstRow(log_, "sample.rwp");
-    const int alertsBefore = occurrences(log_, "alert says \"");
+    const int alertsBefore = alertsSaying(log_);
     choose("Project", "Send to RW Zerodivovav");
     ASSERT_TRUE(waitForText(log_, "menu \"Project\" chose Send to RW Zerodivovav")) << readFile(log_);
     const auto chosen = std::chrono::steady_clock::now();
@@ -104,6 +104,8 @@ TEST_F(ReadweaverZerodivovavNotListening, NothingSentIsToldAfterTheWaitsAndTheQu
                              "Readweaver.";
     const int inkAtFirst = measureUntil(NotListeningNoticeInk, NotListeningNoticeDrawn, 5s);
     ASSERT_TRUE(NotListeningNoticeDrawn(inkAtFirst)) << "the notice's ink: " << inkAtFirst << "\n" << readFile(log_);
+    // The trace names it a notice, not an untitled window as an alert or a question would be.
+    EXPECT_EQ(occurrences(log_, "shown notice \"\"\nscreen: notice says \"Please wait\xE2\x80\xA6\""), 1) << readFile(log_);
     int looks = 0, undrawn = 0;
     bool shot = false;
     while (std::chrono::steady_clock::now() < chosen + 9s && occurrences(log_, told) == 0) {
@@ -124,7 +126,7 @@ TEST_F(ReadweaverZerodivovavNotListening, NothingSentIsToldAfterTheWaitsAndTheQu
     // Twice half a second and ten more half seconds of attempts, with the restart between them.
     EXPECT_GE(waited, 11s) << readFile(log_);
     EXPECT_EQ(occurrences(log_, "An unknown exception"), 0) << readFile(log_);
-    EXPECT_GT(occurrences(log_, "alert says \""), alertsBefore) << readFile(log_);
+    EXPECT_GT(alertsSaying(log_), alertsBefore) << readFile(log_);
 
     // Started once at the send and once again after the first round of attempts; the first one was
     // ended before the second came.
