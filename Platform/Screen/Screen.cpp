@@ -856,6 +856,7 @@ bool ClassicWindow::eventFilter(QObject* watched, QEvent* e)
         if (front != window_ && IsWindowVisible(window_)) {
             SelectWindow(window_);
             screenState().lastFront = window_;
+            screenState().lastFrontSerial = serial_;
         }
         content_->setFocus();
         trace("active \"" + windowTitle().toStdString() + "\"");
@@ -1271,16 +1272,25 @@ void reconcile()
         anyDocument = anyDocument || (shown->bar() && shown->isVisible());
     }
     WindowPtr front = FrontWindow();
-    if (front != s.lastFront) {
-        const bool backFromNotice = front && front == s.frontBeforeNotice;
-        s.frontBeforeNotice = nullptr;
+    // Told apart by serial number: a window made as another goes may take its address.
+    const UInt32 frontSerial = front ? GetWindowEventMessage(front) : 0;
+    if (front != s.lastFront || frontSerial != s.lastFrontSerial) {
+        const bool backFromNotice = front && frontSerial == s.frontBeforeNotice;
+        s.frontBeforeNotice = 0;
         s.lastFront = front;
+        s.lastFrontSerial = frontSerial;
         if (front) {
             ClassicWindow* shown = windowFor(front);
             if (shown->isVisible()) {
                 shown->raise();
-                if (!WindowLeavesKeysQueued(front) && !backFromNotice)
+                if (shown->isActiveWindow()) {
+                    // The window manager gave it the activation while a wait notice stood in
+                    // front, which kept the keys for itself (see eventFilter): with the notice
+                    // gone the activation is this window's, and no new one will come to say so.
+                    trace("active \"" + shown->windowTitle().toStdString() + "\"");
+                } else if (!WindowLeavesKeysQueued(front) && !backFromNotice) {
                     shown->activateWindow();
+                }
                 shown->content()->setFocus();
             }
         }
@@ -1383,12 +1393,15 @@ void hostUncover()
 void hostPresent()
 {
     ScreenState& s = screenState();
-    WindowPtr before = s.lastFront;
+    const UInt32 before = s.lastFrontSerial;
+    const UInt32 beforeTheNotices = before != 0 && before == s.presentedFront ? s.frontBeforeNotice : before;
     s.presenting = true;
     reconcile();
     s.presenting = false;
-    if (s.lastFront != before)
-        s.frontBeforeNotice = before;
+    if (s.lastFrontSerial != before) {
+        s.frontBeforeNotice = beforeTheNotices;
+        s.presentedFront = s.lastFrontSerial;
+    }
     if (s.mode != ScreenMode::OnScreen) {
         s.app->processEvents(QEventLoop::ExcludeUserInputEvents);
         return;
@@ -1559,7 +1572,9 @@ void StopScreen()
     s.menuOnly = nullptr;
     s.lastBarClicked = nullptr;
     s.lastFront = nullptr;
-    s.frontBeforeNotice = nullptr;
+    s.lastFrontSerial = 0;
+    s.frontBeforeNotice = 0;
+    s.presentedFront = 0;
     // Widgets of windows disposed of since the last look are deleted before the application.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (s.ownsApp) {
