@@ -860,6 +860,9 @@ bool ClassicWindow::eventFilter(QObject* watched, QEvent* e)
         }
         content_->setFocus();
         trace("active \"" + windowTitle().toStdString() + "\"");
+        // The activation is input too: the next sleep says the program has taken it, also when it
+        // came while the program slept and posted it no event (the window was in front already).
+        screenState().postedSinceIdle = true;
     }
     return QWidget::eventFilter(watched, e);
 }
@@ -1288,6 +1291,7 @@ void reconcile()
                     // front, which kept the keys for itself (see eventFilter): with the notice
                     // gone the activation is this window's, and no new one will come to say so.
                     trace("active \"" + shown->windowTitle().toStdString() + "\"");
+                    s.postedSinceIdle = true;
                 } else if (!WindowLeavesKeysQueued(front) && !backFromNotice) {
                     shown->activateWindow();
                 }
