@@ -87,6 +87,10 @@ DialogPtr OpenNotice(std::int16_t dlogId)
     if (!dialog)
         return nullptr;
     WindowPtr window = GetDialogWindow(dialog);
+    // A notice asks for nothing: it does not take the keyboard, which stays with the window (or
+    // the other program, RW Zerodivovav's session) that has it. Taken and handed back when the
+    // notice went, it went back to the window behind the notice and not where the person had gone.
+    (void)SetWindowLeavesKeysQueued(window, true);
     SelectWindow(window);
     ShowWindow(window);
     DrawDialog(dialog);
