@@ -73,6 +73,14 @@ void uncoverHost()
     });
 }
 
+void presentHost()
+{
+    withHost([](const Platform::EventHost& host) {
+        if (host.present)
+            host.present();
+    });
+}
+
 void pumpHost()
 {
     withHost([](const Platform::EventHost& host) {
@@ -244,6 +252,7 @@ void SetEventHost(const EventHost* host)
 }
 
 void UncoverClosedWindows() { uncoverHost(); }
+void PresentShownWindows() { presentHost(); }
 
 namespace {
 

@@ -166,7 +166,9 @@ UInt32 TakenMouseDownTicks();
 //  - wait delivers input for at most `ticks`, returning early once an event is posted (this is
 //    how WaitNextEvent sleeps: inside the window system's own loop, never by spinning);
 //  - wake may be called from any thread after an event is posted, to end a wait early;
-//  - uncover takes the windows the program has closed off the screen now, handling no input.
+//  - uncover takes the windows the program has closed off the screen now, handling no input;
+//  - present puts the windows the program has just shown on the screen now, mapped and drawn,
+//    handling no input.
 // The host's functions may post events and move the mouse; they must not take events. Pumping
 // does not nest: a pump asked for from inside the host is skipped.
 struct EventHost {
@@ -174,6 +176,7 @@ struct EventHost {
     void (*wait)(UInt32 ticks) = nullptr;
     void (*wake)() = nullptr;
     void (*uncover)() = nullptr;
+    void (*present)() = nullptr;
 };
 // Null removes the host. The reset keeps it, as it keeps the event sources.
 void SetEventHost(const EventHost* host);
@@ -181,6 +184,11 @@ void SetEventHost(const EventHost* host);
 // when a modal window has been answered, since the work its answer starts may keep the program
 // from asking for events, and the screen would show the window answered until it does.
 void UncoverClosedWindows();
+// Asks the host to put the windows just shown on the screen, drawn (see EventHost::present):
+// called before work that keeps the program from asking for events, such as a wait for another
+// program to answer, since a notice that asks the person to wait would otherwise show only once
+// the wait is over.
+void PresentShownWindows();
 
 // Whether the calling thread is inside WaitNextEvent: the program is between two events, so the
 // host may ask its window callbacks (help tags) without breaking into a handler's work.

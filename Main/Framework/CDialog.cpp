@@ -316,6 +316,10 @@ void CDialogDirector::targetFirstField()
     TabNeighbours n{nullptr, false, nullptr, nullptr, nullptr, nullptr};
     dialog->FindTabNeighbours(&n);
     CBureaucrat* first = n.first ? static_cast<CBureaucrat*>(n.first) : dialog;
+    // A dialog may start elsewhere than at its first tab stop (the print options start at the
+    // left margin, below the header and footer).
+    if (auto* named = dynamic_cast<CPane*>(firstField_); named && named->IsVisible() && named->IsEnabled())
+        first = firstField_;
     SetRememberedTarget(first);
     if (auto* text = dynamic_cast<CAbstractText*>(first))
         text->SelectAll(false);

@@ -88,13 +88,19 @@ public:
 
     long GetDismissCommand() const { return dismissCommand_; }
     CDialog* GetDialog() const { return dynamic_cast<CDialog*>(window_); }
+    // Names the field that takes the keys when the dialog starts (RunModal, ModalLoop,
+    // BeginDialog), in place of the first stop of the tab order; null goes back to the tab order.
+    // The field is one of this dialog's own; while it is hidden or disabled the tab order holds.
+    void SetFirstField(CBureaucrat* field) { firstField_ = field; }
 
 protected:
-    // The first tab stop (or the window) becomes the remembered target, its text selected.
+    // The first field (the one named, else the first tab stop, else the window) becomes the
+    // remembered target, its text selected.
     void targetFirstField();
 
     long dismissCommand_ = 0;
     long savedMenuMask_ = 0;
+    CBureaucrat* firstField_ = nullptr;
 };
 
 class CDLOGDialog : public CDialog {

@@ -255,8 +255,10 @@ void CPrintOptionsDialog::InitPrintOptionsDialog(CDirectorOwner* supervisor, CPr
         binding->SetInches(0);
         binding->SetFieldEnabled(false);
     }
+    // The margins are what a person comes here for most: the left one takes the keys first,
+    // though the header and footer come before it in the tab order.
     if (CInchesText* left = field(kLeftItem))
-        SetRememberedTarget(left);
+        SetFirstField(left);
 }
 
 CInchesText* CPrintOptionsDialog::field(std::int32_t item) const

@@ -87,9 +87,16 @@ DialogPtr OpenNotice(std::int16_t dlogId)
     if (!dialog)
         return nullptr;
     WindowPtr window = GetDialogWindow(dialog);
+    // A notice asks for nothing: it does not take the keyboard, which stays with the window (or
+    // the other program, RW Zerodivovav's session) that has it. Taken and handed back when the
+    // notice went, it went back to the window behind the notice and not where the person had gone.
+    (void)SetWindowLeavesKeysQueued(window, true);
     SelectWindow(window);
     ShowWindow(window);
     DrawDialog(dialog);
+    // A notice comes before work that asks for no events until it is done: it is put on the
+    // screen now, or the person would see nothing until the work was over.
+    QDFlushPortBuffer(GetDialogPort(dialog), nullptr);
     return dialog;
 }
 
@@ -331,6 +338,7 @@ void OpenWaitNotice(std::int16_t dlogId)
     SelectWindow(window);
     ShowWindow(window);
     DrawDialog(gWaitNotice);
+    QDFlushPortBuffer(GetDialogPort(gWaitNotice), nullptr);  // as a notice above
 }
 
 void ShowWaitNotice(const std::string& title, const std::string& message)

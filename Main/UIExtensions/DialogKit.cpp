@@ -180,7 +180,12 @@ void EllidedText::Draw(const Rect*)
     std::string shown = text;
     TruncateTextMiddle(shown, width_ - 1);
     MoveTo(SInt16(frame_.left), SInt16(frame_.bottom - 5));
+    GrafPtr port = GetQDPort();
+    const SInt16 mode = port ? port->txMode : SInt16(srcOr);
+    if (dimmed)
+        TextMode(grayishTextOr);
     DrawText(shown.data(), 0, SInt16(std::min<std::size_t>(shown.size(), 32767)));
+    TextMode(mode);
 }
 
 DialogController::DialogController(CDirectorOwner* supervisor) : CDialogDirector(nullptr)

@@ -69,6 +69,8 @@ public:
 
     // Assigned directly; the owner then invalidates the frame.
     std::string text;
+    // Drawn in grey letters, for a text that goes with a control not open now.
+    bool dimmed = false;
 };
 
 class EllidedPath : public EllidedText {

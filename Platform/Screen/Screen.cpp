@@ -66,6 +66,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -355,14 +356,19 @@ public:
             if (shown) {
                 followModality();
                 show();
-                trace("shown \"" + text.toStdString() + "\"");
-                // An alert's words, for tests that read what it says.
-                if (DialogPtr dialog = GetDialogFromWindow(window_); dialog && dialog->isAlert) {
+                // An untitled window the program puts on the screen ahead of work that takes no
+                // events is a notice asking the person to wait: the trace names it so, since an
+                // untitled window is otherwise an alert or a question waiting for an answer.
+                const bool notice = screenState().presenting && text.isEmpty();
+                trace(notice ? std::string("shown notice \"\"") : "shown \"" + text.toStdString() + "\"");
+                // An alert's or a notice's words, for tests that read what it says.
+                DialogPtr dialog = GetDialogFromWindow(window_);
+                if (dialog && (dialog->isAlert || notice)) {
                     std::string words;
                     for (const std::string& item : Platform::DialogItemTexts(dialog))
                         if (!item.empty())
                             words += (words.empty() ? "" : " | ") + MacRomanToUTF8(item);
-                    trace("alert says \"" + words + "\"");
+                    trace((dialog->isAlert ? "alert says \"" : "notice says \"") + words + "\"");
                 }
             } else {
                 hide();
@@ -850,9 +856,13 @@ bool ClassicWindow::eventFilter(QObject* watched, QEvent* e)
         if (front != window_ && IsWindowVisible(window_)) {
             SelectWindow(window_);
             screenState().lastFront = window_;
+            screenState().lastFrontSerial = serial_;
         }
         content_->setFocus();
         trace("active \"" + windowTitle().toStdString() + "\"");
+        // The activation is input too: the next sleep says the program has taken it, also when it
+        // came while the program slept and posted it no event (the window was in front already).
+        screenState().postedSinceIdle = true;
     }
     return QWidget::eventFilter(watched, e);
 }
@@ -1268,14 +1278,26 @@ void reconcile()
         anyDocument = anyDocument || (shown->bar() && shown->isVisible());
     }
     WindowPtr front = FrontWindow();
-    if (front != s.lastFront) {
+    // Told apart by serial number: a window made as another goes may take its address.
+    const UInt32 frontSerial = front ? GetWindowEventMessage(front) : 0;
+    if (front != s.lastFront || frontSerial != s.lastFrontSerial) {
+        const bool backFromNotice = front && frontSerial == s.frontBeforeNotice;
+        s.frontBeforeNotice = 0;
         s.lastFront = front;
+        s.lastFrontSerial = frontSerial;
         if (front) {
             ClassicWindow* shown = windowFor(front);
             if (shown->isVisible()) {
                 shown->raise();
-                if (!WindowLeavesKeysQueued(front))
+                if (shown->isActiveWindow()) {
+                    // The window manager gave it the activation while a wait notice stood in
+                    // front, which kept the keys for itself (see eventFilter): with the notice
+                    // gone the activation is this window's, and no new one will come to say so.
+                    trace("active \"" + shown->windowTitle().toStdString() + "\"");
+                    s.postedSinceIdle = true;
+                } else if (!WindowLeavesKeysQueued(front) && !backFromNotice) {
                     shown->activateWindow();
+                }
                 shown->content()->setFocus();
             }
         }
@@ -1370,7 +1392,53 @@ void hostUncover()
     screenState().app->processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-const EventHost kEventHost{hostPump, hostWait, hostWake, hostUncover};
+// The windows the program has just shown (a notice that asks the person to wait) mapped and drawn
+// on the screen before the program goes on: the work that follows may keep it from asking for
+// events for many seconds (the wait for RW Zerodivovav to take a connection), and until then the
+// window system would show nothing of them. Input stays in the window system's queue. A window
+// the window manager has not mapped within two seconds is left to the next wait for events.
+void hostPresent()
+{
+    ScreenState& s = screenState();
+    const UInt32 before = s.lastFrontSerial;
+    const UInt32 beforeTheNotices = before != 0 && before == s.presentedFront ? s.frontBeforeNotice : before;
+    s.presenting = true;
+    reconcile();
+    s.presenting = false;
+    if (s.lastFrontSerial != before) {
+        s.frontBeforeNotice = beforeTheNotices;
+        s.presentedFront = s.lastFrontSerial;
+    }
+    if (s.mode != ScreenMode::OnScreen) {
+        s.app->processEvents(QEventLoop::ExcludeUserInputEvents);
+        return;
+    }
+    const auto unexposed = [&s] {
+        for (auto& [serial, shown] : s.windows)
+            if (shown->isVisible() && (!shown->windowHandle() || !shown->windowHandle()->isExposed()))
+                return true;
+        return false;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    s.app->processEvents(QEventLoop::ExcludeUserInputEvents);
+    while (unexposed() && std::chrono::steady_clock::now() < deadline) {
+        QThread::msleep(5);
+        s.app->processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    for (auto& [serial, shown] : s.windows)
+        if (shown->isVisible())
+            shown->content()->repaint();
+    // Sends the pictures to the window system now.
+    s.app->processEvents(QEventLoop::ExcludeUserInputEvents);
+    // For the process tests: the window in front (the notice) is on the screen now.
+    if (WindowPtr front = FrontWindow()) {
+        ClassicWindow* shown = windowFor(front);
+        if (shown->isVisible() && shown->windowHandle() && shown->windowHandle()->isExposed())
+            trace("presented \"" + shown->windowTitle().toStdString() + "\"");
+    }
+}
+
+const EventHost kEventHost{hostPump, hostWait, hostWake, hostUncover, hostPresent};
 const MenuHost kMenuHost{hostMenuSelect, hostPopUpMenuSelect};
 
 // Whether a shown window still waits for the program to draw it (an update event not yet taken).
@@ -1511,6 +1579,9 @@ void StopScreen()
     s.menuOnly = nullptr;
     s.lastBarClicked = nullptr;
     s.lastFront = nullptr;
+    s.lastFrontSerial = 0;
+    s.frontBeforeNotice = 0;
+    s.presentedFront = 0;
     // Widgets of windows disposed of since the last look are deleted before the application.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (s.ownsApp) {

@@ -275,7 +275,11 @@ void paintOp(QPainter& painter, const DrawOp& op, const Rect& bounds_, QImage* s
         QFont font = detail::RealFont(op.font, op.size > 0 ? op.size : 12, op.face);
         font.setUnderline(op.face & underline);
         painter.setFont(font);
-        painter.setPen(fore);
+        // grayishTextOr dims the letters: halfway between the foreground and the background.
+        if (op.mode == grayishTextOr)
+            painter.setPen(QColor((fore.red() + back.red()) / 2, (fore.green() + back.green()) / 2, (fore.blue() + back.blue()) / 2));
+        else
+            painter.setPen(fore);
         const QString text = QString::fromStdString(MacRomanToUTF8(op.text));
         // The layout was measured (op.global is the pen's advance), and the clip is that box: a
         // painted font wider than the measurement lost its last letters ("Cance", "OI" for "OK"

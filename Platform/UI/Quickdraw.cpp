@@ -304,6 +304,8 @@ void GetPort(GrafPtr* p)
 }
 GrafPtr GetQDPort() { return QuickdrawState().current; }
 
+void QDFlushPortBuffer(CGrafPtr, RgnHandle) { Platform::PresentShownWindows(); }
+
 void SetOrigin(SInt16 h, SInt16 v)
 {
     GrafPort& p = *port();

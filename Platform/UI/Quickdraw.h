@@ -118,6 +118,11 @@ void ClipRect(const Rect* r);
 void SetClip(RgnHandle rgn);
 void GetClip(RgnHandle rgn);
 RgnHandle GetPortVisibleRegion(GrafPtr port, RgnHandle visRgn);
+// Sends what has been drawn to the screen now, with any window just shown, rather than at the
+// next wait for events: for a notice drawn before long work on this thread. The whole screen is
+// sent whatever port and region are given (null for both is fine). Without a screen it does
+// nothing.
+void QDFlushPortBuffer(CGrafPtr port, RgnHandle region);
 RgnHandle GetPortClipRegion(GrafPtr port, RgnHandle clipRgn);
 void LocalToGlobal(Point* pt);
 void GlobalToLocal(Point* pt);

@@ -519,6 +519,11 @@ void TEUpdate(const Rect* rUpdate, TEHandle te)
     DisposeRgn(drawn);
     std::string text = textOf(te);
     std::vector<StyleRun> runs = runsOf(te);
+    // A record set to grayishTextOr (a text that stands for a choice not open now) draws its
+    // letters dimmed; every other mode draws them as the port has it.
+    const SInt16 portMode = GetQDPort() ? GetQDPort()->txMode : SInt16(srcOr);
+    if ((**te).txMode == grayishTextOr)
+        TextMode(grayishTextOr);
     for (int line = 0; line < (**te).nLines; ++line) {
         int from = (**te).lineStarts[line], to = (**te).lineStarts[line + 1];
         int baseline = (**te).destRect.top + line * (**te).lineHeight + (**te).fontAscent;
@@ -549,6 +554,7 @@ void TEUpdate(const Rect* rUpdate, TEHandle te)
     }
     RGBColor black{0, 0, 0};
     RGBForeColor(&black);
+    TextMode(portMode);
     drawSelection(te);
     SetClip(savedClip);
     DisposeRgn(savedClip);

@@ -12,6 +12,10 @@
 // the face, font and size used to draw and measure their characters, while lineHeight and
 // fontAscent are the largest of the text's runs.
 //
+// Text mode: a record whose txMode is grayishTextOr draws its letters dimmed, halfway between the
+// port's foreground and background (a text that stands for a choice not open now); any other mode
+// draws them as the port's own mode has it.
+//
 // Texts are limited to 32000 characters: an insertion that would pass it is refused whole.
 #pragma once
 

@@ -172,7 +172,7 @@ TEST_F(ReadweaverDesktopFrames, ARefrigeratorWindowOpensAtAUsableSize)
     // and the refrigerator's name is asked for; it is then the second row, below the contig.
     EXPECT_EQ(client({"menu", "Select All Items"}), "");
     std::thread put([this] { (void)client({"menu", "Put into Refrigerator"}); });
-    const bool warned = waitForText(log_, "shown \"\"");
+    const bool warned = waitForAlert(log_, 0);
     answerAlertWithReturn();
     const bool asked = waitForText(log_, "shown \"Name\"");
     // The name once the dialog has the activation: typed before, it reached the window behind.

@@ -55,9 +55,9 @@ TEST_F(EditorFindInReference, SwitchAlsoSearchesTheReference)
 
     // The switch is off at first: Find Next (Return) searches the consensus alone and says that
     // nothing was found.
-    const int alerts = occurrences(log_, "shown \"\"");
+    const int alerts = alertsSaying(log_);
     xdotool({"key", "Return"});
-    ASSERT_TRUE(waitForMore(log_, "shown \"\"", alerts)) << readFile(log_);
+    ASSERT_TRUE(waitForAlert(log_, alerts)) << readFile(log_);
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
 
     // The switch below the search modes, then Find Next again: found, no alert.
@@ -74,9 +74,9 @@ TEST_F(EditorFindInReference, SwitchAlsoSearchesTheReference)
     }
     // The alert of a failed search comes from the key's handler: none has come once the program
     // has handled the key.
-    const int alertsBefore = occurrences(log_, "shown \"\"");
+    const int alertsBefore = alertsSaying(log_);
     ASSERT_TRUE(keyAndWait("Find Bases", "Return"));
-    EXPECT_EQ(occurrences(log_, "shown \"\""), alertsBefore) << "the reference's match was not found\n" << readFile(log_);
+    EXPECT_EQ(alertsSaying(log_), alertsBefore) << "the reference's match was not found\n" << readFile(log_);
     xdotool({"key", "Escape"});
     ASSERT_TRUE(windowGone("Find Bases")) << readFile(log_);
 

@@ -153,9 +153,9 @@ TEST_F(ReadweaverFindDialogs, EnzymeSitesFillTheFieldAndAClickElsewhereEndsTheFi
 
     // A name the enzyme table lacks: the alert, and the field keeps what it had.
     ASSERT_NO_FATAL_FAILURE(openFindBases());
-    const int alerts = occurrences(log_, "shown \"\"");
+    const int alerts = alertsSaying(log_);
     ASSERT_NO_FATAL_FAILURE(nameEnzyme("NoSuchI"));
-    ASSERT_TRUE(waitForMore(log_, "shown \"\"", alerts)) << readFile(log_);
+    ASSERT_TRUE(waitForAlert(log_, alerts)) << readFile(log_);
     screenshot("find-enzymes-2.png");
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     // Any enzyme of the table by name, case ignored: EcoRI's GAATTC, found from the first base.

@@ -28,25 +28,24 @@ TEST_F(ReadweaverProcess, AssemblyParametersShowChromatogramAndTheAutomaticButto
     xdotool({"key", "Escape"});
     ASSERT_TRUE(windowGone("Assembly Parameters")) << readFile(log_);
 
-    // Show Chromatogram, the Display menu's last item: an untitled alert; Return closes it.
-    const std::string untitled = "shown \"\"";
-    int alerts = occurrences(log_, untitled);
+    // Show Chromatogram, the Display menu's last item: an alert; Return closes it.
+    int alerts = alertsSaying(log_);
     xdotool({"windowactivate", "--sync", window});
     openMenu("sample.rwp", "Display");
     xdotool({"key", "Up"});
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(log_, "menu \"Display\" chose Show Chromatogram")) << readFile(log_);
-    ASSERT_TRUE(waitForMore(log_, untitled, alerts)) << readFile(log_);
+    ASSERT_TRUE(waitForAlert(log_, alerts)) << readFile(log_);
     screenshot("assembly-commands-1.png");
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
 
     // One item selected: the automatic assembly wants two and says so; nothing is assembled.
     ASSERT_TRUE(activate(window, "sample.rwp"));
     ASSERT_TRUE(clickFirstRowAndWait(log_, "sample.rwp"));
-    alerts = occurrences(log_, untitled);
+    alerts = alertsSaying(log_);
     // The toolbar: the 90-pixel Parameters button, the 161-pixel pop-up, then this button.
     clickAt("sample.rwp", 5 + 90 + 5 + 161 + 5 + 40, 4 + 11);
-    ASSERT_TRUE(waitForMore(log_, untitled, alerts)) << readFile(log_);
+    ASSERT_TRUE(waitForAlert(log_, alerts)) << readFile(log_);
     screenshot("assembly-commands-2.png");
     EXPECT_EQ(readFile(log_).find("shown \"Assembly Completed\""), std::string::npos) << "Assemble Selection ran";
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());

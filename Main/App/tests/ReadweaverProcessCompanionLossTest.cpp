@@ -14,8 +14,6 @@ using namespace ReadweaverProcessTesting;
 
 class ReadweaverCompanionLoss : public ReadweaverToolProcess {
 protected:
-    static constexpr const char* kAlertShown = "shown \"\"";
-
     void TearDown() override
     {
         if (program_.pid > 0 && !program_.exited)
@@ -95,7 +93,7 @@ TEST_F(ReadweaverCompanionLoss, ReportsTheWebViewCannotShowAreRefusedAndTheCompa
     ASSERT_FALSE(window_.empty()) << readFile(log_);
     ASSERT_TRUE(waitForText(log_, "screenshot written")) << readFile(log_);
 
-    const int alertsBefore = occurrences(log_, kAlertShown);
+    const int alertsBefore = alertsSaying(log_);
     for (int request = 1; request <= 2; ++request) {
         SCOPED_TRACE("request " + std::to_string(request));
         viewReport(report);
@@ -120,7 +118,7 @@ TEST_F(ReadweaverCompanionLoss, ReportsTheWebViewCannotShowAreRefusedAndTheCompa
         ASSERT_TRUE(windowGone("FastQC Reports")) << readFile(companionLog());
         // Nothing shows that Readweaver will stay quiet: a message of its own is given a second.
         std::this_thread::sleep_for(1s);
-        EXPECT_EQ(occurrences(log_, kAlertShown), alertsBefore) << "Readweaver has nothing to say\n" << readFile(log_);
+        EXPECT_EQ(alertsSaying(log_), alertsBefore) << "Readweaver has nothing to say\n" << readFile(log_);
     }
     EXPECT_EQ(occurrences(companionLog(), "openFastQcResultsViewers: refused"), 2) << readFile(companionLog());
     EXPECT_EQ(client({"quit", "discard"}), "");
@@ -137,7 +135,7 @@ TEST_F(ReadweaverCompanionLoss, ALostCompanionIsToldAndReadweaverQuitsWithItsSav
     std::ofstream(reads) << ">added after the loss\nACGTTGCAACGT\n";
     // Here the report is shown: as root the web engine runs with its sandbox switched off.
     launchForTools("companion-loss", {"QTWEBENGINE_DISABLE_SANDBOX=1"});
-    const int quietBefore = occurrences(log_, kAlertShown);
+    const int quietBefore = alertsSaying(log_);
     viewReport(report);
     // The companion is up once it has been asked for the report.
     const auto deadline = std::chrono::steady_clock::now() + 60s;
@@ -146,7 +144,7 @@ TEST_F(ReadweaverCompanionLoss, ALostCompanionIsToldAndReadweaverQuitsWithItsSav
     ASSERT_FALSE(companions().empty()) << readFile(log_);
     ASSERT_TRUE(waitForText(companionLog(), "openFastQcResultsViewer: ")) << readFile(companionLog());
     ASSERT_FALSE(visibleWindow(".*/reports/reads_fastqc.html", 30s).empty()) << "the report's window\n" << readFile(companionLog());
-    EXPECT_EQ(occurrences(log_, kAlertShown), quietBefore) << readFile(log_);
+    EXPECT_EQ(alertsSaying(log_), quietBefore) << readFile(log_);
     const std::vector<pid_t> killed = companions();
     for (pid_t companion : killed)
         ::kill(companion, SIGKILL);
@@ -161,9 +159,9 @@ TEST_F(ReadweaverCompanionLoss, ALostCompanionIsToldAndReadweaverQuitsWithItsSav
     EXPECT_EQ(client({"open", reads.string()}), "");
     ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
 
-    const int alertsBefore = occurrences(log_, kAlertShown);
+    const int alertsBefore = alertsSaying(log_);
     viewReport(report);
-    ASSERT_TRUE(waitForMore(log_, kAlertShown, alertsBefore, 60s)) << readFile(log_);
+    ASSERT_TRUE(waitForAlert(log_, alertsBefore, {}, 60s)) << readFile(log_);
     screenshot("companion-loss-1.png"); // the message
     const std::string message = alertActivated();
     ASSERT_FALSE(message.empty());
@@ -173,7 +171,7 @@ TEST_F(ReadweaverCompanionLoss, ALostCompanionIsToldAndReadweaverQuitsWithItsSav
     // The quit asks about the untitled project's changes: Save (the default button), then the
     // save dialog names the file.
     const fs::path saved = folder_ / "saved.rwp";
-    ASSERT_TRUE(waitForMore(log_, kAlertShown, alertsBefore + 1, 60s)) << readFile(log_);
+    ASSERT_TRUE(waitForAlert(log_, alertsBefore + 1, {}, 60s)) << readFile(log_);
     screenshot("companion-loss-2.png"); // the save question
     ASSERT_FALSE(alertActivated().empty());
     // One Return, not answerAlertWithReturn: its Save opens the save dialog at once, and a second

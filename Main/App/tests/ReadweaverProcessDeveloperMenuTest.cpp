@@ -30,13 +30,13 @@ TEST_F(ReadweaverProcess, TheDeveloperMenuIsThereInDeveloperModeOnly)
     xdotool({"windowsize", window, "900", "450"});
     ASSERT_TRUE(ProcessDriver::waitForMore(second, "bar \"sample.rwp\" Developer at ", barSaid, 10s)) << readFile(second);
     ASSERT_TRUE(activate(second, window, "sample.rwp"));
-    const int untitled = occurrences(second, "shown \"\"");
+    const int untitled = alertsSaying(second);
     ASSERT_NO_FATAL_FAILURE(openMenu(second, "sample.rwp", "Developer"));
     screenshot(second, "developer-1.png");
     ASSERT_TRUE(pressInMenu(second, "Developer", "Down", 1));
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(second, "menu \"Developer\" chose Forever Item 1")) << readFile(second);
-    ASSERT_TRUE(waitForMore(second, "shown \"\"", untitled)) << readFile(second);
+    ASSERT_TRUE(waitForAlert(second, untitled)) << readFile(second);
     screenshot(second, "developer-2.png");
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     xdotool({"windowactivate", "--sync", window});

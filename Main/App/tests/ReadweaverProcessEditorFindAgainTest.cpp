@@ -55,9 +55,9 @@ TEST_F(EditorFindAgain, CtrlGRepeatsTheBaseSearchInTheEditor)
     EXPECT_NE(typed, "ACGTACGTTTGACCA");
 
     // Once more: nothing follows, and the program says so.
-    const int alerts = occurrences(log_, "shown \"\"");
+    const int alerts = alertsSaying(log_);
     xdotool({"key", "--clearmodifiers", "ctrl+g"});
-    ASSERT_TRUE(waitForMore(log_, "shown \"\"", alerts)) << readFile(log_);
+    ASSERT_TRUE(waitForAlert(log_, alerts)) << readFile(log_);
     screenshot("editor-find-again-2.png");
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);

@@ -69,11 +69,11 @@ TEST_F(EditorFindInView, AFoundMatchStandsWholeInTheRows)
     // The letters once the dialog has the activation: typed before, they reached the editor.
     ASSERT_TRUE(activate(shownWindowNamed("Find Bases"), "Find Bases"));
     xdotool({"type", "--delay", "40", "aagctt"});
-    const int alerts = occurrences(log_, "shown \"\"");
+    const int alerts = alertsSaying(log_);
     xdotool({"key", "Return"});
     xdotool({"key", "Escape"});
     ASSERT_TRUE(windowGone("Find Bases")) << readFile(log_);
-    EXPECT_EQ(occurrences(log_, "shown \"\""), alerts) << "the site was not found\n" << readFile(log_);
+    EXPECT_EQ(alertsSaying(log_), alerts) << "the site was not found\n" << readFile(log_);
     xdotool({"windowactivate", "--sync", editor});
     ASSERT_EQ(eventually({"get", "name", "window", "1"}, kEditorTitle), kEditorTitle) << readFile(log_);
 

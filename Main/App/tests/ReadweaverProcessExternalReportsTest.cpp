@@ -48,7 +48,7 @@ TEST_F(ReadweaverProcess, ARunsItemOffersItsReportsAndSaysWhenOneIsMissing)
     ASSERT_TRUE(activate(window, "sample.rwp"));
     ASSERT_TRUE(clickFirstRowAndWait(log_, "sample.rwp"));
     ASSERT_NO_FATAL_FAILURE(chooseFromMenu("sample.rwp", "Project", "GSNAP SNP Report"));
-    ASSERT_TRUE(waitForText(log_, "shown \"\"", 60s)) << readFile(log_);
+    ASSERT_TRUE(waitForAlert(log_, 0, {}, 60s)) << readFile(log_);
     screenshot("external-reports-1.png");
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     xdotool({"windowactivate", "--sync", window});

@@ -121,11 +121,11 @@ TEST_P(ImportFolderOption, TheFolderDialogsBoxBringsTextFiles)
         xdotool({"key", "space"});
         ASSERT_TRUE(waitForText(log_, "file dialog item \"Include text files\" value 0")) << readFile(log_);
     }
-    const int alertsBefore = occurrences(log_, "shown \"\"");
+    const int alertsBefore = alertsSaying(log_);
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(log_, "file dialog folder chose " + folder.string())) << readFile(log_);
     // "2 files in the folder can be imported. Import them into the project?": Import.
-    ASSERT_TRUE(waitForMore(log_, "shown \"\"", alertsBefore)) << readFile(log_);
+    ASSERT_TRUE(waitForAlert(log_, alertsBefore)) << readFile(log_);
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     EXPECT_EQ(eventually({"count", "fragments"}, row.fragments, 60s), row.fragments) << readFile(log_);
 
@@ -195,9 +195,9 @@ TEST_F(ReadweaverFileDialog, SaveAsWritesACopyInTheOlderFormatChosenFromTheTypeL
     // The type, then the name in place of the one offered; Return saves.
     const fs::path copy = folder_ / "older.rwp";
     ASSERT_NO_FATAL_FAILURE(chooseType("save", 1, "Readweaver 4.0 Project"));
-    const int alertsBefore = occurrences(log_, "shown \"\"");
+    const int alertsBefore = alertsSaying(log_);
     ASSERT_NO_FATAL_FAILURE(answerFileDialog(log_, "save", copy));
-    ASSERT_TRUE(waitForMore(log_, "shown \"\"", alertsBefore)) << "the copy's alert, \"A copy of this project has been saved...\"\n"
+    ASSERT_TRUE(waitForAlert(log_, alertsBefore)) << "the copy's alert, \"A copy of this project has been saved...\"\n"
                                                                << readFile(log_);
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
 

@@ -58,9 +58,9 @@ TEST_F(ReadweaverToolProcess, FindAminoAcidsSelectsTheCodonsAndFindAgainTheNextO
     xdotool({"type", "--delay", "40", "WWWW"});
     // Find Next from the selection: the alert (a window without a title of its own) says there is
     // no match after it.
-    const int alertsBefore = occurrences(log_, "shown \"\"");
+    const int alertsBefore = alertsSaying(log_);
     xdotool({"key", "Return"});
-    EXPECT_TRUE(waitForMore(log_, "shown \"\"", alertsBefore)) << readFile(log_);
+    EXPECT_TRUE(waitForAlert(log_, alertsBefore)) << readFile(log_);
     screenshot("find-amino-acids-3.png");
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     clickAt("Find Amino Acids", 430, 140);

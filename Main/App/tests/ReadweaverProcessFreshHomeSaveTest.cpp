@@ -26,7 +26,7 @@ TEST_F(ReadweaverFreshHomeSave, TheVectorSitesSaveProposesAFolderThatExists)
     ASSERT_TRUE(typeAndWait("Vectors", "AAGCTTGCATGCCTGCAGG"));
 
     // Save, the second button of the window's top row; the proposed name taken as it is.
-    const int alertsBefore = occurrences(log_, "shown \"\"");
+    const int alertsBefore = alertsSaying(log_);
     clickAt("Vectors", 160, 20);
     ASSERT_NO_FATAL_FAILURE(focusNameField(log_, "save"));
     screenshot("fresh-home-save-1.png");
@@ -41,9 +41,9 @@ TEST_F(ReadweaverFreshHomeSave, TheVectorSitesSaveProposesAFolderThatExists)
     // A message about the save would come from the answer's handler: none has come once the
     // program has gone to sleep after it.
     ASSERT_TRUE(programIdleAfter(log_, "file dialog save chose "));
-    EXPECT_EQ(occurrences(log_, "shown \"\""), alertsBefore) << "no message: the save worked\n" << readFile(log_);
+    EXPECT_EQ(alertsSaying(log_), alertsBefore) << "no message: the save worked\n" << readFile(log_);
     EXPECT_FALSE(fs::exists(home / "Desktop")) << "no desktop is made";
-    if (occurrences(log_, "shown \"\"") > alertsBefore) {
+    if (alertsSaying(log_) > alertsBefore) {
         ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     }
 
@@ -52,10 +52,10 @@ TEST_F(ReadweaverFreshHomeSave, TheVectorSitesSaveProposesAFolderThatExists)
     // The typed vector is not saved in the project: quit without saving it, should the program
     // ask (an alert comes) rather than end (its last line comes).
     const auto asked = std::chrono::steady_clock::now() + 20s;
-    while (occurrences(log_, "shown \"\"") == alertsBefore && readFile(log_).find("screen: stopped after") == std::string::npos
+    while (alertsSaying(log_) == alertsBefore && readFile(log_).find("screen: stopped after") == std::string::npos
            && std::chrono::steady_clock::now() < asked)
         std::this_thread::sleep_for(kLookPeriod);
-    if (occurrences(log_, "shown \"\"") > alertsBefore) {
+    if (alertsSaying(log_) > alertsBefore) {
         ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     }
     expectCleanExit();

@@ -3,12 +3,15 @@
 // one); "Align" stays dimmed until reads file 1 is chosen; a FASTA file chosen as file 2 beside
 // FASTQ reads is refused with the different-types alert and file 2 stays empty; "SNP-Tolerant
 // alignment" dims "Align" until its known-SNPs file is chosen; "Restore Defaults" goes back to the
-// standard alignment, keeps the files and dims the SNP chooser again. With nothing selected and no
+// standard alignment, keeps the files and dims the SNP chooser again. The example of a SNP
+// definition beside the button and the SNP file's path (or its "Required") are drawn dimmed (grey
+// letters, none black) except while SNP-Tolerant is chosen. With nothing selected and no
 // saved database the dialog does not come at all: the alert says why. Cancel runs nothing.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include "Platform/Screen/tests/ScreenPixels.h"
 
+#include <array>
 #include <fstream>
 #include <set>
 
@@ -42,6 +45,31 @@ protected:
     }
     std::vector<unsigned long> alignPixels() { return pixelsOf(490, 575, 120, 20); }
     std::vector<unsigned long> file2TextPixels() { return pixelsOf(19 + 170, 82, 280, 18); }
+    // Areas of text beside the SNP-Tolerant button: the example of a definition (400 by 20 at
+    // (200, 187)) and the SNP file's path or its "Required" (right of the chooser's button).
+    static constexpr std::array<int, 4> kExample{200, 187, 400, 20};
+    static constexpr std::array<int, 4> kSnpPath{205, 208, 400, 20};
+    // The pixels of an area whose brightness (the sum of the three channels) lies below
+    // `darkerThan`.
+    int pixelsDarkerThan(const std::array<int, 4>& area, int darkerThan)
+    {
+        int n = 0;
+        for (unsigned long pixel : pixelsOf(area[0], area[1], area[2], area[3]))
+            n += int((pixel >> 16) & 0xFF) + int((pixel >> 8) & 0xFF) + int(pixel & 0xFF) < darkerThan;
+        return n;
+    }
+    // Black letters, and letters at all (grey ones included).
+    int black(const std::array<int, 4>& area) { return pixelsDarkerThan(area, 3 * 70); }
+    int ink(const std::array<int, 4>& area) { return pixelsDarkerThan(area, 3 * 200); }
+    void expectDimmed(const std::array<int, 4>& area, const char* what)
+    {
+        EXPECT_EQ(measureUntil([&] { return black(area); }, [](int n) { return n == 0; }), 0) << what << " is not dimmed";
+        EXPECT_GT(ink(area), 40) << what << " is not drawn at all";
+    }
+    void expectLive(const std::array<int, 4>& area, const char* what)
+    {
+        EXPECT_GT(measureUntil([&] { return black(area); }, [](int n) { return n > 40; }), 40) << what << " is not drawn live";
+    }
     bool click(std::pair<int, int> point) { return clickAndWait(kDialog, point.first, point.second); }
 
     void openDialog()
@@ -50,7 +78,9 @@ protected:
         ASSERT_TRUE(waitForText(log_, "menu \"Assemble\" chose GSNAP Alignment")) << readFile(log_);
         ASSERT_TRUE(waitForText(log_, std::string("shown \"") + kDialog + "\"", 60s)) << readFile(log_);
         ASSERT_TRUE(activate(shownWindowNamed(kDialog), kDialog));
-        ASSERT_TRUE(programIdleAfter(log_, std::string("active \"") + kDialog + "\""));
+        // Idle once the dialog is up: the activation's own line may come after the program's last
+        // idle line, with no input after it to say idle again.
+        ASSERT_TRUE(programIdleAfter(log_, std::string("shown \"") + kDialog + "\""));
     }
     void chooseFile(std::pair<int, int> button, const fs::path& file)
     {
@@ -120,6 +150,8 @@ TEST_F(ReadweaverGsnapDialog, AlignWaitsForItsFilesAndRestoreDefaultsKeepsThem)
     const std::vector<unsigned long> dimmed = alignPixels();
     const std::vector<unsigned long> noFile2 = file2TextPixels();
     ASSERT_FALSE(dimmed.empty());
+    expectDimmed(kExample, "with the standard alignment, the example");
+    expectDimmed(kSnpPath, "with the standard alignment, the SNP file's \"Required\"");
     screenshot("gsnap-dialog-2.png");
     // Return is the dimmed default button's: nothing runs.
     ASSERT_TRUE(keyAndWait(kDialog, "Return"));
@@ -144,6 +176,8 @@ TEST_F(ReadweaverGsnapDialog, AlignWaitsForItsFilesAndRestoreDefaultsKeepsThem)
     // SNP-tolerant wants its file of known SNPs before Align.
     ASSERT_TRUE(clickAndReceived(kDialog, kSnpTolerant.first, kSnpTolerant.second));
     EXPECT_EQ(alignPixels(), dimmed) << "SNP-tolerant without its SNP file";
+    expectLive(kExample, "with SNP-Tolerant, the example");
+    expectLive(kSnpPath, "with SNP-Tolerant, the SNP file's \"Required\"");
     ASSERT_NO_FATAL_FAILURE(chooseFile(kSnpFile, snps));
     EXPECT_EQ(alignPixels(), live) << "the SNP file makes Align live again";
     screenshot("gsnap-dialog-4.png");
@@ -152,6 +186,8 @@ TEST_F(ReadweaverGsnapDialog, AlignWaitsForItsFilesAndRestoreDefaultsKeepsThem)
     // reads stay and Align with them.
     ASSERT_TRUE(click(kRestoreDefaults));
     EXPECT_EQ(alignPixels(), live) << "the reads are kept";
+    expectDimmed(kExample, "after Restore Defaults, the example");
+    expectDimmed(kSnpPath, "after Restore Defaults, the SNP file's path");
     const int choosers = occurrences(log_, "file dialog open\n");
     ASSERT_TRUE(click(kSnpFile));
     EXPECT_EQ(occurrences(log_, "file dialog open\n"), choosers) << "the SNP chooser is dimmed after Restore Defaults";

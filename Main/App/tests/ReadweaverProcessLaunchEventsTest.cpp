@@ -40,9 +40,9 @@ TEST_F(LaunchEvents, LaunchReplacesTheProjectOnlyThroughItsSaveQuestion)
 
     // A change, then the launch event: the save question comes, and Cancel keeps the project.
     EXPECT_EQ(client({"set-name", "kept read", "fragment", "lone read"}), "");
-    const int questions = occurrences(log_, "shown \"\"");
+    const int questions = alertsSaying(log_);
     std::future<std::string> refused = launchEvent();
-    ASSERT_TRUE(waitForMore(log_, "shown \"\"", questions)) << readFile(log_);
+    ASSERT_TRUE(waitForAlert(log_, questions)) << readFile(log_);
     screenshot("launch-events-1.png");
     ASSERT_NO_FATAL_FAILURE(answerAlertWith("Escape"));
     ASSERT_EQ(refused.wait_for(30s), std::future_status::ready);
@@ -52,9 +52,9 @@ TEST_F(LaunchEvents, LaunchReplacesTheProjectOnlyThroughItsSaveQuestion)
     EXPECT_EQ(client({"count", "fragments"}), "1");
 
     // A click on Don't Save (at the question's left): the untitled project takes the window's place.
-    const int again = occurrences(log_, "shown \"\"");
+    const int again = alertsSaying(log_);
     std::future<std::string> accepted = launchEvent();
-    ASSERT_TRUE(waitForMore(log_, "shown \"\"", again)) << readFile(log_);
+    ASSERT_TRUE(waitForAlert(log_, again)) << readFile(log_);
     // The button's place once the window manager has put the question where the program says.
     auto [x, y] = contentPoint(log_, "", 120, 95);
     pointerTo(x, y);
@@ -69,7 +69,7 @@ TEST_F(LaunchEvents, LaunchReplacesTheProjectOnlyThroughItsSaveQuestion)
 
     // Unchanged, the untitled project goes without a question.
     EXPECT_EQ(client({"launch"}), "");
-    EXPECT_EQ(occurrences(log_, "shown \"\""), again + 1) << readFile(log_);
+    EXPECT_EQ(alertsSaying(log_), again + 1) << readFile(log_);
     EXPECT_EQ(client({"quit", "discard"}), "");
     expectCleanExit();
 }

@@ -20,11 +20,10 @@ fs::path MaqRunFolder(const fs::path& folder)
 
 class ReadweaverMaqViewer : public ReadweaverMaqRoad {
 protected:
-    static constexpr const char* kAlertShown = "shown \"\"";
     // The next message, looked at and answered; the run's markers as they are then.
     void answerTheMessage(int alertsBefore, const std::string& shot)
     {
-        ASSERT_TRUE(waitForMore(log_, kAlertShown, alertsBefore, 180s)) << readFile(log_);
+        ASSERT_TRUE(waitForAlert(log_, alertsBefore, {}, 180s)) << readFile(log_);
         // The shot waits until the program has drawn the message.
         screenshot(shot);
         ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
@@ -44,7 +43,7 @@ TEST_F(ReadweaverMaqViewer, AMissingViewerIsToldAndTheRunStaysFinished)
     ASSERT_TRUE(clickAndWait(dialog, 20 + 140 + 8, 180 + 19 + 7)); // "Maqview" under "View Results Using"
 
     screenshot("maq-viewer-1.png");
-    const int alertsBefore = occurrences(log_, kAlertShown);
+    const int alertsBefore = alertsSaying(log_);
     xdotool({"key", "Return"});
 
     // "…Please check your installation of Maqview." once the run is over.
@@ -64,7 +63,7 @@ TEST_F(ReadweaverMaqViewer, AMissingViewerIsToldAndTheRunStaysFinished)
         const char* shot;
     } viewers[] = {{"View Run in Maqview", "maq-viewer-3.png"}, {"View Run in Tablet", "maq-viewer-4.png"}};
     for (const auto& viewer : viewers) {
-        const int before = occurrences(log_, kAlertShown);
+        const int before = alertsSaying(log_);
         choose("Project", viewer.item);
         ASSERT_TRUE(waitForText(log_, std::string("menu \"Project\" chose ") + viewer.item)) << readFile(log_);
         ASSERT_NO_FATAL_FAILURE(answerTheMessage(before, viewer.shot));

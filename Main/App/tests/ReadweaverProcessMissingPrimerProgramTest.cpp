@@ -19,9 +19,9 @@ TEST_F(ReadweaverToolProcess, AMissingPrimerProgramIsToldByItsName)
 
     // Window > the fifth item down from Project Window.
     xdotool({"windowactivate", "--sync", window_});
-    const int alertsBefore = occurrences(log_, "shown \"\"");
+    const int alertsBefore = alertsSaying(log_);
     ASSERT_TRUE(chooseInWindow("Untitled Project", "Window", "Down", 5, "ZuzoDorOdaver")) << readFile(log_);
-    ASSERT_TRUE(waitForMore(log_, "shown \"\"", alertsBefore)) << readFile(log_);
+    ASSERT_TRUE(waitForAlert(log_, alertsBefore)) << readFile(log_);
     const std::string told = "ZuzoDorOdaver is not installed. Readweaver looks for it at " + expected.string() + ".";
     EXPECT_TRUE(waitForText(log_, "alert says \"OK | " + told + "\"")) << readFile(log_);
     EXPECT_EQ(occurrences(log_, "Error -43"), 0) << readFile(log_);

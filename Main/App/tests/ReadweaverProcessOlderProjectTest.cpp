@@ -32,12 +32,12 @@ protected:
         ASSERT_TRUE(fs::exists(older()));
         *contents = readFile(older());
     }
-    // The program started on the older file, logging into `log`: the question, untitled, comes
-    // after the splash, and Return converts.
+    // The program started on the older file, logging into `log`: the question comes after the
+    // splash, and Return converts.
     void openConverted(const fs::path& log, const std::string& shot)
     {
         launchOn(older(), log, {"XDG_RUNTIME_DIR=" + runtime_.string(), "RW_SCREENSHOT=" + screenshotPath(shot).string()});
-        ASSERT_TRUE(waitForMore(log, "shown \"\"", 1, 30s)) << readFile(log);
+        ASSERT_TRUE(waitForAlert(log, 0, {}, 30s)) << readFile(log);
         // The shot waits until the program has drawn the question.
         screenshot(log, shot + "-1.png");
         ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
@@ -75,16 +75,16 @@ TEST_F(OlderProject, RevertToSavedConvertsTheOlderFileAgain)
     ASSERT_EQ(client({"get", "name", "fragment", "1"}), "renamed read");
 
     // The revert question names the older file; Return reverts, without asking to convert again.
-    const int questions = occurrences(second, "shown \"\"");
+    const int questions = alertsSaying(second);
     ASSERT_NO_FATAL_FAILURE(chooseFromMenu(second, "older.rwp", "File", "Revert to Saved"));
-    ASSERT_TRUE(waitForMore(second, "shown \"\"", questions, 30s)) << readFile(second);
+    ASSERT_TRUE(waitForAlert(second, questions, {}, 30s)) << readFile(second);
     ASSERT_TRUE(programIdleAfter(second, "shown \"\""));
     screenshot(second, "older-revert-2.png");
 
     const int shown = occurrences(second, "shown \"older.rwp\"");
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     ASSERT_TRUE(waitForMore(second, "shown \"older.rwp\"", shown, 30s)) << readFile(second);
-    EXPECT_EQ(occurrences(second, "shown \"\""), questions + 1) << "one question, the revert's";
+    EXPECT_EQ(alertsSaying(second), questions + 1) << "one question, the revert's";
     std::string name;
     for (int tries = 0; tries < 100 && (name = client({"get", "name", "fragment", "1"})) != "lone read"; ++tries)
         std::this_thread::sleep_for(200ms);

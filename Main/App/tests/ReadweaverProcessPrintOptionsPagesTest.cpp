@@ -2,7 +2,8 @@
 // typed on at the end of their fields, and the left margin rubbed out and typed over with
 // something that is no number, which the page picture answers with "Invalid Margins". OK takes the texts but keeps the margins the
 // window had; File > Print then puts the header and the footer on the page, and the dialog, opened
-// again, shows the texts and the old left margin.
+// again, shows the texts and the old left margin. Keys typed as soon as the dialog is up go into
+// the left margin, not into the header that comes first in the tab order.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include "Platform/Screen/tests/ScreenPixels.h"
@@ -34,6 +35,8 @@ protected:
     std::vector<unsigned long> leftMarginPixels() { return dialogPixels(123, 123, 94, 10); }
     // The page picture, (100, 270)-(330, 520).
     std::vector<unsigned long> previewPixels() { return dialogPixels(272, 102, 246, 226); }
+    // The inside of the header field, (12, 84)-(44, 520).
+    std::vector<unsigned long> headerPixels() { return dialogPixels(87, 15, 430, 26); }
 
     static int differingPixels(const std::vector<unsigned long>& a, const std::vector<unsigned long>& b)
     {
@@ -110,6 +113,40 @@ TEST_F(ReadweaverPrintOptionsPages, TheTypedHeaderAndFooterArePrintedAndABadMarg
     ASSERT_TRUE(windowGone(kDialog)) << readFile(log_);
 
     // The quit keeps nothing of what the options changed in the project.
+    EXPECT_EQ(scriptClient(runtime, {"quit", "discard"}), "");
+    expectCleanExit();
+}
+
+TEST_F(ReadweaverPrintOptionsPages, KeysTypedAtOnceGoIntoTheLeftMargin)
+{
+    const fs::path runtime = privateRuntime();
+    const std::string window = launchWithSocket(runtime, "print-options-first-field");
+    ASSERT_FALSE(window.empty()) << readFile(log_);
+    xdotool({"windowactivate", "--sync", window});
+
+    ASSERT_NO_FATAL_FAILURE(openPrintOptions());
+    const std::vector<unsigned long> leftBefore = leftMarginPixels();
+    const std::vector<unsigned long> headerBefore = headerPixels();
+    ASSERT_FALSE(leftBefore.empty());
+    ASSERT_FALSE(headerBefore.empty());
+    // No click: the keys go where the dialog put them. The margin's "0.5 in" is selected, so the
+    // typing replaces it.
+    ASSERT_TRUE(typeAndReceived(kDialog, "1.5"));
+    const int leftChanged = measureUntil([&] { return differingPixels(leftBefore, leftMarginPixels()); }, [](int n) { return n > 0; });
+    EXPECT_GT(leftChanged, 0) << "the left margin did not take the keys";
+    EXPECT_EQ(differingPixels(headerBefore, headerPixels()), 0) << "the keys went into the header";
+    screenshot("print-options-first-field-1.png");
+    ASSERT_TRUE(clickAndReceived(kDialog, 480, 430)); // OK
+    ASSERT_TRUE(windowGone(kDialog)) << readFile(log_);
+
+    // Opened again: the typed margin was taken (the field no longer shows the old one).
+    xdotool({"windowactivate", "--sync", window});
+    ASSERT_NO_FATAL_FAILURE(openPrintOptions());
+    const int keptChanged = measureUntil([&] { return differingPixels(leftBefore, leftMarginPixels()); }, [](int n) { return n > 0; });
+    EXPECT_GT(keptChanged, 0) << "the typed left margin was not kept";
+    screenshot("print-options-first-field-2.png");
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(windowGone(kDialog)) << readFile(log_);
     EXPECT_EQ(scriptClient(runtime, {"quit", "discard"}), "");
     expectCleanExit();
 }

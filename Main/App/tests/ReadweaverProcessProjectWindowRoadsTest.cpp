@@ -131,10 +131,10 @@ TEST_F(ProjectFindAgain, CtrlGFindsTheNextItemOfTheNameAndTheRefrigeratorFindsIt
     EXPECT_EQ(findAgain("read3"), "read3");
 
     // Past the last one the alert says so, and the selection stays.
-    const int alerts = occurrences(log_, "shown \"\"");
+    const int alerts = alertsSaying(log_);
     xdotool({"windowactivate", "--sync", window_});
     xdotool({"key", "--clearmodifiers", "ctrl+g"});
-    ASSERT_TRUE(waitForMore(log_, "shown \"\"", alerts)) << readFile(log_);
+    ASSERT_TRUE(waitForAlert(log_, alerts)) << readFile(log_);
     shot();
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     EXPECT_EQ(selectedAtTop(), "read3");

@@ -43,10 +43,10 @@ TEST_P(RadioGroupClicks, TheFindKindClickedDecidesWhatIsFound)
     }
 
     screenshot(std::string("radio-") + row.name + "-1.png");
-    const int alertsBefore = occurrences(log_, "shown \"\"");
+    const int alertsBefore = alertsSaying(log_);
     xdotool({"key", "Return"});
     if (!row.found) {
-        ASSERT_TRUE(waitForMore(log_, "shown \"\"", alertsBefore)) << "the nothing-found alert\n" << readFile(log_);
+        ASSERT_TRUE(waitForAlert(log_, alertsBefore)) << "the nothing-found alert\n" << readFile(log_);
         ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     }
     xdotool({"key", "Escape"});

@@ -28,7 +28,7 @@ TEST_F(ReadweaverRepeatSelectionProcess, TheRepeatItemNamesTheLastSelectionAndSe
     // Walks the editor's Navigate menu with a key to an item and chooses it; the alert that says
     // nothing was found comes and is dismissed with Return.
     auto chooseAndDismiss = [&](const std::vector<std::string>& keys, const std::string& item, const std::string& shot) {
-        const int alertsBefore = occurrences(log_, "shown \"\"");
+        const int alertsBefore = alertsSaying(log_);
         ASSERT_TRUE(activate(editor, kEditorTitle));
         openMenu(kEditorTitle, "Navigate");
         for (const std::string& key : keys)
@@ -37,7 +37,7 @@ TEST_F(ReadweaverRepeatSelectionProcess, TheRepeatItemNamesTheLastSelectionAndSe
             screenshot(shot);
         xdotool({"key", "Return"});
         ASSERT_TRUE(waitForText(log_, "menu \"Navigate\" chose " + item)) << readFile(log_);
-        ASSERT_TRUE(waitForMore(log_, "shown \"\"", alertsBefore)) << readFile(log_);
+        ASSERT_TRUE(waitForAlert(log_, alertsBefore)) << readFile(log_);
         ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     };
     // The walk passes over the items that are off: the sequence window's start-stop search from
@@ -48,10 +48,10 @@ TEST_F(ReadweaverRepeatSelectionProcess, TheRepeatItemNamesTheLastSelectionAndSe
     // The space bar in the editor: the application sends its remembered command again, so the
     // nothing-found alert comes back (the press types nothing into the reads).
     auto spaceAndDismiss = [&](const std::string& key, const std::string& shot) {
-        const int alertsBefore = occurrences(log_, "shown \"\"");
+        const int alertsBefore = alertsSaying(log_);
         ASSERT_TRUE(activate(editor, kEditorTitle));
         xdotool({"key", key});
-        ASSERT_TRUE(waitForMore(log_, "shown \"\"", alertsBefore)) << key << "\n" << readFile(log_);
+        ASSERT_TRUE(waitForAlert(log_, alertsBefore)) << key << "\n" << readFile(log_);
         // The shot waits until the program has drawn the alert.
         if (!shot.empty())
             screenshot(shot);
@@ -62,7 +62,7 @@ TEST_F(ReadweaverRepeatSelectionProcess, TheRepeatItemNamesTheLastSelectionAndSe
 
     // Navigate > Next Ambiguity: the reads carry no confidences, so no column is confirmed and the
     // first consensus column is selected without an alert; the status line names the new search.
-    const int alertsBefore = occurrences(log_, "shown \"\"");
+    const int alertsBefore = alertsSaying(log_);
     ASSERT_TRUE(activate(editor, kEditorTitle));
     openMenu(kEditorTitle, "Navigate");
     ASSERT_TRUE(pressInMenu(log_, "Navigate", "Down", 1));
@@ -70,7 +70,7 @@ TEST_F(ReadweaverRepeatSelectionProcess, TheRepeatItemNamesTheLastSelectionAndSe
     ASSERT_TRUE(waitForText(log_, "menu \"Navigate\" chose Next Ambiguity")) << readFile(log_);
     ASSERT_TRUE(programIdleAfter(log_, "menu \"Navigate\" chose Next Ambiguity"));
     screenshot("repeat-selection-3.png");
-    EXPECT_EQ(occurrences(log_, "shown \"\""), alertsBefore) << "something of interest was found\n" << readFile(log_);
+    EXPECT_EQ(alertsSaying(log_), alertsBefore) << "something of interest was found\n" << readFile(log_);
 
     EXPECT_EQ(eventually({"quit", "save"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
@@ -86,13 +86,13 @@ TEST_F(ReadweaverToolProcess, TheThirdNavigateChoiceInARowShowsTheSpaceBarTipOnc
     ASSERT_NO_FATAL_FAILURE(openReadWindow("repeat-selection-tip", "read-1 a short read", "ACGTACGTTTGACCAGGTACCA", editor));
     const std::string tip = "shown \"Repeat a Selection\"";
     auto chooseNextStartStop = [&](bool tipComes, const std::string& shot) {
-        const int alertsBefore = occurrences(log_, "shown \"\"");
+        const int alertsBefore = alertsSaying(log_);
         const int tipsBefore = occurrences(log_, tip);
         ASSERT_TRUE(activate(editor, "read-1"));
         openMenu("read-1", "Navigate");
         ASSERT_TRUE(pressInMenu(log_, "Navigate", "Down", 1));
         xdotool({"key", "Return"});
-        ASSERT_TRUE(waitForMore(log_, "shown \"\"", alertsBefore)) << readFile(log_);
+        ASSERT_TRUE(waitForAlert(log_, alertsBefore)) << readFile(log_);
         std::size_t lastKey = logMark(log_);
         ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
         if (tipComes) {
@@ -112,10 +112,10 @@ TEST_F(ReadweaverToolProcess, TheThirdNavigateChoiceInARowShowsTheSpaceBarTipOnc
     chooseNextStartStop(true, "repeat-selection-tip-1.png");
     chooseNextStartStop(false, "");
 
-    const int alertsBefore = occurrences(log_, "shown \"\"");
+    const int alertsBefore = alertsSaying(log_);
     xdotool({"windowactivate", "--sync", editor});
     xdotool({"key", "space"});
-    ASSERT_TRUE(waitForMore(log_, "shown \"\"", alertsBefore)) << "the space bar searched again\n" << readFile(log_);
+    ASSERT_TRUE(waitForAlert(log_, alertsBefore)) << "the space bar searched again\n" << readFile(log_);
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     EXPECT_EQ(occurrences(log_, tip), 1);
     EXPECT_EQ(eventually({"get", "bases", "fragment", "1"}, "ACGTACGTTTGACCAGGTACCA"), "ACGTACGTTTGACCAGGTACCA")

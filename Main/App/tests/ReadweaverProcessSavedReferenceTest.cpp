@@ -310,7 +310,7 @@ TEST_P(ReadweaverSavedReferenceCancel, StopsTheToolAndFreesTheName)
     ASSERT_NO_FATAL_FAILURE(launchForTools(std::string("saved-reference-cancel-") + row.name));
     const std::string name = "cancelled1";
     const fs::path database = dataHome() / row.folder / name;
-    const int alerts = occurrences(log_, "shown \"\"");
+    const int alerts = alertsSaying(log_);
     ASSERT_NO_FATAL_FAILURE(buildThenCancel(name, genomeFile, std::string("saved-reference-cancel-") + row.name + "-1.png"));
 
     // The tool is stopped, not left to finish on its own, and nothing of the build stays.
@@ -319,7 +319,7 @@ TEST_P(ReadweaverSavedReferenceCancel, StopsTheToolAndFreesTheName)
         std::this_thread::sleep_for(100ms); // the look period of this wait for the tool's end
     EXPECT_EQ(processesNaming(database.string()), 0) << "the tool ran on after the cancel";
     std::this_thread::sleep_for(1s); // a message would come in this second
-    EXPECT_EQ(occurrences(log_, "shown \"\""), alerts) << "a cancelled build says nothing\n" << readFile(log_);
+    EXPECT_EQ(alertsSaying(log_), alerts) << "a cancelled build says nothing\n" << readFile(log_);
     EXPECT_FALSE(fs::exists(database)) << "a cancelled build leaves its folder behind, and its name can no longer be used";
 
     // The same name again is taken as new: the build starts (and is cancelled once more).

@@ -186,10 +186,10 @@ TEST_F(ReadweaverSelectItems, EditDaysFromTheTypedDateOrAPhrase)
     clickAt(title_, 200, 24);
     xdotool({"key", "--clearmodifiers", "ctrl+a"});
     xdotool({"type", "--delay", "40", "someday"});
-    const int alertsBefore = occurrences(log_, "shown \"\"");
+    const int alertsBefore = alertsSaying(log_);
     const std::size_t typed = logMark(log_);
     xdotool({"key", "Return"});
-    ASSERT_TRUE(waitForMore(log_, "shown \"\"", alertsBefore)) << readFile(log_);
+    ASSERT_TRUE(waitForAlert(log_, alertsBefore)) << readFile(log_);
     // The alert drawn as it waits for its answer.
     ASSERT_TRUE(programTookInput(log_, typed, "key down in \"", {}));
     screenshot("select-items-3.png");

@@ -37,29 +37,28 @@ TEST_F(SoundsFile, TheApplicationMenuChoosesTheSoundsFileAndPlaysTheTestSound)
 
     const fs::path notSounds = folder_ / "notes.txt";
     std::ofstream(notSounds) << "no sounds in here\n";
-    const std::string message = "shown \"\"";
-    int alerts = occurrences(log_, message);
+    int alerts = alertsSaying(log_);
     ASSERT_NO_FATAL_FAILURE(chooseFromApplicationMenu(window, 4, "Choose Sounds File\xE2\x80\xA6"));
     answerFileDialog(log_, "open", notSounds);
-    ASSERT_TRUE(waitForMore(log_, message, alerts)) << readFile(log_);
-    ASSERT_TRUE(programIdleAfter(log_, message));
+    ASSERT_TRUE(waitForAlert(log_, alerts)) << readFile(log_);
+    ASSERT_TRUE(programIdleAfter(log_, "alert says \""));
     screenshot("sounds-file-1.png");
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
 
     // The program's own sounds file: taken, nothing said.
-    alerts = occurrences(log_, message);
+    alerts = alertsSaying(log_);
     const int dialogs = occurrences(log_, "file dialog open open");
     ASSERT_NO_FATAL_FAILURE(chooseFromApplicationMenu(window, 4, "Choose Sounds File\xE2\x80\xA6"));
     ASSERT_TRUE(waitForMore(log_, "file dialog open open", dialogs)) << readFile(log_);
     answerFileDialog(log_, "open", fs::path(kProgram).parent_path() / "Readweaver Sounds");
     // The choice taken: a message about it would be shown by now.
     ASSERT_TRUE(programIdleAfter(log_, "file dialog open chose "));
-    EXPECT_EQ(occurrences(log_, message), alerts) << readFile(log_);
+    EXPECT_EQ(alertsSaying(log_), alerts) << readFile(log_);
 
     // The test sound plays at the volume there is (not 0), so nothing asks about the volume.
     ASSERT_NO_FATAL_FAILURE(chooseFromApplicationMenu(window, 5, "Play Test Sound"));
     ASSERT_TRUE(programIdleAfter(log_, "menu \"Readweaver\" chose Play Test Sound"));
-    EXPECT_EQ(occurrences(log_, message), alerts) << readFile(log_);
+    EXPECT_EQ(alertsSaying(log_), alerts) << readFile(log_);
 
     xdotool({"windowactivate", "--sync", window});
     xdotool({"key", "--clearmodifiers", "ctrl+q"});

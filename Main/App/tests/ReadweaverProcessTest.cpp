@@ -598,9 +598,9 @@ TEST_F(ReadweaverProcess, ATraceOpensFromItsSequenceWindow)
         oneLine = height();
     }
     EXPECT_LT(oneLine, wrapped) << "Escape did not lay the trace out on one line\n" << readFile(log_);
-    const int alerts = occurrences(log_, "shown \"\"");
+    const int alerts = alertsSaying(log_);
     xdotool({"type", "c"});
-    EXPECT_TRUE(waitForMore(log_, "shown \"\"", alerts)) << "no question for the letter typed\n" << readFile(log_);
+    EXPECT_TRUE(waitForAlert(log_, alerts)) << "no question for the letter typed\n" << readFile(log_);
     // Once the question has the activation: an Escape before it reaches the trace window instead,
     // and the question stays in the way of the quit.
     ASSERT_NO_FATAL_FAILURE(answerAlertWith("Escape"));
@@ -782,26 +782,10 @@ TEST_F(ReadweaverProcess, TheProjectMenuFindsAnItemAndOpensItsFeatureWindows)
     ASSERT_TRUE(windowGone("Features from \"lone read\"")) << readFile(log_);
 
     // Done touched the item, so quitting asks to save the project first; Return saves.
-    const std::size_t shownBefore = [&] {
-        const std::string text = readFile(log_);
-        std::size_t count = 0;
-        for (std::size_t at = text.find("shown \"\""); at != std::string::npos; at = text.find("shown \"\"", at + 1))
-            ++count;
-        return count;
-    }();
+    const int questionsBefore = alertsSaying(log_);
     xdotool({"windowactivate", "--sync", window});
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
-    bool asked = false;
-    for (int tries = 0; tries < 100 && !asked; ++tries) {
-        const std::string text = readFile(log_);
-        std::size_t count = 0;
-        for (std::size_t at = text.find("shown \"\""); at != std::string::npos; at = text.find("shown \"\"", at + 1))
-            ++count;
-        asked = count > shownBefore;
-        if (!asked)
-            std::this_thread::sleep_for(100ms);
-    }
-    ASSERT_TRUE(asked) << readFile(log_);
+    ASSERT_TRUE(waitForAlert(log_, questionsBefore, {}, 10s)) << readFile(log_);
     screenshot("features-5.png");
     xdotool({"key", "Return"});
     expectCleanExit();

@@ -22,7 +22,6 @@ struct FailureCase {
 
 class ReadweaverToolFailure : public ReadweaverToolProcess, public testing::WithParamInterface<FailureCase> {
 protected:
-    static constexpr const char* kAlertShown = "shown \"\"";
     // The tool root: Debian's samtools beside a bwa that is Debian's own for its version banner
     // and its index, and the case's stand-in for "bwa mem".
     fs::path makeToolRoot(Bwa bwa)
@@ -41,7 +40,7 @@ protected:
     // The message (an alert, a window without a title), once it is up, answered with Return.
     void answerTheMessage(int alertsBefore)
     {
-        ASSERT_TRUE(waitForMore(log_, kAlertShown, alertsBefore, 60s)) << readFile(log_);
+        ASSERT_TRUE(waitForAlert(log_, alertsBefore, {}, 60s)) << readFile(log_);
         // The shot waits until the program has drawn the message.
         screenshot(std::string(GetParam().name) + "-1.png"); // the picture after the first, at start-up
         ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
@@ -70,7 +69,7 @@ TEST_P(ReadweaverToolFailure, NothingOfTheRunJoinsTheProject)
     ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
     selectAll();
 
-    const int alertsBefore = occurrences(log_, kAlertShown);
+    const int alertsBefore = alertsSaying(log_);
     if (GetParam().bwa == Bwa::Absent) {
         // The tool is looked for before its dialog opens: the message comes instead of it.
         choose("Assemble", "BWA-MEM Alignment");
@@ -89,10 +88,10 @@ TEST_P(ReadweaverToolFailure, NothingOfTheRunJoinsTheProject)
             // The test: nothing is said in the seconds after the cancel.
             std::this_thread::sleep_for(2s);
 
-            EXPECT_EQ(occurrences(log_, kAlertShown), alertsBefore) << "a cancelled run says nothing";
+            EXPECT_EQ(alertsSaying(log_), alertsBefore) << "a cancelled run says nothing";
             // (It said "Alignment completed.  No contigs were created by BWA."; answered, the
             // case goes on to what the project holds.)
-            if (occurrences(log_, kAlertShown) > alertsBefore) {
+            if (alertsSaying(log_) > alertsBefore) {
                 screenshot("cancelled-2.png");
                 xdotool({"key", "Return"});
             }
@@ -146,7 +145,7 @@ TEST_F(ReadweaverVelvetCancel, WhileHashingLeavesNothingOfTheRun)
     ASSERT_NO_FATAL_FAILURE(answerFileDialog(log_, "open", reads));
     ASSERT_TRUE(activate(shownWindowNamed(dialog), dialog));
     ASSERT_TRUE(clickAndWait(dialog, 10 + 270 + 8, 250 + 19 + 7)); // "None" under "View Results Using"
-    const int alertsBefore = occurrences(log_, "shown \"\"");
+    const int alertsBefore = alertsSaying(log_);
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(log_, "shown \"Assembling\"", 60s)) << readFile(log_);
 
@@ -165,7 +164,7 @@ TEST_F(ReadweaverVelvetCancel, WhileHashingLeavesNothingOfTheRun)
     EXPECT_EQ(processesNaming("velveth-hashing"), 0) << "velveth ran on after the cancel";
     EXPECT_EQ(processesNaming(runs.string() + "/Run"), 0) << "velvetg started after the cancel";
     std::this_thread::sleep_for(1s); // a message would come in this second
-    EXPECT_EQ(occurrences(log_, "shown \"\""), alertsBefore) << "a cancelled run says nothing\n" << readFile(log_);
+    EXPECT_EQ(alertsSaying(log_), alertsBefore) << "a cancelled run says nothing\n" << readFile(log_);
     std::error_code ignored;
     EXPECT_TRUE(fs::is_empty(runs, ignored) || !fs::exists(runs)) << "the cancelled run's folder is gone";
     EXPECT_EQ(client({"count", "fragments"}), "0") << readFile(log_);

@@ -85,10 +85,10 @@ TEST_F(TraceFindAgain, FindAgainInTheTraceWindowSelectsTheNextCopyInItsRead)
     ASSERT_TRUE(programIdleAfter(log_, "menu \"Project\" chose Find Again"));
     screenshot("trace-find-again-1.png");
     // Once more: nothing follows, and the program says so over the trace.
-    const int alerts = occurrences(log_, "shown \"\"");
+    const int alerts = alertsSaying(log_);
     xdotool({"windowactivate", "--sync", traceWindow});
     xdotool({"key", "--clearmodifiers", "ctrl+g"});
-    ASSERT_TRUE(waitForMore(log_, "shown \"\"", alerts)) << readFile(log_);
+    ASSERT_TRUE(waitForAlert(log_, alerts)) << readFile(log_);
     ASSERT_TRUE(programIdleAfter(log_, "shown \"\""));
 
     screenshot("trace-find-again-2.png");

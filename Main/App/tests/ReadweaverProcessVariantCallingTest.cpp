@@ -90,7 +90,7 @@ TEST_F(ReadweaverToolProcess, VariantCallingOnABwaMemRunFindsThePlantedSnps)
     ASSERT_FALSE(typed.empty());
     EXPECT_NE(typed, builtIn) << "999 shows otherwise than 100";
     screenshot("variant-calling-1.png");
-    const int alertsBefore = occurrences(log_, "shown \"\"");
+    const int alertsBefore = alertsSaying(log_);
     clickAt(dialog, 430 + 60, 305 + 10); // "Analyze"
 
     std::vector<fs::path> files;
@@ -111,7 +111,7 @@ TEST_F(ReadweaverToolProcess, VariantCallingOnABwaMemRunFindsThePlantedSnps)
     EXPECT_EQ(called, planted) << readFile(files[0]);
     // The person is told where the variants went and how many there are (the file is written
     // into the mapping run's folder, beside the alignment).
-    ASSERT_TRUE(waitForMore(log_, "shown \"\"", alertsBefore, 60s)) << readFile(log_);
+    ASSERT_TRUE(waitForAlert(log_, alertsBefore, {}, 60s)) << readFile(log_);
     // The shot waits until the program has drawn the alert.
     screenshot("variant-calling-2.png");
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());

@@ -78,9 +78,9 @@ TEST_F(ReadweaverProcess, TheVectorWindowSavesATypedPolylinkerWithItsSite)
     // message of the vector window), and no file appears.
     clickAt("Vectors", 160, 20);
     const fs::path nowhere = folder_ / "no such folder" / "mine.vct";
-    const int alertsBefore = occurrences(log_, "shown \"\"");
+    const int alertsBefore = alertsSaying(log_);
     answerFileDialog(log_, "save", nowhere);
-    ASSERT_TRUE(waitForMore(log_, "shown \"\"", alertsBefore)) << readFile(log_);
+    ASSERT_TRUE(waitForAlert(log_, alertsBefore)) << readFile(log_);
     ASSERT_TRUE(programIdleAfter(log_, "shown \"\""));
     screenshot("vector-entry-3.png");
 
@@ -211,9 +211,9 @@ TEST_F(ReadweaverProcess, ScreenForVectorsTrimsTheVectorBasesAtTheReadsEnds)
     ASSERT_TRUE(programTookInput(log_, typed, "key down in \"sample.rwp\"", {}, 20s, 5));
     EXPECT_EQ(scriptClient(runtime, {"get", "selected", "fragment", "clean read"}), "true") << readFile(log_);
     EXPECT_EQ(scriptClient(runtime, {"get", "selected", "fragment", "five prime vector"}), "false") << readFile(log_);
-    const int alerts = occurrences(log_, "shown \"\"");
+    const int alerts = alertsSaying(log_);
     ASSERT_NO_FATAL_FAILURE(chooseFromMenu("sample.rwp", "Project", "Screen for Vectors"));
-    ASSERT_TRUE(waitForMore(log_, "shown \"\"", alerts)) << readFile(log_);
+    ASSERT_TRUE(waitForAlert(log_, alerts)) << readFile(log_);
     ASSERT_TRUE(programIdleAfter(log_, "shown \"\""));
     screenshot("vector-screen-4.png");
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());

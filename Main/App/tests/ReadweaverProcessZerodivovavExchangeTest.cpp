@@ -55,8 +55,6 @@ void SaveExchangeTemplateProject(const fs::path& path)
 
 class ReadweaverZerodivovavExchange : public ReadweaverToolProcess {
 protected:
-    static constexpr const char* kAlertShown = "shown \"\"";
-
     void TearDown() override
     {
         // A case that ends early leaves its programs running; RW Zerodivovav is found by name, since
@@ -347,12 +345,12 @@ TEST_F(ReadweaverZerodivovavExchange, AZerodivovavThatEndedComesBackAsSoonAsAtFi
     ASSERT_NO_FATAL_FAILURE(killZerodivovav());
     ASSERT_TRUE(windowGoneMatching("^Readweaver Zerodivovav Individual:  sample : "));
 
-    const int alertsBefore = occurrences(log_, kAlertShown);
+    const int alertsBefore = alertsSaying(log_);
     const int chosen = occurrences(log_, "menu \"Project\" chose Send to RW Zerodivovav");
     const std::string again = openLauncher(chosen + 1);
     zerodivovav_ = childNamed("RW Zerodivovav");
     ASSERT_FALSE(again.empty()) << "no launcher after the restart\n" << readFile(log_);
-    EXPECT_EQ(occurrences(log_, kAlertShown), alertsBefore) << readFile(log_);
+    EXPECT_EQ(alertsSaying(log_), alertsBefore) << readFile(log_);
     closeLauncherAndQuit(again);
 }
 
@@ -460,16 +458,16 @@ TEST_F(ReadweaverZerodivovavExchange, AfterCorvantServerIsLostTheQuitEndsZerodiv
     std::this_thread::sleep_for(1s);
 
 
-    const int alertsBefore = occurrences(log_, kAlertShown);
+    const int alertsBefore = alertsSaying(log_);
     xdotool({"windowactivate", "--sync", window_});
     clickFirstRow(log_, "sample.rwp");
     choose("Assemble", "BWA-MEM Alignment");
-    ASSERT_TRUE(waitForMore(log_, kAlertShown, alertsBefore, 60s)) << readFile(log_);
+    ASSERT_TRUE(waitForAlert(log_, alertsBefore, {}, 60s)) << readFile(log_);
     // The shot waits until the program has drawn the alert.
     screenshot("companion-lost-1.png");
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     // The save question about the session the project now keeps; Save writes the project in place.
-    ASSERT_TRUE(waitForMore(log_, kAlertShown, alertsBefore + 1, 60s)) << readFile(log_);
+    ASSERT_TRUE(waitForAlert(log_, alertsBefore + 1, {}, 60s)) << readFile(log_);
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     expectCleanExit();
 

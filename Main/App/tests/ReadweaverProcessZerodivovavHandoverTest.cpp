@@ -80,7 +80,8 @@ TEST_F(ReadweaverZerodivovavHandover, ANewIndividualSessionOpensWhereWebViewsCan
     auto [x, y] = contentPoint(log_, "sample.rwp", 25, 74 + 16);
     pointerTo(x, y);
     xdotool({"click", "1"});
-    const int alertsBefore = occurrences(log_, "shown \"\"");
+    // Alerts by their words: the status notice of the send is an untitled window too.
+    const int alertsBefore = occurrences(log_, "alert says \"");
     choose("Project", "Send to RW Zerodivovav");
     ASSERT_TRUE(waitForText(log_, "menu \"Project\" chose Send to RW Zerodivovav")) << readFile(log_);
 
@@ -102,7 +103,7 @@ TEST_F(ReadweaverZerodivovavHandover, ANewIndividualSessionOpensWhereWebViewsCan
     // The test: the hand-over holds for a while (the companion stays up, nothing is said).
     std::this_thread::sleep_for(3s);
     EXPECT_TRUE(zerodivovavRunning()) << "RW Zerodivovav is still there\n" << readFile(log_);
-    EXPECT_EQ(occurrences(log_, "shown \"\""), alertsBefore) << "Readweaver has nothing to say\n" << readFile(log_);
+    EXPECT_EQ(occurrences(log_, "alert says \""), alertsBefore) << "Readweaver has nothing to say\n" << readFile(log_);
 
     ASSERT_TRUE(activate(window_, "sample.rwp"));
     ASSERT_TRUE(keyAndWait("sample.rwp", "ctrl+s"));

@@ -3,8 +3,16 @@
 // table then shows the reference's base in the cells of samples that agree with it (blank before),
 // and the Population Report, made from the reports dialog (Ctrl+P, the format pop-up, Report),
 // writes a base in every group's cell. The report goes to the temporary folder for the viewer.
-#include "Main/App/tests/ReadweaverVarianceTableRoad.h"
+// "Hide large gap insertions (10 or more bases)", ticked the same way, takes the rows of a sample's
+// twelve extra bases out of the open table, and "List ambiguities that include the reference base"
+// adds the row of a position where the reference is ambiguous, as the saved text shows.
+#include <cctype>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "Main/App/tests/RoadWaits.h"
+#include "Main/App/tests/ReadweaverVarianceTableRoad.h"
 
 namespace {
 
@@ -14,6 +22,18 @@ using namespace ReadweaverProcessTesting;
 // down in it, 20 across; OK at (550, 395). In the reports dialog's: the format pop-up at (200, 115),
 // Report at (370, 170).
 constexpr int kFillBoxH = 180 + 30, kFillBoxV = 10 + 71;
+// The ambiguities' box, from 14 to 32 down in the page, and the large gaps', from 38 to 56.
+constexpr int kAmbiguitiesBoxV = 10 + 23, kLargeGapsBoxV = 10 + 47;
+
+// The rows of a saved variance table text: its lines that begin with a position.
+int VarianceTextRows(const std::string& text)
+{
+    std::istringstream lines(text);
+    int rows = 0;
+    for (std::string line; std::getline(lines, line);)
+        rows += !line.empty() && std::isdigit(static_cast<unsigned char>(line[0]));
+    return rows;
+}
 
 class ReadweaverVarianceFill : public ReadweaverVarianceTableRoad {
 protected:
@@ -89,5 +109,72 @@ TEST_F(ReadweaverVarianceFill, FillingEveryCellShowsInTheTableAndThePopulationRe
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
 }
+
+// A box of the Variance Table page ticked from the open table's Options button, OK: the table is
+// compared again with it, as its saved text shows (rows and the description's words).
+struct VarianceOptionBox {
+    const char* name;
+    int boxV;                          // the box's row in the Preferences dialog's content
+    std::vector<PlacedRead> reads;
+    const char* before, *after;        // the description's words before and after
+    int rowsGone;                      // rows the box takes out (negative: adds)
+};
+
+class ReadweaverVarianceOptionBoxes : public ReadweaverVarianceFill, public testing::WithParamInterface<VarianceOptionBox> {};
+
+TEST_P(ReadweaverVarianceOptionBoxes, TickedFromTheTableChangeItsRows)
+{
+    const VarianceOptionBox& box = GetParam();
+    saveContigProject(project_, box.reads);
+    ASSERT_NO_FATAL_FAILURE(launchOnProject(std::string("variance-box-") + box.name));
+    ASSERT_EQ(eventually({"get", "name", "fragment", "3", "of", "contig", "1"}, "sample3"), "sample3") << readFile(log_);
+    const std::string table = "Compare Bases to Top Sequence";
+    const std::string dialog = "Variance Table Reports";
+    ASSERT_NO_FATAL_FAILURE(openTable(table));
+    ASSERT_NO_FATAL_FAILURE(openReportsDialog(table, dialog));
+    const std::string before = saveReportAsText(folder_ / "before.txt");
+    ASSERT_TRUE(windowGone(dialog)) << readFile(log_);
+    EXPECT_NE(before.find(box.before), std::string::npos) << before;
+
+    ASSERT_TRUE(activate(windowNamed(table), table));
+    clickAt(table, 284, 15);
+    ASSERT_TRUE(waitForText(log_, "shown \"Preferences\"")) << readFile(log_);
+    ASSERT_TRUE(activate(windowNamed("Preferences"), "Preferences"));
+    ASSERT_TRUE(clickAndWait("Preferences", kFillBoxH, box.boxV));
+    screenshot(std::string("variance-box-") + box.name + "-1.png");
+    clickAt("Preferences", 550, 395);
+    EXPECT_TRUE(windowGone("Preferences")) << readFile(log_);
+    ASSERT_TRUE(activate(windowNamed(table), table));
+    screenshot(std::string("variance-box-") + box.name + "-2.png");
+
+    ASSERT_NO_FATAL_FAILURE(openReportsDialog(table, dialog));
+    const std::string after = saveReportAsText(folder_ / "after.txt");
+    ASSERT_TRUE(windowGone(dialog)) << readFile(log_);
+    EXPECT_NE(after.find(box.after), std::string::npos) << after;
+    EXPECT_EQ(VarianceTextRows(before) - VarianceTextRows(after), box.rowsGone) << "before:\n" << before << "\nafter:\n" << after;
+    EXPECT_GE(VarianceTextRows(after), 1) << "sample3's change stays\n" << after;
+
+    EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
+    expectCleanExit();
+}
+
+// Large gaps: sample2 carries twelve bases the others lack (gaps in them). Ambiguities: every
+// sample has R (A or G) at 3, the reference's own code, which is no difference until the box asks
+// for the positions where the reference is ambiguous. In both, sample3 differs at its last C but
+// one (C to G).
+const std::string kTwelveGaps(12, ':');
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, ReadweaverVarianceOptionBoxes,
+    testing::Values(VarianceOptionBox{"LargeGaps", kLargeGapsBoxV,
+                                      {{"sample1", "ACGTAC" + kTwelveGaps + "GTTTGACCA", 0},
+                                       {"sample2", "ACGTACTTTTTTTTTTTTGTTTGACCA", 0},
+                                       {"sample3", "ACGTAC" + kTwelveGaps + "GTTTGACGA", 0}},
+                                      "Large gap insertions (10 or more bases) included.",
+                                      "Large gap insertions (10 or more bases) excluded.", 12},
+                    VarianceOptionBox{"Ambiguities", kAmbiguitiesBoxV,
+                                      {{"sample1", "ACRTACGTTTGACCA", 0}, {"sample2", "ACRTACGTTTGACCA", 0}, {"sample3", "ACRTACGTTTGACGA", 0}},
+                                      "Matches to ambiguous reference positions excluded.",
+                                      "Matches to ambiguous reference positions included.", -1}),
+    [](const testing::TestParamInfo<VarianceOptionBox>& info) { return std::string(info.param.name); });
 
 } // namespace

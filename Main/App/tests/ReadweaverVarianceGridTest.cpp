@@ -181,9 +181,9 @@ TEST_F(ReadweaverVarianceGrid, EscapeDuringAReviewedRefreshCancelsQuietly)
     // refresh ran to its end. Then until the program has dealt with both.
     auto [rx, ry] = contentPoint(log_, kTable, 119, 14);
     pointerTo(rx, ry);
-    const int notices = occurrences(log_, "shown \"\"");
+    const int notices = occurrences(log_, "notice says \"");
     xdotool({"click", "1"});
-    ASSERT_TRUE(waitForMore(log_, "shown \"\"", notices)) << "no wait notice\n" << readFile(log_);
+    ASSERT_TRUE(waitForMore(log_, "notice says \"", notices)) << "no wait notice\n" << readFile(log_);
     const std::size_t mark = logMark(log_);
     xdotool({"windowfocus", "--sync", windowNamed(kTable)});
     xdotool({"key", "Escape"});
@@ -263,12 +263,12 @@ TEST_F(ReadweaverVarianceGrid, AFragmentRemovedFromItsContigIsSaidSoUnderReview)
     // must still end there: the table went on following the pointer after the message, as though
     // the button were held, and the program answered nothing more.
     ASSERT_TRUE(activate(windowNamed(kTable), kTable));
-    const int alerts = occurrences(log_, "shown \"\"");
+    const int alerts = alertsSaying(log_);
     const auto [cellX, cellY] = contentPoint(log_, kTable, kBasesGrid.left + 2 * kBasesGrid.columnWidth + kBasesGrid.columnWidth / 2,
                                              kBasesGrid.top + kBasesGrid.rowHeight + kBasesGrid.rowHeight / 2);
     pointerTo(cellX, cellY);
     xdotool({"mousedown", "1"});
-    ASSERT_TRUE(waitForMore(log_, "shown \"\"", alerts)) << "no message came\n" << readFile(log_);
+    ASSERT_TRUE(waitForAlert(log_, alerts)) << "no message came\n" << readFile(log_);
     xdotool({"mouseup", "1"});
     screenshot("variance-removed-1.png");
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
@@ -299,10 +299,10 @@ TEST_F(ReadweaverVarianceGrid, ReviewOfATableLeftWithoutChangesIsRefused)
     EXPECT_EQ(eventually({"get", "name", "fragment", "2", "of", "contig", "1"}, "read-3"), "read-3") << readFile(log_);
 
     const int editors = occurrences(log_, std::string("shown \"") + kEditorTitle + "\"");
-    const int alerts = occurrences(log_, "shown \"\"");
+    const int alerts = alertsSaying(log_);
     ASSERT_TRUE(activate(windowNamed(kTable), kTable));
     clickAt(kTable, 32, 15);
-    ASSERT_TRUE(waitForMore(log_, "shown \"\"", alerts)) << "no message came\n" << readFile(log_);
+    ASSERT_TRUE(waitForAlert(log_, alerts)) << "no message came\n" << readFile(log_);
     screenshot("variance-review-refused-1.png");
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     // (The box below is measured once the screen has settled.)

@@ -5,6 +5,7 @@
 #include "Main/ToolFrontEnds/Services/FileSystemMonitor.h"
 #include "Main/ToolFrontEnds/Services/NgsInputWidgets.h"
 #include "Platform/PascalStrings.h"
+#include "Platform/UI/Quickdraw.h"
 
 #include <climits>
 
@@ -209,12 +210,20 @@ void GsnapDialog::OnSnpFileChosen(const Path& path)
 
 void GsnapDialog::OnAnalysisChanged()
 {
-    if (SelectedAnalysis() == 1) {
+    // The example belongs to the SNP file's choice: dimmed with it, so that it does not read as
+    // something the standard alignment asks for.
+    const bool snpTolerant = SelectedAnalysis() == 1;
+    if (snpTolerant) {
         dlg.snpFile.button.Activate();
         dlg.snpExample.Activate();
     } else {
         dlg.snpFile.button.Deactivate();
         dlg.snpExample.Deactivate();
+    }
+    dlg.snpExample.SetTextMode(snpTolerant ? srcOr : grayishTextOr);
+    if (dlg.snpFile.text.dimmed == snpTolerant) {
+        dlg.snpFile.text.dimmed = !snpTolerant;
+        dlg.snpFile.text.InvalidateFrame();
     }
     UpdateAlignButton();
 }

@@ -73,6 +73,15 @@ struct ScreenState {
     ClassicWindow* lastBarClicked = nullptr;
     int lastBarAction = -1;
     WindowPtr lastFront = nullptr;
+    UInt32 lastFrontSerial = 0;  // the serial number of lastFront, which a new window may reuse the address of
+    // The window in front before a notice was put on the screen ahead of long work (its serial
+    // number, 0 for none): when the notice has gone and that window is in front again, it is raised
+    // but not activated, since the person may have gone on in another program (RW Zerodivovav's
+    // session) meanwhile. A notice that takes the place of another keeps the window of the first:
+    // the window in front before it is a notice already gone.
+    UInt32 frontBeforeNotice = 0;
+    UInt32 presentedFront = 0;  // the window a present last brought to the front (its serial number)
+    bool presenting = false;  // while the windows just shown are put on the screen ahead of work
     bool trace = false;
     std::string screenshotPath;
     bool screenshotScheduled = false;

@@ -66,7 +66,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "ScreenProbe: no resources in %s\n", resources);
     }
     MenuHandle edit = NewMenu(kEditMenu, pascal("Edit"));
-    AppendMenu(edit, pascal("Mark/M;Count;Dialog/D;Movable Modal/E;Alert/L;Sheet/T;Long Alert/G;Busy/B;Alert Then Busy/J"));
+    AppendMenu(edit, pascal("Mark/M;Count;Dialog/D;Movable Modal/E;Alert/L;Sheet/T;Long Alert/G;Busy/B;Alert Then Busy/J;Notice Then Busy/K"));
     InsertMenu(edit, 0);
     DrawMenuBar();
 
@@ -129,6 +129,20 @@ int main(int argc, char** argv)
             say("busy");
             std::this_thread::sleep_for(std::chrono::milliseconds(1500));
             say("idle");
+        } else if (choice == ((long(kEditMenu) << 16) | 10)) {
+            // A notice put up before long work that asks for no event until it is done.
+            HiliteMenu(0);
+            if (DialogPtr d = GetNewDialog(kProbeDialog, nullptr, kFirstWindowOfClass)) {
+                ShowWindow(GetDialogWindow(d));
+                DrawDialog(d);
+                QDFlushPortBuffer(GetDialogPort(d), nullptr);
+                say("busy");
+                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+                say("idle");
+                DisposeDialog(d);
+            } else {
+                say("no dialog");
+            }
         } else if (choice == ((long(kEditMenu) << 16) | 5)) {
             HiliteMenu(0);
             say("alert " + std::to_string(Alert(kProbeAlert, nullptr)));

@@ -45,6 +45,14 @@ public:
     // The viewable window whose name is exactly `title` (the program's own window, inside the
     // window manager's frame), or 0.
     unsigned long find(const std::string& title) { return findUnder(DefaultRootWindow(display_), title, 0); }
+    // Every viewable window of the program whose name is exactly `title`, the top of the stack
+    // first: several untitled ones (a notice and an alert) can be up together.
+    std::vector<unsigned long> findEvery(const std::string& title)
+    {
+        std::vector<unsigned long> found;
+        collectUnder(DefaultRootWindow(display_), title, 0, found);
+        return found;
+    }
 
     // Where the window's inside lies on the screen; false when it is not viewable.
     bool place(unsigned long window, Area* area)
@@ -141,6 +149,24 @@ private:
                 XFree(children);
         }
         return found;
+    }
+
+    void collectUnder(::Window window, const std::string& title, int depth, std::vector<unsigned long>& found)
+    {
+        if (depth > 0 && programWindowNamed(window, title)) {
+            found.push_back(window);
+            return;
+        }
+        if (depth >= 3)
+            return;
+        ::Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(display_, window, &root, &parent, &children, &count)) {
+            for (unsigned i = count; i-- > 0;)
+                collectUnder(children[i], title, depth + 1, found);
+            if (children)
+                XFree(children);
+        }
     }
 
     Display* display_;

@@ -3,7 +3,8 @@
 // with the classic title, its menu bar answers MenuSelect and MenuKey, a double-click on a view
 // that tracks the mouse counts as one, the close button is the close box, and waiting for events
 // costs no processor time. Only document windows carry the menu bar; a dialog, an alert or a
-// movable modal window is exactly its resource's size with no bar in it.
+// movable modal window is exactly its resource's size with no bar in it. A notice put up before
+// long work is on the screen, drawn, while the work goes on.
 #include "Platform/Screen/tests/ProcessDriver.h"
 
 #include "Platform/Files.h"
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+
+#include "Platform/Screen/tests/ScreenPixels.h"
 
 namespace {
 
@@ -376,6 +379,26 @@ TEST_F(ScreenProbe, AnAnsweredAlertLeavesTheScreenBeforeTheWorkItStarts)
     ASSERT_TRUE(waitForText(log_, "\nbusy\n")) << readFile(log_);
     EXPECT_TRUE(alertOnScreen(0ms).empty()) << "the answered alert stays on the screen while the program works";
     EXPECT_EQ(readFile(log_).find("\nidle\n"), std::string::npos) << "the look came after the work";
+    ASSERT_TRUE(waitForText(log_, "\nidle\n")) << readFile(log_);
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    expectQuit();
+}
+
+// A notice put up before long work, which asks for no event until it is done, is on the screen
+// and drawn while the work goes on: until the next wait for events the person saw nothing of it.
+TEST_F(ScreenProbe, ANoticeIsOnTheScreenWhileTheWorkAfterItGoesOn)
+{
+    xdotool({"key", "--clearmodifiers", "ctrl+k"});
+    ASSERT_TRUE(waitForText(log_, "\nbusy\n")) << readFile(log_);
+    ScreenPixels::XScreen screen;
+    ASSERT_TRUE(screen.open());
+    const unsigned long notice = screen.find("Probe Dialog");
+    ScreenPixels::Area area;
+    const bool placed = notice != 0 && screen.place(notice, &area);
+    const int colours = placed ? screen.colours(area, 1) : 0;
+    EXPECT_EQ(readFile(log_).find("\nidle\n"), std::string::npos) << "the look came after the work";
+    EXPECT_TRUE(placed) << "the notice is not on the screen while the program works";
+    EXPECT_GE(colours, 2) << "the notice is on the screen but not drawn";
     ASSERT_TRUE(waitForText(log_, "\nidle\n")) << readFile(log_);
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
     expectQuit();

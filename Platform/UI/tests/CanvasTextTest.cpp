@@ -156,6 +156,44 @@ TEST_P(CanvasText, TextPlayedFromAPictureShowsWhole)
     EXPECT_EQ(differingPixels(*image, *unclipped), 0);
 }
 
+// A text record in grayishTextOr (a static text that stands for a choice not open now) draws its
+// letters dimmed: grey ink, none of it near black; the port's own mode is left as it was. Its
+// letters were drawn black whatever the record's mode.
+TEST_P(CanvasText, ATextRecordInGrayishTextOrDrawsItsLettersDimmed)
+{
+    const auto darkest = [this] {
+        unsigned darkestRed = 0xFFFF;
+        int ink = 0;
+        for (SInt16 v = kImage.top; v < kImage.bottom; ++v)
+            for (SInt16 h = kImage.left; h < kImage.right; ++h) {
+                const RGBColor c = Platform::CanvasPixel(*image, Point{v, h});
+                darkestRed = std::min<unsigned>(darkestRed, c.red);
+                ink += c.red < 0xC000;
+            }
+        return std::pair<unsigned, int>{darkestRed, ink};
+    };
+    Rect box{10, 10, 40, 290};
+    TEHandle te = TENew(&box, &box);
+    ASSERT_NE(te, nullptr);
+    TESetText("Example definition", 18, te);
+    for (const SInt16 mode : {SInt16(srcOr), SInt16(grayishTextOr)}) {
+        SCOPED_TRACE(mode);
+        Rect all = kImage;
+        EraseRect(&all);
+        (**te).txMode = mode;
+        TextMode(srcOr);
+        TEUpdate(&box, te);
+        const auto [darkestRed, ink] = darkest();
+        EXPECT_GT(ink, 20) << "the letters are drawn";
+        if (mode == grayishTextOr)
+            EXPECT_GE(darkestRed, 0x6000u) << "dimmed letters have no near-black ink";
+        else
+            EXPECT_LT(darkestRed, 0x4000u) << "plain letters are black";
+        EXPECT_EQ(port.txMode, srcOr) << "the port's mode is its own again";
+    }
+    TEDispose(te);
+}
+
 // A trace's 9-point letters: an antialiased G differed from C only by a faint grey column (its
 // bar), so called G bases read as C on screen. At every small size, G has solid ink where C has
 // none.
