@@ -98,6 +98,28 @@ bool waitForMore(const fs::path& log, const std::string& what, std::size_t befor
     return false;
 }
 
+int alertsSaying(const fs::path& log, const std::string& words)
+{
+    int count = 0;
+    std::istringstream lines(readFile(log));
+    for (std::string line; std::getline(lines, line);) {
+        const bool said = line.find("screen: alert says \"") != std::string::npos || line.find("question says \"") != std::string::npos;
+        count += said && line.find(words) != std::string::npos ? 1 : 0;
+    }
+    return count;
+}
+
+bool waitForAlert(const fs::path& log, int before, const std::string& words, std::chrono::seconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (alertsSaying(log, words) <= before) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(ProcessDriver::kLookPeriod);
+    }
+    return true;
+}
+
 void saveFilledProject(const fs::path& path, const std::function<void(CProject&, CPersistentAlignment& root)>& fill)
 {
     fs::remove(path);

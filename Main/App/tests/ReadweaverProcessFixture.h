@@ -66,28 +66,10 @@ bool waitForMore(const fs::path& log, const std::string& what, std::size_t befor
 // \"<words>\"") write, and of those only the ones holding `words` when it is given. Counted by
 // what they say rather than by untitled windows: the splash, the tutorial's window and a notice
 // put up ahead of long work have no title either.
-inline int alertsSaying(const fs::path& log, const std::string& words = {})
-{
-    int count = 0;
-    std::istringstream lines(readFile(log));
-    for (std::string line; std::getline(lines, line);) {
-        const bool said = line.find("screen: alert says \"") != std::string::npos || line.find("question says \"") != std::string::npos;
-        count += said && line.find(words) != std::string::npos ? 1 : 0;
-    }
-    return count;
-}
+int alertsSaying(const fs::path& log, const std::string& words = {});
 
 // Waits until more alerts or questions (holding `words`, when given) have come than the `before`.
-inline bool waitForAlert(const fs::path& log, int before, const std::string& words = {}, std::chrono::seconds limit = 30s)
-{
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (alertsSaying(log, words) <= before) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(ProcessDriver::kLookPeriod);
-    }
-    return true;
-}
+bool waitForAlert(const fs::path& log, int before, const std::string& words = {}, std::chrono::seconds limit = 30s);
 
 // A read placed in a contig: its name, its letters (all kept) and its column.
 struct PlacedRead {
