@@ -6,6 +6,7 @@
 // RW_SCREENSHOTS names a folder for pictures of the screen at the steps a person should look at.
 #include "../../Packets/tests/PacketClient.h"
 #include "../../Sessions/tests/TemporaryFolder.h"
+#include "DeroraraduvGUI/Interface/tests/ZerodivovavProgramProcess.h"
 #include "DeroraraduvGUI/Packets/DeroraraduvLoadPacket.h"
 #include "DeroraraduvGUI/Searches/ChannelCollection.h"
 #include "DeroraraduvGUI/Searches/ChannelFactory.h"
@@ -49,72 +50,12 @@ using namespace std::chrono_literals;
 
 namespace zerodivovavChannelsRoad {
 
-const QString programPath = QString::fromStdString(std::string(RW_BINARY_DIR) + "/applications/RW Zerodivovav/RW Zerodivovav");
+using namespace zerodivovavTesting;
 
-// The program with the port, on the test's X server, its settings in a home of its own.
-class Program {
-public:
-    explicit Program(int port, const QStringList& extraEnvironment = {})
-    {
-        auto environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "xcb");
-        // The web engine of the session window's result pane refuses to run as root inside its sandbox.
-        if (::geteuid() == 0)
-            environment.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
-        environment.insert("QT_QPA_OFFSCREEN_NO_GLX", "1");
-        environment.insert("HOME", QString::fromStdString(home.path()));
-        environment.insert("XDG_CONFIG_HOME", QString::fromStdString(home.path()));
-        // The start-up probe of the search service must not leave this machine.
-        environment.insert("ZERODIVOVAV_WEB_URL", "http://127.0.0.1:9/");
-        environment.insert("LSAN_OPTIONS", QString::fromStdString("suppressions=" + std::string(RW_SOURCE_DIR)
-                                                               + "/DeroraraduvGUI/Interface/tests/lsan_qt_offscreen.supp"));
-        // After the settings above: a test may point the program at a stand-in of its own.
-        for (const QString& setting : extraEnvironment)
-            environment.insert(setting.section('=', 0, 0), setting.section('=', 1));
-        process.setProcessEnvironment(environment);
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(programPath, { QString::number(port), "c:\\data", "Individual" });
-        process.waitForStarted(10000);
-    }
-    ~Program()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(5000);
-        }
-    }
-    int exitStatus(int milliseconds = 30000)
-    {
-        if (!process.waitForFinished(milliseconds))
-            return -1000;
-        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2000;
-    }
-    QProcess process;
-    TemporaryFolder home;
-};
-
-int unusedPort()
+// The program with the port, on the test's X server, as the main application starts it.
+QStringList sessionArguments(int port)
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    const int port = probe.serverPort();
-    probe.close();
-    return port;
-}
-
-bool listening(int port)
-{
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        try {
-            boost::asio::io_context context;
-            boost::asio::ip::tcp::socket socket(context);
-            socket.connect({ boost::asio::ip::address_v4::loopback(), std::uint16_t(port) });
-            return true;
-        } catch (const std::exception&) {
-            std::this_thread::sleep_for(50ms);
-        }
-    }
-    return false;
+    return { QString::number(port), "c:\\data", "Individual" };
 }
 
 // A tool with its argument vector; its standard output, empty when it failed.
@@ -300,9 +241,9 @@ TEST(ZerodivovavChannelsRoad, ChannelsSetUpInTheWindowAreTheOnesTheSessionOpensW
 {
     TemporaryFolder root;
     TemporaryFolder noBlast;
-    const int port = unusedPort();
-    Program zerodivovav(port);
-    ASSERT_TRUE(listening(port));
+    const int port = freeZerodivovavPort();
+    ZerodivovavProgramProcess zerodivovav(sessionArguments(port), true);
+    ASSERT_TRUE(waitUntilListening(port));
     const std::string id = "5151515151515151";
     const QString session = newIndividualSession(port, root.path(), id, "Kept");
     ASSERT_FALSE(session.isEmpty());
@@ -403,9 +344,9 @@ TEST(ZerodivovavChannelsRoad, ChannelsSetUpInTheWindowAreTheOnesTheSessionOpensW
 TEST(ZerodivovavChannelsRoad, ADamagedChannelSettingsFileIsToldAndTheReadableChannelsCome)
 {
     TemporaryFolder root;
-    const int port = unusedPort();
-    Program zerodivovav(port);
-    ASSERT_TRUE(listening(port));
+    const int port = freeZerodivovavPort();
+    ZerodivovavProgramProcess zerodivovav(sessionArguments(port), true);
+    ASSERT_TRUE(waitUntilListening(port));
     const std::string id = "6262626262626262";
     const QString session = newIndividualSession(port, root.path(), id, "Damaged");
     ASSERT_FALSE(session.isEmpty());
@@ -527,9 +468,9 @@ TEST(ZerodivovavChannelsRoad, WhileAGroupIsAlignedItsChannelsAndGroupsStayAsThey
     const std::string waiting = tools / "muscle";
     std::ofstream(waiting) << "#!/bin/sh\nexec sleep 300\n";
     boost::filesystem::permissions(waiting, boost::filesystem::owner_all);
-    const int port = unusedPort();
-    Program zerodivovav(port, { QString::fromStdString("ZERODIVOVAV_MUSCLE=" + waiting) });
-    ASSERT_TRUE(listening(port));
+    const int port = freeZerodivovavPort();
+    ZerodivovavProgramProcess zerodivovav(sessionArguments(port), true, { QString::fromStdString("ZERODIVOVAV_MUSCLE=" + waiting) });
+    ASSERT_TRUE(waitUntilListening(port));
     const std::string id = "7373737373737373";
     const std::string load = DeroraraduvLoadPacketWriter::write(DeroraraduvLoadPacketWriter::LoadDataCommand, root.path(), id, {},
         "/home/me/Aligned.rwp", { { 1, "one", queryBases }, { 2, "two", queryBases.substr(5) }, { 3, "three", queryBases.substr(9) } });
@@ -623,9 +564,9 @@ TEST(ZerodivovavChannelsRoad, AResultOlderThanNcbiKeepsItShowsTheExpiredPage)
     }
     ASSERT_FALSE(standInPort.isEmpty()) << "the NCBI stand-in did not start";
     const QString service = "http://127.0.0.1:" + standInPort + "/";
-    const int port = unusedPort();
-    Program zerodivovav(port, { "ZERODIVOVAV_WEB_URL=" + service, "ZERODIVOVAV_BLAST_URL=" + service });
-    ASSERT_TRUE(listening(port));
+    const int port = freeZerodivovavPort();
+    ZerodivovavProgramProcess zerodivovav(sessionArguments(port), true, { "ZERODIVOVAV_WEB_URL=" + service, "ZERODIVOVAV_BLAST_URL=" + service });
+    ASSERT_TRUE(waitUntilListening(port));
     const std::string id = "9393939393939393";
     const QString session = newIndividualSession(port, root.path(), id, "Aging");
     ASSERT_FALSE(session.isEmpty());

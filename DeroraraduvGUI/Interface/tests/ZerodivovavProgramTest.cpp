@@ -3,6 +3,7 @@
 // and, on the test's X server, the packet typed by hand into the dialog of the port-only start.
 #include "../../Packets/tests/PacketClient.h"
 #include "../../Sessions/tests/TemporaryFolder.h"
+#include "DeroraraduvGUI/Interface/tests/ZerodivovavProgramProcess.h"
 #include "DeroraraduvGUI/Packets/DeroraraduvLoadPacket.h"
 
 #include <boost/filesystem.hpp>
@@ -30,87 +31,21 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString program = QString::fromStdString(std::string(RW_BINARY_DIR) + "/applications/RW Zerodivovav/RW Zerodivovav");
-
-class ProgramProcess {
-public:
-    // Offscreen, or on the X server of the test (`onScreen`) for a person's input.
-    explicit ProgramProcess(const QStringList& arguments, bool onScreen = false)
-    {
-        auto environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", onScreen ? "xcb" : "offscreen");
-        // The web engine of the session window's result pane refuses to run as root inside its sandbox.
-        if (onScreen && ::geteuid() == 0)
-            environment.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
-        // With a display at hand the offscreen platform draws through GLX, and Mesa's software
-        // renderer keeps a block from its compiled code past the end of the process, which leak
-        // checking reports from an unknown module.
-        environment.insert("QT_QPA_OFFSCREEN_NO_GLX", "1");
-        environment.insert("HOME", QString::fromStdString(home.path()));
-        environment.insert("XDG_CONFIG_HOME", QString::fromStdString(home.path()));
-        // The start-up probe of the search service must not leave this machine.
-        environment.insert("ZERODIVOVAV_WEB_URL", "http://127.0.0.1:9/");
-        environment.insert("LSAN_OPTIONS", QString::fromStdString("suppressions=" + std::string(RW_SOURCE_DIR)
-                                                               + "/DeroraraduvGUI/Interface/tests/lsan_qt_offscreen.supp"));
-        process.setProcessEnvironment(environment);
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(program, arguments);
-        process.waitForStarted(10000);
-    }
-    ~ProgramProcess()
-    {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(5000);
-        }
-    }
-    int exitStatus(int milliseconds = 20000)
-    {
-        if (!process.waitForFinished(milliseconds))
-            return -1000;
-        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2000;
-    }
-    QProcess process;
-    TemporaryFolder home;
-};
-
-int freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    const int port = probe.serverPort();
-    probe.close();
-    return port;
-}
-
-bool waitUntilListening(int port)
-{
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        try {
-            boost::asio::io_context context;
-            boost::asio::ip::tcp::socket socket(context);
-            socket.connect({ boost::asio::ip::address_v4::loopback(), std::uint16_t(port) });
-            return true;
-        } catch (const std::exception&) {
-            std::this_thread::sleep_for(50ms);
-        }
-    }
-    return false;
-}
+using namespace zerodivovavTesting;
 
 TEST(ZerodivovavProgram, ExitsWith255OnBadStarts)
 {
-    EXPECT_EQ(ProgramProcess({}).exitStatus(), 255);
-    EXPECT_EQ(ProgramProcess({ "1234a", "c:\\data", "Individual" }).exitStatus(), 255);
+    EXPECT_EQ(ZerodivovavProgramProcess({}).exitStatus(), 255);
+    EXPECT_EQ(ZerodivovavProgramProcess({ "1234a", "c:\\data", "Individual" }).exitStatus(), 255);
     QTcpServer holder;
     ASSERT_TRUE(holder.listen(QHostAddress::LocalHost));
-    EXPECT_EQ(ProgramProcess({ QString::number(holder.serverPort()), "c:\\data", "Individual" }).exitStatus(), 255);
+    EXPECT_EQ(ZerodivovavProgramProcess({ QString::number(holder.serverPort()), "c:\\data", "Individual" }).exitStatus(), 255);
 }
 
 TEST(ZerodivovavProgram, AnswersPacketWordsAndSurvivesHostileClients)
 {
-    const int port = freePort();
-    ProgramProcess zerodivovav({ QString::number(port), "c:\\data", "Individual" });
+    const int port = freeZerodivovavPort();
+    ZerodivovavProgramProcess zerodivovav({ QString::number(port), "c:\\data", "Individual" });
     ASSERT_TRUE(waitUntilListening(port));
     struct Case {
         const char* name;
@@ -169,8 +104,8 @@ QString visibleWindowNamed(const QString& name, std::chrono::seconds limit = 30s
 TEST(ZerodivovavProgram, ThePortAloneTakesOnePacketTypedIntoItsDialog)
 {
     TemporaryFolder root;
-    const int port = freePort();
-    ProgramProcess zerodivovav({ QString::number(port) }, true);
+    const int port = freeZerodivovavPort();
+    ZerodivovavProgramProcess zerodivovav({ QString::number(port) }, true);
     const QString dialog = visibleWindowNamed("Add DataSources");
     ASSERT_FALSE(dialog.isEmpty()) << "no packet dialog";
     const std::string newId = "2222222222222222";
@@ -228,7 +163,7 @@ TEST(ZerodivovavProgram, ThePortAloneTakesOnePacketTypedIntoItsDialog)
 // answers the launcher with its second choice (a new session of grouped sequences) and OK, and
 // keeps the new group's name ("Group 1", being edited) with Return. The session's window, active,
 // or an empty name, with the failure recorded, when the launcher or the window does not come.
-QString newGroupedSessionWindow(ProgramProcess& zerodivovav, int port, const std::string& folder, const std::string& newId,
+QString newGroupedSessionWindow(ZerodivovavProgramProcess& zerodivovav, int port, const std::string& folder, const std::string& newId,
     const std::string& project, const std::vector<DeroraraduvPacketProjectItem>& items)
 {
     const std::string packet = DeroraraduvLoadPacketWriter::write(
@@ -275,8 +210,8 @@ std::string zerodivovavFileText(const boost::filesystem::path& path)
 TEST(ZerodivovavProgram, AQuitWhileASessionWindowIsOpenStoresTheSessionAndEndsCleanly)
 {
     TemporaryFolder root;
-    const int port = freePort();
-    ProgramProcess zerodivovav({ QString::number(port), "c:\\data", "Individual" }, true);
+    const int port = freeZerodivovavPort();
+    ZerodivovavProgramProcess zerodivovav({ QString::number(port), "c:\\data", "Individual" }, true);
     ASSERT_TRUE(waitUntilListening(port));
     const std::string newId = "3333333333333333";
     const QString session = newGroupedSessionWindow(zerodivovav, port, root.path(), newId, "Quitting",
@@ -333,8 +268,8 @@ int zerodivovavChildrenNamed(qint64 parent, const std::string& name)
 TEST(ZerodivovavProgram, CancelAllEndsTheRunningAlignmentsOfAGroup)
 {
     TemporaryFolder root;
-    const int port = freePort();
-    ProgramProcess zerodivovav({ QString::number(port), "c:\\data", "Individual" }, true);
+    const int port = freeZerodivovavPort();
+    ZerodivovavProgramProcess zerodivovav({ QString::number(port), "c:\\data", "Individual" }, true);
     ASSERT_TRUE(waitUntilListening(port));
     // 250 sequences of 800 bases, each a tenth changed from one drawn at random: minutes of work for MUSCLE.
     std::mt19937 draw(7);
@@ -384,8 +319,8 @@ TEST(ZerodivovavProgram, CancelAllEndsTheRunningAlignmentsOfAGroup)
 // Now the next packet's message comes up and the program goes on answering.
 TEST(ZerodivovavProgram, AfterCloseTheNextPacketsMessageComesUp)
 {
-    const int port = freePort();
-    ProgramProcess zerodivovav({ QString::number(port), "c:\\data", "Individual" }, true);
+    const int port = freeZerodivovavPort();
+    ZerodivovavProgramProcess zerodivovav({ QString::number(port), "c:\\data", "Individual" }, true);
     ASSERT_TRUE(waitUntilListening(port));
     ASSERT_FALSE(visibleWindowNamed("No Internet Detected").isEmpty());
     EXPECT_EQ(PacketClient(port).exchange("Close"), "WindowsClosed");
