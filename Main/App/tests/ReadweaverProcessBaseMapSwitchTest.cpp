@@ -22,21 +22,6 @@ protected:
         const auto [left, top, width, height] = editorContent();
         clickWithShift(left + width - kFromRight, top + height - fromBottom, false);
     }
-    bool statusSaysAfter(std::size_t mark, const std::string& words)
-    {
-        const std::string line = "status says \"" + words + "\"\n";
-        for (const auto deadline = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < deadline;
-             std::this_thread::sleep_for(kLookPeriod))
-            if (readFile(log_).find(line, mark) != std::string::npos)
-                return true;
-        return false;
-    }
-    std::string lastStatus()
-    {
-        const std::string text = readFile(log_);
-        const std::size_t at = text.rfind("status says \"");
-        return at == std::string::npos ? std::string("(none)") : text.substr(at, text.find('\n', at) - at);
-    }
 };
 
 TEST_F(ReadweaverBaseMapSwitch, TheModeButtonStepsTheMapAndTheReferenceButtonItsTranslation)

@@ -22,22 +22,6 @@ protected:
         (void)width;
         clickWithShift(left + kRowsLeft + column * kCellWidth + 2, top + height - kConsensusRowAboveBottom, shift);
     }
-    // A line of the screen's trace that says these words has come since the mark.
-    bool traceSaysAfter(std::size_t mark, const std::string& line)
-    {
-        for (const auto deadline = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < deadline;
-             std::this_thread::sleep_for(kLookPeriod))
-            if (readFile(log_).find(line + "\n", mark) != std::string::npos)
-                return true;
-        return false;
-    }
-    bool statusSaysAfter(std::size_t mark, const std::string& words) { return traceSaysAfter(mark, "status says \"" + words + "\""); }
-    std::string lastStatus()
-    {
-        const std::string text = readFile(log_);
-        const std::size_t at = text.rfind("status says \"");
-        return at == std::string::npos ? std::string("(none)") : text.substr(at, text.find('\n', at) - at);
-    }
     std::string fragmentBases(int row) { return client({"get", "bases", "fragment", std::to_string(row), "of", "contig", "1"}); }
 };
 

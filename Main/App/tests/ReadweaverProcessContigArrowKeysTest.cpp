@@ -10,26 +10,7 @@ namespace {
 using namespace ReadweaverProcessTesting;
 using namespace std::chrono_literals;
 
-class ReadweaverContigArrowKeys : public ReadweaverContigClickRoad {
-protected:
-    // The status line has drawn exactly these words since the mark.
-    bool statusSaysAfter(std::size_t mark, const std::string& words)
-    {
-        const std::string line = "status says \"" + words + "\"\n";
-        for (const auto deadline = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < deadline;
-             std::this_thread::sleep_for(kLookPeriod))
-            if (readFile(log_).find(line, mark) != std::string::npos)
-                return true;
-        return false;
-    }
-    // The words of the last status line drawn, for the failure messages.
-    std::string lastStatus()
-    {
-        const std::string text = readFile(log_);
-        const std::size_t at = text.rfind("status says \"");
-        return at == std::string::npos ? std::string("(none)") : text.substr(at, text.find('\n', at) - at);
-    }
-};
+class ReadweaverContigArrowKeys : public ReadweaverContigClickRoad {};
 
 // Three reads: read-1 (30 bases from column 0), read-2 (20 bases from column 5), read-3 (24
 // bases from column 3). Each row of the table is a key pressed in the editor, one after the

@@ -21,14 +21,6 @@ protected:
     // The question's "Don't show this again" box (item 2: 75 to 91 down, from 10 across).
     static constexpr int kBoxH = 20, kBoxV = 83;
 
-    bool traceSaysAfter(std::size_t mark, const std::string& line)
-    {
-        for (const auto deadline = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < deadline;
-             std::this_thread::sleep_for(kLookPeriod))
-            if (readFile(log_).find(line + "\n", mark) != std::string::npos)
-                return true;
-        return false;
-    }
     // An alert has come since the mark whose words end with these (its buttons' titles come first).
     bool alertEndsWithAfter(std::size_t mark, const std::string& words)
     {

@@ -1706,6 +1706,27 @@ void ReadweaverContigClickRoad::clickCell(int row, int column, bool shift)
     clickWithShift(x, y, shift);
 }
 
+bool ReadweaverContigClickRoad::traceSaysAfter(std::size_t mark, const std::string& line)
+{
+    for (const auto deadline = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < deadline;
+         std::this_thread::sleep_for(kLookPeriod))
+        if (readFile(log_).find(line + "\n", mark) != std::string::npos)
+            return true;
+    return false;
+}
+
+bool ReadweaverContigClickRoad::statusSaysAfter(std::size_t mark, const std::string& words)
+{
+    return traceSaysAfter(mark, "status says \"" + words + "\"");
+}
+
+std::string ReadweaverContigClickRoad::lastStatus()
+{
+    const std::string text = readFile(log_);
+    const std::size_t at = text.rfind("status says \"");
+    return at == std::string::npos ? std::string("(none)") : text.substr(at, text.find('\n', at) - at);
+}
+
 bool ReadweaverPreferencesRoad::openPreferencesAt(const std::string& window, int rowMiddle)
 {
     xdotool({"windowactivate", "--sync", window});

@@ -590,6 +590,12 @@ protected:
     void clickWithShift(int x, int y, bool shift, const std::string& title = kEditorTitle);
     void clickName(int row, bool shift = false);
     void clickCell(int row, int column, bool shift = false);
+    // A line of the screen's trace that says this has come since the mark (within ten seconds).
+    bool traceSaysAfter(std::size_t mark, const std::string& line);
+    // The status line has drawn exactly these words since the mark.
+    bool statusSaysAfter(std::size_t mark, const std::string& words);
+    // The words of the last status line drawn, for the failure messages.
+    std::string lastStatus();
 };
 
 // A road through the Preferences dialog's pages.
