@@ -433,29 +433,6 @@ TEST(ZerodivovavChannelsRoad, ADamagedChannelSettingsFileIsToldAndTheReadableCha
 }
 
 
-// How many processes with this command name the process `parent` has started.
-int childrenNamed(qint64 parent, const std::string& name)
-{
-    int count = 0;
-    for (const auto& entry : boost::filesystem::directory_iterator("/proc")) {
-        const std::string process = entry.path().filename().string();
-        if (process.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        const std::string stat = channelsFileText(entry.path() / "stat");
-        // pid (comm) state ppid ...: the command name may hold blanks.
-        const auto open = stat.find('('), close = stat.rfind(')');
-        if (open == std::string::npos || close == std::string::npos || close < open)
-            continue;
-        std::istringstream rest(stat.substr(close + 1));
-        std::string state;
-        qint64 parentId = 0;
-        rest >> state >> parentId;
-        if (parentId == parent && stat.substr(open + 1, close - open - 1) == name)
-            ++count;
-    }
-    return count;
-}
-
 // While both MUSCLE channels of a group run (a stand-in for MUSCLE that waits until it is ended),
 // the column menu's "Options...", "Insert Channel Before" and "Remove Channel" and the group's
 // "Remove Group" each bring the program's info box instead of their change, and the grid keeps its
@@ -486,9 +463,9 @@ TEST(ZerodivovavChannelsRoad, WhileAGroupIsAlignedItsChannelsAndGroupsStayAsThey
     const qint64 program = zerodivovav.process.processId();
     const auto runsAre = [&](int count) {
         for (const auto deadline = std::chrono::steady_clock::now() + 30s;
-             childrenNamed(program, "sleep") != count && std::chrono::steady_clock::now() < deadline;)
+             zerodivovavChildrenNamed(program, "sleep") != count && std::chrono::steady_clock::now() < deadline;)
             std::this_thread::sleep_for(100ms);
-        return childrenNamed(program, "sleep") == count;
+        return zerodivovavChildrenNamed(program, "sleep") == count;
     };
     ASSERT_TRUE(runsAre(2)) << "Run All started no alignments";
 
@@ -517,7 +494,7 @@ TEST(ZerodivovavChannelsRoad, WhileAGroupIsAlignedItsChannelsAndGroupsStayAsThey
         ASSERT_TRUE(windowGone(box));
         EXPECT_TRUE(windowNamed("Channel Options", 1s).isEmpty());
     }
-    EXPECT_EQ(childrenNamed(program, "sleep"), 2) << "the runs go on";
+    EXPECT_EQ(zerodivovavChildrenNamed(program, "sleep"), 2) << "the runs go on";
     clickAt(session, kCancelAllX, kButtonsY);
     ASSERT_TRUE(runsAre(0)) << "Cancel All left alignments running";
 

@@ -5,6 +5,7 @@
 #include "../../Sessions/tests/TemporaryFolder.h"
 
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/filesystem.hpp>
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -14,6 +15,9 @@
 #include <chrono>
 #include <cstdint>
 #include <exception>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -99,6 +103,31 @@ inline bool waitUntilListening(int port)
         }
     }
     return false;
+}
+
+// How many processes with this command name the process `parent` has started.
+inline int zerodivovavChildrenNamed(qint64 parent, const std::string& name)
+{
+    int count = 0;
+    for (const auto& entry : boost::filesystem::directory_iterator("/proc")) {
+        const std::string process = entry.path().filename().string();
+        if (process.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream file((entry.path() / "stat").string());
+        const std::string stat{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+        // pid (comm) state ppid ...: the command name may hold blanks, so the fields after it are
+        // read from its closing parenthesis on.
+        const auto open = stat.find('('), close = stat.rfind(')');
+        if (open == std::string::npos || close == std::string::npos || close < open)
+            continue;
+        std::istringstream rest(stat.substr(close + 1));
+        std::string state;
+        qint64 parentId = 0;
+        rest >> state >> parentId;
+        if (parentId == parent && stat.substr(open + 1, close - open - 1) == name)
+            ++count;
+    }
+    return count;
 }
 
 } // namespace zerodivovavTesting

@@ -238,30 +238,6 @@ TEST(ZerodivovavProgram, AQuitWhileASessionWindowIsOpenStoresTheSessionAndEndsCl
     EXPECT_FALSE(boost::filesystem::exists(folder / "Temp"));
 }
 
-// How many processes with this command name the process `parent` has started.
-int zerodivovavChildrenNamed(qint64 parent, const std::string& name)
-{
-    int count = 0;
-    for (const auto& entry : boost::filesystem::directory_iterator("/proc")) {
-        const std::string process = entry.path().filename().string();
-        if (process.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        const std::string stat = zerodivovavFileText(entry.path() / "stat");
-        // pid (comm) state ppid ...: the command name may hold blanks, so the fields after it are
-        // read from its closing parenthesis on.
-        const auto open = stat.find('('), close = stat.rfind(')');
-        if (open == std::string::npos || close == std::string::npos || close < open)
-            continue;
-        std::istringstream rest(stat.substr(close + 1));
-        std::string state;
-        qint64 parentId = 0;
-        rest >> state >> parentId;
-        if (parentId == parent && stat.substr(open + 1, close - open - 1) == name)
-            ++count;
-    }
-    return count;
-}
-
 // Run All starts both MUSCLE channels on a group large enough to keep them busy; Cancel All, clicked
 // as a person clicks it, ends both runs: their processes go, nothing is left running (so
 // "OkToClose" asks no question), no alignment is left, and the session stores no finished job.
