@@ -1288,7 +1288,14 @@ void reconcile()
         if (front) {
             ClassicWindow* shown = windowFor(front);
             if (shown->isVisible()) {
-                shown->raise();
+                // Back from a wait notice while the person works in another program (RW
+                // Zerodivovav's session, which the wait was often for), the window stays where the
+                // window manager keeps it: raised, it came over the other program's window, and
+                // the person's next click there landed in this one.
+                const bool personElsewhere = backFromNotice && !QApplication::activeWindow();
+                if (!personElsewhere)
+                    shown->raise();
+                trace("front \"" + shown->windowTitle().toStdString() + "\"" + (personElsewhere ? " behind another program" : ""));
                 if (shown->isActiveWindow()) {
                     // The window manager gave it the activation while a wait notice stood in
                     // front, which kept the keys for itself (see eventFilter): with the notice

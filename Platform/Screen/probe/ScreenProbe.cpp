@@ -5,7 +5,8 @@
 // kind of its own (as a class library tags its dialogs) and an alert ('ALRT' 129), the resources
 // coming from the file RW_PROBE_RESOURCES names. Its Sheet item hangs a sheet from the first window,
 // or takes it away again; Long Alert shows 'ALRT' 130 with a long text of two lines; Busy keeps
-// the program from its events for a second and a half, as a long redraw does.
+// the program from its events for a second and a half, as a long redraw does; Wait Notice Until
+// Released shows a wait notice until the file RW_PROBE_RELEASE names appears.
 //
 // Usage: ScreenProbe (ends with status 0 when Quit is chosen, 3 when the screen cannot start)
 #include "Platform/Events.h"
@@ -20,9 +21,11 @@
 #include "Platform/UI/WindowModality.h"
 #include "Platform/UI/Windows.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -66,7 +69,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "ScreenProbe: no resources in %s\n", resources);
     }
     MenuHandle edit = NewMenu(kEditMenu, pascal("Edit"));
-    AppendMenu(edit, pascal("Mark/M;Count;Dialog/D;Movable Modal/E;Alert/L;Sheet/T;Long Alert/G;Busy/B;Alert Then Busy/J;Notice Then Busy/K"));
+    AppendMenu(edit, pascal("Mark/M;Count;Dialog/D;Movable Modal/E;Alert/L;Sheet/T;Long Alert/G;Busy/B;Alert Then Busy/J;Notice Then Busy/K;Wait Notice Until Released/U"));
     InsertMenu(edit, 0);
     DrawMenuBar();
 
@@ -139,6 +142,32 @@ int main(int argc, char** argv)
                 say("busy");
                 std::this_thread::sleep_for(std::chrono::milliseconds(1500));
                 say("idle");
+                DisposeDialog(d);
+            } else {
+                say("no dialog");
+            }
+        } else if (choice == ((long(kEditMenu) << 16) | 11)) {
+            // A wait notice, which leaves the keys where they are, up until the file
+            // RW_PROBE_RELEASE names appears: the test decides when the work ends.
+            HiliteMenu(0);
+            const char* release = std::getenv("RW_PROBE_RELEASE");
+            DialogPtr d = release ? GetNewDialog(kProbeDialog, nullptr, kFirstWindowOfClass) : nullptr;
+            if (d) {
+                WindowPtr notice = GetDialogWindow(d);
+                (void)SetWindowLeavesKeysQueued(notice, true);
+                SelectWindow(notice);
+                ShowWindow(notice);
+                DrawDialog(d);
+                QDFlushPortBuffer(GetDialogPort(d), nullptr);
+                say("waiting");
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+                // Waits as a program waits on another: the window system's events are handled
+                // (the activation may go elsewhere), the person's stay queued.
+                while (!std::filesystem::exists(release) && std::chrono::steady_clock::now() < deadline) {
+                    EventRecord ignored;
+                    (void)WaitNextEvent(0, &ignored, 1, nullptr);
+                }
+                say("released");
                 DisposeDialog(d);
             } else {
                 say("no dialog");

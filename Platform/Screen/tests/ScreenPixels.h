@@ -7,6 +7,7 @@
 #pragma once
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 
 #include <chrono>
 #include <csignal>
@@ -109,7 +110,47 @@ public:
         return found;
     }
 
+    // Whether the first window stands above the second on the screen: the window manager's frames
+    // around them, in the stack of the root's children (the bottom first).
+    bool stacksAbove(unsigned long upper, unsigned long lower)
+    {
+        const ::Window root = DefaultRootWindow(display_);
+        const ::Window upperFrame = topLevelOf(upper), lowerFrame = topLevelOf(lower);
+        ::Window rootAgain = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!upperFrame || !lowerFrame || !XQueryTree(display_, root, &rootAgain, &parent, &children, &count))
+            return false;
+        int upperAt = -1, lowerAt = -1;
+        for (unsigned i = 0; i < count; ++i) {
+            if (children[i] == upperFrame)
+                upperAt = int(i);
+            if (children[i] == lowerFrame)
+                lowerAt = int(i);
+        }
+        if (children)
+            XFree(children);
+        return upperAt >= 0 && lowerAt >= 0 && upperAt > lowerAt;
+    }
+
 private:
+    // The root's child that holds the window (the window manager's frame around it), or 0.
+    ::Window topLevelOf(::Window window)
+    {
+        const ::Window root = DefaultRootWindow(display_);
+        for (int depth = 0; window && depth < 8; ++depth) {
+            ::Window rootAgain = 0, parent = 0, *children = nullptr;
+            unsigned count = 0;
+            if (!XQueryTree(display_, window, &rootAgain, &parent, &children, &count))
+                return 0;
+            if (children)
+                XFree(children);
+            if (parent == root)
+                return window;
+            window = parent;
+        }
+        return 0;
+    }
+
     // A program's own top-level windows carry a class (the window manager's frames do not), and
     // an untitled one (an alert) an empty name.
     bool programWindowNamed(::Window window, const std::string& title)
@@ -170,6 +211,50 @@ private:
     }
 
     Display* display_;
+};
+
+// A window of another program (a connection of its own to the X server), named, classed as a
+// program's window is and placed where it is asked over the screen: the other work a person turns
+// to while a program of ours is busy.
+class OtherProgramWindow {
+public:
+    OtherProgramWindow(const std::string& title, const Area& area) : display_(XOpenDisplay(nullptr))
+    {
+        if (!display_)
+            return;
+        const int screen = DefaultScreen(display_);
+        window_ = XCreateSimpleWindow(display_, RootWindow(display_, screen), area.x, area.y, unsigned(area.width),
+                                      unsigned(area.height), 0, BlackPixel(display_, screen), WhitePixel(display_, screen));
+        XStoreName(display_, window_, title.c_str());
+        // Its class, and a place chosen by the person, which the window manager keeps: written as
+        // the plain properties they are, since Xutil.h, which has helpers for them, declares a
+        // Region of its own that clashes with the classic one of the files including this.
+        const std::string kind = std::string("other") + '\0' + "Other" + '\0';
+        XChangeProperty(display_, window_, XA_WM_CLASS, XA_STRING, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(kind.data()), int(kind.size()));
+        constexpr long kUserPosition = 1, kUserSize = 2;
+        long place[18] = {kUserPosition | kUserSize, area.x, area.y, area.width, area.height};
+        XChangeProperty(display_, window_, XA_WM_NORMAL_HINTS, XA_WM_SIZE_HINTS, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(place), 18);
+        XMapWindow(display_, window_);
+        XSync(display_, 0);
+    }
+    ~OtherProgramWindow()
+    {
+        if (!display_)
+            return;
+        if (window_)
+            XDestroyWindow(display_, window_);
+        XCloseDisplay(display_);
+    }
+    OtherProgramWindow(const OtherProgramWindow&) = delete;
+    OtherProgramWindow& operator=(const OtherProgramWindow&) = delete;
+
+    unsigned long id() const { return window_; }
+
+private:
+    Display* display_;
+    ::Window window_ = 0;
 };
 
 // Every core busy for as long as the object lives (and never longer than `limit`, should the test

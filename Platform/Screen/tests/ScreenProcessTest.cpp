@@ -67,7 +67,8 @@ protected:
         fs::create_directories(resources_);
         resources_ /= "Probe resources";
         writeProbeResources(resources_);
-        std::vector<std::string> env{"RW_SCREEN_TRACE=1", "RW_PROBE_RESOURCES=" + resources_.string()};
+        release_ = resources_.parent_path() / "released";
+        std::vector<std::string> env{"RW_SCREEN_TRACE=1", "RW_PROBE_RESOURCES=" + resources_.string(), "RW_PROBE_RELEASE=" + release_.string()};
         if (const char* keep = std::getenv("RW_KEEP_SCREENSHOTS"))
             env.push_back(std::string("RW_SCREENSHOT=") + keep + "/probe-" + testing::UnitTest::GetInstance()->current_test_info()->name() + ".png");
         start(probe_, {RW_SCREEN_PROBE}, environmentWith(env), log_);
@@ -221,7 +222,7 @@ protected:
     }
 
     Child probe_;
-    fs::path log_, resources_;
+    fs::path log_, resources_, release_;
     std::string window_;
 };
 
@@ -400,6 +401,52 @@ TEST_F(ScreenProbe, ANoticeIsOnTheScreenWhileTheWorkAfterItGoesOn)
     EXPECT_TRUE(placed) << "the notice is not on the screen while the program works";
     EXPECT_GE(colours, 2) << "the notice is on the screen but not drawn";
     ASSERT_TRUE(waitForText(log_, "\nidle\n")) << readFile(log_);
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    expectQuit();
+}
+
+// A wait notice leaves the person free to turn to another program; when the work ends the window
+// behind the notice stays behind that program's window, which keeps the activation. Raised, it
+// took the person's next click in the other program for its own.
+TEST_F(ScreenProbe, AWindowBackFromAWaitNoticeStaysBehindTheProgramThePersonTurnedTo)
+{
+    const std::string active = "screen: active \"Probe\"", inactive = "inactive \"Probe\"", front = "front \"Probe\"";
+    ScreenPixels::XScreen screen;
+    ScreenPixels::Area probe;
+    ASSERT_TRUE(screen.open() && screen.place(std::stoul(window_), &probe));
+    int before = occurrences(log_, inactive);
+    ScreenPixels::OtherProgramWindow other("Other Program", probe);
+    const std::string otherWindow = firstWindowNumber(run({"/usr/bin/xdotool", "search", "--sync", "--onlyvisible", "--name", "^Other Program$"}));
+    ASSERT_EQ(otherWindow, std::to_string(other.id()));
+    xdotool({"windowactivate", "--sync", otherWindow});
+    ASSERT_TRUE(waitForMore(log_, inactive, before)) << readFile(log_);
+    before = occurrences(log_, active);
+    xdotool({"windowactivate", "--sync", window_});
+    ASSERT_TRUE(waitForMore(log_, active, before)) << readFile(log_);
+
+    xdotool({"key", "--clearmodifiers", "ctrl+u"});
+    ASSERT_TRUE(waitForText(log_, "\nwaiting\n")) << readFile(log_);
+    before = occurrences(log_, inactive);
+    xdotool({"windowactivate", "--sync", otherWindow});
+    ASSERT_TRUE(waitForMore(log_, inactive, before)) << readFile(log_);
+    ASSERT_TRUE(screen.stacksAbove(other.id(), std::stoul(window_)));
+    before = occurrences(log_, front);
+    std::ofstream(release_).put('\n');
+    ASSERT_TRUE(waitForMore(log_, front, before)) << readFile(log_);
+
+    // A raise asked for reaches the window manager and the screen within moments; none may come.
+    bool raised = false;
+    for (const auto end = std::chrono::steady_clock::now() + 2s; !raised && std::chrono::steady_clock::now() < end;
+         std::this_thread::sleep_for(50ms))
+        raised = screen.stacksAbove(std::stoul(window_), other.id());
+    EXPECT_FALSE(raised) << "the program's window came over the other program's\n" << readFile(log_);
+    EXPECT_EQ(firstWindowNumber(run({"/usr/bin/xdotool", "getactivewindow"})), otherWindow);
+
+    // Back in the program, its window comes up and takes the keys again.
+    before = occurrences(log_, active);
+    xdotool({"windowactivate", "--sync", window_});
+    ASSERT_TRUE(waitForMore(log_, active, before)) << readFile(log_);
+    EXPECT_TRUE(screen.stacksAbove(std::stoul(window_), other.id()));
     xdotool({"key", "--clearmodifiers", "ctrl+q"});
     expectQuit();
 }
