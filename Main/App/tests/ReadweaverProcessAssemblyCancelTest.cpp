@@ -120,9 +120,12 @@ protected:
         EXPECT_LT(stopped.count(), 5000);
         screenshot(shots + "-2.png");
 
-        // A run that ended between the last look and the key has made its contig and says so.
+        // A run that ended between the last look and the key has made its contig and says so, in
+        // a completion dialog that the Escape itself may have closed: the screen's trace keeps it.
         const std::string contigs = client({"count", "contigs"});
-        if (contigs != "0" && !shownWindowNamed("Assembly Completed", 2s).empty() && !lastTry) {
+        const bool completed =
+            readFile(log_).find("shown \"Assembly Completed\"") != std::string::npos || !shownWindowNamed("Assembly Completed", 2s).empty();
+        if (contigs != "0" && completed && !lastTry) {
             std::cout << "the run ended as its Escape came\n";
             return false;
         }
