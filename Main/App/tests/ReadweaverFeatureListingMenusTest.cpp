@@ -4,7 +4,9 @@
 // Fragments by Name (case ignored: alpha, Mid, zeta), Ctrl+A and Ctrl+C; Display > Sort Fragments
 // by Position and Ctrl+C again (the rows follow the sort at once); Project > Select None and
 // Ctrl+C, which leaves an empty text on the clipboard; Project > Invert Selection (every row), a
-// click on the second row, Invert Selection once more and Ctrl+C: every row but the clicked one. The copied texts are read from the X clipboard; the window is judged on screen.
+// click on the second row, Invert Selection once more and Ctrl+C: every row but the clicked one;
+// Project > Rename Item… in the project window, after which the listing's title holds the new
+// name. The copied texts are read from the X clipboard; the window is judged on screen.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include <fstream>
@@ -107,6 +109,23 @@ TEST_F(ReadweaverFeatureListingMenus, TheMenusSortAndInvertTheRows)
     ASSERT_NO_FATAL_FAILURE(chooseFromMenu(title, "Project", "Invert Selection"));
     screenshot("feature-listing-menus-2.png");
     EXPECT_EQ(copiedNames(title), (std::vector<std::string>{"zeta gene", "Mid gene"}));
+
+    // Project > Rename Item… in the project window (the item is still the selected one; its
+    // name comes selected, so what is typed replaces it): the listing's title follows.
+    xdotool({"windowactivate", "--sync", window_});
+    const int named = occurrences(log_, "shown \"Name\"");
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu("Untitled Project", "Project", "Rename Item"));
+    ASSERT_TRUE(waitForMore(log_, "shown \"Name\"", named)) << readFile(log_);
+    const std::string nameDialog = windowNamed("Name");
+    ASSERT_FALSE(nameDialog.empty());
+    xdotool({"windowactivate", "--sync", nameDialog});
+    (void)client({"count", "fragments"});
+    xdotool({"type", "--delay", "10", "renamed demo"});
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(windowGone("Name")) << readFile(log_);
+    ASSERT_EQ(eventually({"get", "name", "fragment", "1"}, "renamed demo"), "renamed demo") << readFile(log_);
+    EXPECT_FALSE(shownWindowNamed("Feature Listing - renamed demo", 10s).empty()) << readFile(log_);
+    screenshot("feature-listing-menus-3.png");
 
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
