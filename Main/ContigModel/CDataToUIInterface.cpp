@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 namespace {
 
@@ -224,8 +225,19 @@ void CDataToUIInterface::ShowFeatureListAt(const Point* where)
                 throw CException(kNoWindowOfThatKind);
             window = new CFeatureListDocument;
             fFeatureList = window;
+            // The title names the item, so a new name of the item retitles the window; the
+            // window stops listening as it closes.
+            auto renames = std::make_shared<std::int32_t>(-1);
             window->IFeatureListDocument(gApplication, fItem->GetFeatureList(), fItem, FeatureListingTitle(fItem->GetName()),
-                                         [this](CFeatureListDocument* closing) { ForgetFeatureList(closing); });
+                                         [this, renames](CFeatureListDocument* closing) {
+                                             if (*renames >= 0)
+                                                 Unsubscribe(*renames);
+                                             ForgetFeatureList(closing);
+                                         });
+            *renames = Subscribe(window, [this](std::int32_t code, const ChangeNotice&) {
+                if (code == ChangeCode::kRenamed && fFeatureList && fItem)
+                    fFeatureList->SetListingTitle(FeatureListingTitle(fItem->GetName()));
+            });
             // The title's pop-up: the item and every item above it, each opening its own editor.
             window->SetPathProvider([item = fItem] {
                 std::vector<ListingPathEntry> path;

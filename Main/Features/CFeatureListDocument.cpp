@@ -323,6 +323,12 @@ void CFeatureListDocument::MoveWindowTo(Point where)
         window_->MoveTo(where.h, where.v);
 }
 
+void CFeatureListDocument::SetListingTitle(const std::string& title)
+{
+    if (window_)
+        window_->SetTitleFromCString(title.c_str());
+}
+
 void CFeatureListDocument::Refresh()
 {
     rows_.clear();

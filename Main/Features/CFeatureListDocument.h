@@ -51,6 +51,8 @@ public:
                               ClosingNotice closing);
     void BringForward();
     void MoveWindowTo(Point where);
+    // Gives the window a new title (the item was renamed).
+    void SetListingTitle(const std::string& title);
     // Re-reads the rows from the list.
     void Refresh();
 

@@ -25,8 +25,12 @@ void publishScrapText()
         return;
     ScrapRef scrap = nullptr;
     Size size = 0;
-    if (GetCurrentScrap(&scrap) != noErr || GetScrapFlavorSize(scrap, kScrapFlavorTypeText, &size) != noErr)
+    if (GetCurrentScrap(&scrap) != noErr)
         return;
+    // A scrap without text (emptied, or holding only a picture) gives the clipboard an empty
+    // text, so that a paste elsewhere never brings back what was copied before.
+    if (GetScrapFlavorSize(scrap, kScrapFlavorTypeText, &size) != noErr)
+        size = 0;
     std::string text(std::size_t(size), '\0');
     if (size > 0 && GetScrapFlavorData(scrap, kScrapFlavorTypeText, &size, text.data()) != noErr)
         return;

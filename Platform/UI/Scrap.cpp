@@ -55,6 +55,9 @@ long ZeroScrap()
 {
     scrap().items.clear();
     ++scrap().generation;
+    // An emptied scrap is a change too: a copy of nothing must not leave the text of an
+    // earlier copy on the system's clipboard.
+    announce();
     return noErr;
 }
 

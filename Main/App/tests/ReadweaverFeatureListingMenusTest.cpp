@@ -2,9 +2,11 @@
 // GenBank entry whose features' names run against their places (zeta, alpha, Mid) opened into a
 // new project, Project > Feature Listings, then in the listing's own menu bar Display > Sort
 // Fragments by Name (case ignored: alpha, Mid, zeta), Ctrl+A and Ctrl+C; Display > Sort Fragments
-// by Position and Ctrl+C again (the rows follow the sort at once); Project > Invert Selection
-// (none left), a click on the second row, Invert Selection once more and Ctrl+C: every row but the
-// clicked one. The copied texts are read from the X clipboard; the window is judged on screen.
+// by Position and Ctrl+C again (the rows follow the sort at once); Project > Select None and
+// Ctrl+C, which leaves an empty text on the clipboard; Project > Invert Selection (every row), a
+// click on the second row, Invert Selection once more and Ctrl+C: every row but the clicked one;
+// Project > Rename Item… in the project window, after which the listing's title holds the new
+// name. The copied texts are read from the X clipboard; the window is judged on screen.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include <fstream>
@@ -42,17 +44,26 @@ std::string SortingListingRecord()
 
 class ReadweaverFeatureListingMenus : public ReadweaverToolProcess {
 protected:
+    // The text a Ctrl+C in the listing put on the X clipboard, read until `arrived` holds of it or
+    // five seconds have passed; the clipboard is first given a text of ours ("before"), so that
+    // the copy is seen to replace it.
+    std::string copiedText(const std::string& title, bool (*arrived)(const std::string&))
+    {
+        (void)run({"/bin/sh", "-c", "printf before | /usr/bin/xclip -selection clipboard"});
+        EXPECT_TRUE(keyAndWait(title, "ctrl+c"));
+        std::string copied = "before";
+        for (int tries = 0; tries < 50 && !arrived(copied); ++tries) {
+            std::this_thread::sleep_for(100ms);
+            copied = run({"/usr/bin/xclip", "-o", "-selection", "clipboard"});
+        }
+        return copied;
+    }
     // The names of the rows a Ctrl+C in the listing put on the X clipboard, in their order; the
     // clipboard is first given a text of ours, so that the copy is seen to replace it.
     std::vector<std::string> copiedNames(const std::string& title)
     {
-        (void)run({"/bin/sh", "-c", "printf before | /usr/bin/xclip -selection clipboard"});
-        EXPECT_TRUE(keyAndWait(title, "ctrl+c"));
-        std::string copied;
-        for (int tries = 0; tries < 50 && copied.find("Name: ") == std::string::npos; ++tries) {
-            std::this_thread::sleep_for(100ms);
-            copied = run({"/usr/bin/xclip", "-o", "-selection", "clipboard"});
-        }
+        const std::string copied =
+            copiedText(title, [](const std::string& text) { return text.find("Name: ") != std::string::npos; });
         std::vector<std::string> names;
         std::istringstream lines(copied);
         for (std::string line; std::getline(lines, line);)
@@ -86,13 +97,35 @@ TEST_F(ReadweaverFeatureListingMenus, TheMenusSortAndInvertTheRows)
     ASSERT_NO_FATAL_FAILURE(chooseFromMenu(title, "Display", "Sort Fragments by Position"));
     EXPECT_EQ(copiedNames(title), (std::vector<std::string>{"zeta gene", "alpha gene", "Mid gene"}));
 
-    // Every row was selected: inverted, none is; the second row clicked and inverted again, the
+    // Select None, then Ctrl+C: an empty text replaces ours on the clipboard (it used to keep
+    // the text of the copy before).
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(title, "Project", "Select None"));
+    EXPECT_EQ(copiedText(title, [](const std::string& copied) { return copied.empty(); }), "");
+
+    // None is selected: inverted, every row is; the second row clicked and inverted again, the
     // other two are.
     ASSERT_NO_FATAL_FAILURE(chooseFromMenu(title, "Project", "Invert Selection"));
     ASSERT_TRUE(clickAndWait(title, 200, kListingSecondRowV));
     ASSERT_NO_FATAL_FAILURE(chooseFromMenu(title, "Project", "Invert Selection"));
     screenshot("feature-listing-menus-2.png");
     EXPECT_EQ(copiedNames(title), (std::vector<std::string>{"zeta gene", "Mid gene"}));
+
+    // Project > Rename Item… in the project window (the item is still the selected one; its
+    // name comes selected, so what is typed replaces it): the listing's title follows.
+    xdotool({"windowactivate", "--sync", window_});
+    const int named = occurrences(log_, "shown \"Name\"");
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu("Untitled Project", "Project", "Rename Item"));
+    ASSERT_TRUE(waitForMore(log_, "shown \"Name\"", named)) << readFile(log_);
+    const std::string nameDialog = windowNamed("Name");
+    ASSERT_FALSE(nameDialog.empty());
+    xdotool({"windowactivate", "--sync", nameDialog});
+    (void)client({"count", "fragments"});
+    xdotool({"type", "--delay", "10", "renamed demo"});
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(windowGone("Name")) << readFile(log_);
+    ASSERT_EQ(eventually({"get", "name", "fragment", "1"}, "renamed demo"), "renamed demo") << readFile(log_);
+    EXPECT_FALSE(shownWindowNamed("Feature Listing - renamed demo", 10s).empty()) << readFile(log_);
+    screenshot("feature-listing-menus-3.png");
 
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();

@@ -19,11 +19,11 @@ using namespace std::chrono_literals;
 
 RW_WITH_WINDOW_MANAGER();
 
-// Points of the Motifs window's content: the Open Motifs… and Save Motifs… buttons (low in their
-// face: they take clicks from 11 down, a little below where they are drawn), the Style
+// Points of the Motifs window's content: a column through the Open Motifs… and Save Motifs…
+// buttons (their faces lie in the top 40 rows, the column headings below them), the Style
 // pop-up, Empty All…, and the first entry's example (from 300 to 480 in its row, the table's rows
 // start at 60).
-constexpr int kLibraryOpenH = 70, kLibrarySaveH = 186, kLibraryButtonsV = 16;
+constexpr int kLibraryOpenH = 70, kLibrarySaveH = 186, kLibraryButtonsBottom = 40;
 constexpr int kLibraryStyleH = 395, kLibraryStyleV = 20;
 constexpr int kLibraryEmptyAllH = 440, kLibraryEmptyAllV = 315;
 constexpr int kLibraryExampleLeft = 300, kLibraryExampleTop = 61, kLibraryExampleWidth = 180, kLibraryExampleHeight = 16;
@@ -54,12 +54,33 @@ protected:
         }
         return false;
     }
-    // A click on a button of the Motifs window, then the file dialog of that kind answered with
-    // the path.
+    // The middle of the face of the button drawn across column `h`, between its top and bottom
+    // edges as the X server shows them (the first and the last dark row; the title's letters lie
+    // between them); -1 when no face of a button's height is there.
+    int drawnButtonMiddle(int h)
+    {
+        auto [x, y] = contentPoint(log_, "Motifs", h, 0);
+        ScreenPixels::XScreen screen;
+        if (!screen.open())
+            return -1;
+        int top = -1, bottom = -1, v = 0;
+        for (unsigned long pixel : screen.pixels(ScreenPixels::Area{x, y, 1, kLibraryButtonsBottom})) {
+            if (((pixel >> 16) & 0xFF) < 100 && ((pixel >> 8) & 0xFF) < 100 && (pixel & 0xFF) < 100) {
+                top = top < 0 ? v : top;
+                bottom = v;
+            }
+            ++v;
+        }
+        return bottom - top >= 14 ? (top + bottom) / 2 : -1;
+    }
+    // A click in the middle of what is drawn of a button of the Motifs window, then the file
+    // dialog of that kind answered with the path.
     void fileFromButton(int h, const std::string& kind, const fs::path& path)
     {
         ASSERT_TRUE(activate(windowNamed("Motifs"), "Motifs"));
-        ASSERT_TRUE(clickAndReceived("Motifs", h, kLibraryButtonsV));
+        const int middle = drawnButtonMiddle(h);
+        ASSERT_GT(middle, 0) << "no button is drawn across column " << h;
+        ASSERT_TRUE(clickAndReceived("Motifs", h, middle));
         ASSERT_NO_FATAL_FAILURE(answerFileDialog(log_, kind, path));
     }
 };
