@@ -49,14 +49,11 @@ TEST_F(ReadweaverProcess, FileImportAceFileBringsTheAssemblersContigs)
     const std::string window = projectWindow();
     ASSERT_FALSE(window.empty()) << readFile(log_);
 
-    // From the top with nothing selected: New Project, Open Project, Open Recent, Close Project,
-    // Save Project, Save Project As, Save as Template, Import Sequence Files, Import Aligned
-    // FASTA, Import Folder, Import ContigExpress Project, Import CAF File, Import ACE File (New
-    // from Template is off while the templates folder is empty, Revert to Saved while nothing
-    // changed).
+    // File > Import ACE File, walked to by its name.
     ASSERT_TRUE(activate(window, "sample.rwp"));
     ASSERT_NO_FATAL_FAILURE(openMenu("sample.rwp", "File"));
-    ASSERT_TRUE(pressInMenu(log_, "File", "Down", 13));
+    std::string why;
+    ASSERT_TRUE(walkMenuTo(log_, "File", "Import ACE File", &why)) << why << "\n" << readFile(log_);
     screenshot("import-ace-1.png");
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(log_, "menu \"File\" chose Import ACE File")) << readFile(log_);

@@ -116,9 +116,7 @@ TEST_F(ReadweaverContigCoverageProcess, TheCoverageGraphAndTheOverviewExportAreR
     run({(fs::path(RW_BINARY_DIR) / "tools/rwrootshot").string(), screenshotPath("contig-coverage-overview").string()});
     EXPECT_NE(editorColours(), graph) << "the window still shows the coverage graph";
     const fs::path text = folder_ / "overview.txt";
-    // From the bottom of the enabled items: Print..., Page Setup..., Print Options..., then
-    // Export Overview as Text...
-    ASSERT_TRUE(chooseInWindow(kEditorTitle, "File", "Up", 4, "Export Overview as Text\u2026")) << readFile(log_);
+    ASSERT_TRUE(chooseNamedInWindow(kEditorTitle, "File", "Export Overview as Text")) << readFile(log_);
     answerFileDialog(log_, "save", text);
     std::string written;
     for (int tries = 0; tries < 100 && written.find("read-3") == std::string::npos; ++tries) {

@@ -31,12 +31,13 @@ TEST_F(ReadweaverProcess, TheFileMenuExportsTheSelectionAndSavesAndUsesATemplate
     ASSERT_FALSE(window.empty()) << readFile(log_);
     ASSERT_TRUE(waitForText(log_, "screenshot written")) << readFile(log_);
 
-    // Opens the File menu and walks to an item with the keys, each once the menu has followed the
-    // one before; the log names what was chosen.
-    auto chooseFromFile = [&](const char* key, int presses, const std::string& item, const std::string& shot = {}) {
+    // Opens the File menu and walks to an item by its name with the arrow key, each press once
+    // the menu has followed the one before; the log names what was chosen.
+    auto chooseFromFile = [&](const std::string& item, const std::string& shot = {}) {
         ASSERT_TRUE(activate(window, "sample.rwp"));
         ASSERT_NO_FATAL_FAILURE(openMenu("sample.rwp", "File"));
-        ASSERT_TRUE(pressInMenu(log_, "File", key, presses));
+        std::string why;
+        ASSERT_TRUE(walkMenuTo(log_, "File", item, &why)) << why << "\n" << readFile(log_);
         if (!shot.empty())
             screenshot(shot);
         xdotool({"key", "Return"});
@@ -45,10 +46,8 @@ TEST_F(ReadweaverProcess, TheFileMenuExportsTheSelectionAndSavesAndUsesATemplate
 
     ASSERT_NO_FATAL_FAILURE(selectAllItemsIn(window));
 
-    // From the bottom with a contig and a read selected: Print, Page Setup, Print Options, Export
-    // Translation, Export Subproject, Export Contigs, Export Consensus, Export Sequences (Print
-    // Experimental Data is off).
-    ASSERT_NO_FATAL_FAILURE(chooseFromFile("Up", 8, "Export Sequences", "file-menu-1.png"));
+    // With a contig and a read selected.
+    ASSERT_NO_FATAL_FAILURE(chooseFromFile("Export Sequences", "file-menu-1.png"));
     ASSERT_TRUE(waitForText(log_, "shown \"Export Sequences\"")) << readFile(log_);
     const fs::path out = folder_ / "exported";
     fs::create_directories(out);
@@ -66,9 +65,7 @@ TEST_F(ReadweaverProcess, TheFileMenuExportsTheSelectionAndSavesAndUsesATemplate
     EXPECT_NE(fileText(out / "Contig[0001]" / "read-1.TXT").find("ACGTACGTTTGACCA"), std::string::npos);
     EXPECT_NE(fileText(out / "Contig[0001]" / "read-2.TXT").find("GGTACCATTGACA"), std::string::npos);
 
-    // From the top: New Project, Open Project, Open Recent, Close Project, Save Project, Save
-    // Project As, Save as Template (New from Template is off while the templates folder is empty).
-    ASSERT_NO_FATAL_FAILURE(chooseFromFile("Down", 7, "Save as Template"));
+    ASSERT_NO_FATAL_FAILURE(chooseFromFile("Save as Template"));
     const fs::path templateFile = data / "Brindle Works" / "Readweaver" / "Templates" / "Road pair.rwp";
     answerFileDialog(log_, "save", templateFile);
     for (int tries = 0; tries < 100 && !fs::exists(templateFile); ++tries)
@@ -78,7 +75,8 @@ TEST_F(ReadweaverProcess, TheFileMenuExportsTheSelectionAndSavesAndUsesATemplate
     // New from Template, whose submenu opens on its first entry, the new template.
     ASSERT_TRUE(activate(window, "sample.rwp"));
     ASSERT_NO_FATAL_FAILURE(openMenu("sample.rwp", "File"));
-    ASSERT_TRUE(pressInMenu(log_, "File", "Down", 4));
+    std::string why;
+    ASSERT_TRUE(walkMenuTo(log_, "File", "New from Template", &why)) << why << "\n" << readFile(log_);
     ASSERT_TRUE(openSubmenu(log_, "New from Template"));
     screenshot("file-menu-3.png");
     xdotool({"key", "Return"});

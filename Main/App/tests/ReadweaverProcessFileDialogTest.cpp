@@ -182,11 +182,9 @@ TEST_F(ReadweaverFileDialog, SaveAsWritesACopyInTheOlderFormatChosenFromTheTypeL
     const std::string window = projectWindow();
     ASSERT_FALSE(window.empty()) << readFile(log_);
     xdotool({"windowactivate", "--sync", window});
-    // File, from the top: New Project, Open Project, Open Recent, Close Project, Save Project,
-    // Save Project As.
     openMenu("sample.rwp", "File");
-    for (int press = 0; press < 6; ++press)
-        xdotool({"key", "Down"});
+    std::string why;
+    ASSERT_TRUE(walkMenuTo(log_, "File", "Save Project As", &why)) << why << "\n" << readFile(log_);
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(log_, "menu \"File\" chose Save Project As")) << readFile(log_);
     ASSERT_TRUE(waitForText(log_, "file dialog save open")) << readFile(log_);

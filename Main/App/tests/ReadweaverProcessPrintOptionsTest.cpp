@@ -16,7 +16,8 @@ TEST_F(ReadweaverProcess, PrintOptionsOpensFromTheFileMenu)
     ASSERT_FALSE(window.empty()) << readFile(log_);
     xdotool({"windowactivate", "--sync", window});
     openMenu("sample.rwp", "File");
-    ASSERT_TRUE(pressInMenu(log_, "File", "Up", 3));
+    std::string why;
+    ASSERT_TRUE(walkMenuTo(log_, "File", "Print Options", &why)) << why << "\n" << readFile(log_);
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(log_, "menu \"File\" chose Print Options")) << readFile(log_);
     ASSERT_TRUE(waitForText(log_, "shown \"Print Options\"")) << readFile(log_);

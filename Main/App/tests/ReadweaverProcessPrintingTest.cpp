@@ -64,11 +64,11 @@ TEST_F(ReadweaverProcess, FilePrintPrintsTheShownViewOfTheProjectWindowIntoAPDF)
         return words;
     };
 
-    // File > Print from the bottom of the File menu (Print Experimental Data is off with nothing
-    // selected): the list.
+    // File > Print (Print Experimental Data is off with nothing selected): the list.
     xdotool({"windowactivate", "--sync", window});
     openMenu("sample.rwp", "File");
-    xdotool({"key", "Up"});
+    std::string why;
+    ASSERT_TRUE(walkMenuTo(log_, "File", "Print", &why)) << why << "\n" << readFile(log_);
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(log_, "menu \"File\" chose Print")) << readFile(log_);
     const std::string list = printAndRead("printing-1.png", false);
@@ -76,11 +76,10 @@ TEST_F(ReadweaverProcess, FilePrintPrintsTheShownViewOfTheProjectWindowIntoAPDF)
         EXPECT_NE(list.find(expected), std::string::npos) << expected << " in\n" << list;
     EXPECT_EQ(list.find("items."), std::string::npos) << list;
 
-    // File > Page Setup (one above Print), the window system's page setup dialog, Landscape.
+    // File > Page Setup, the window system's page setup dialog, Landscape.
     xdotool({"windowactivate", "--sync", window});
     openMenu("sample.rwp", "File");
-    xdotool({"key", "Up"});
-    xdotool({"key", "Up"});
+    ASSERT_TRUE(walkMenuTo(log_, "File", "Page Setup", &why)) << why << "\n" << readFile(log_);
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(log_, "menu \"File\" chose Page Setup")) << readFile(log_);
     ASSERT_TRUE(waitForText(log_, "page setup open")) << readFile(log_);

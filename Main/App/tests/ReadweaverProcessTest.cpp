@@ -172,12 +172,11 @@ TEST_F(ReadweaverProcess, TheOpenRecentMenuListsTheLastRunsProjectAndOpensIt)
     const fs::path second = folder_ / "second.log";
     ASSERT_FALSE(startASecondRunOnAnotherProject(second, "open-recent").empty());
     openMenu(second, "other.rwp", "File");
-    // New Project, Open Project, then Open Recent, whose submenu opens on its first entry: the
-    // project of this run, then the one before it.
-    const int recentOpened = occurrences(second, "menu \"Open Recent\" open");
-    for (const char* key : {"Down", "Down", "Down", "Right"})
-        xdotool({"key", key});
-    ASSERT_TRUE(waitForMore(second, "menu \"Open Recent\" open", recentOpened)) << readFile(second);
+    // Open Recent, whose submenu opens on its first entry: the project of this run, then the one
+    // before it.
+    std::string why;
+    ASSERT_TRUE(walkMenuTo(second, "File", "Open Recent", &why)) << why << "\n" << readFile(second);
+    ASSERT_TRUE(openSubmenu(second, "Open Recent")) << readFile(second);
     screenshot(second, "open-recent-1.png");
     xdotool({"key", "Down"});
     xdotool({"key", "Return"});

@@ -32,24 +32,23 @@ TEST_F(ReadweaverProcess, UnreadableFilesAreNamedAndTheOpenProjectStays)
     const std::string fragments = scriptClient(runtime, {"count", "fragments"});
     ASSERT_EQ(fragments, "1"); // the loose read; the contig holds two more
 
-    // Down from the top: New Project, Open Project, ... Import Sequence Files is the eighth.
+    // Each item walked to by its name.
     struct Step {
-        int downs;
         const char* item;
         fs::path file;
         const char* shot;
     };
     const Step steps[] = {
-        {8, "Import Sequence Files", notes, "unreadable-1.png"},
-        {2, "Open Project", damaged, "unreadable-2.png"},
+        {"Import Sequence Files", notes, "unreadable-1.png"},
+        {"Open Project", damaged, "unreadable-2.png"},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.item);
         const int shownBefore = occurrences(log_, "shown \"");
         xdotool({"windowactivate", "--sync", window});
         openMenu("sample.rwp", "File");
-        for (int press = 0; press < step.downs; ++press)
-            xdotool({"key", "Down"});
+        std::string why;
+        ASSERT_TRUE(walkMenuTo(log_, "File", step.item, &why)) << why << "\n" << readFile(log_);
         xdotool({"key", "Return"});
         ASSERT_TRUE(waitForText(log_, std::string("menu \"File\" chose ") + step.item)) << readFile(log_);
         answerFileDialog(log_, "open", step.file);
