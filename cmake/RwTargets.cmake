@@ -120,6 +120,8 @@ const char* rw_test_paths::testDataDir() { return @data_dir@; }
 ]] @ONLY)
 
   add_executable(${name} ${ARG_SOURCES} ${paths_source})
+  # Test code keeps the build type's optimisation whatever RW_PRODUCT_OPTIMIZATION says.
+  set_property(TARGET ${name} PROPERTY RW_TEST_EXECUTABLE ON)
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} RwTestSupport GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   if(RW_ALONE_PCH)
@@ -305,6 +307,34 @@ function(rw_instrument_libraries_for_fuzzing)
       target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
     endif()
   endforeach()
+endfunction()
+
+# rw_optimize_product(): with RW_PRODUCT_OPTIMIZATION (say -O1), every library and program of
+# the project is compiled with that option, and the test executables' own files are not. Called once
+# every target is defined, before rw_precompile_outside_headers (a precompiled header is made with
+# its group's optimisation, which the files reading it must share). A file with options of its own
+# (the assembly's -O2 loops) keeps them, since they come after the target's.
+set(RW_PRODUCT_OPTIMIZATION "" CACHE STRING
+  "Optimisation option for the libraries and programs but not the test executables (e.g. -O1)")
+function(rw_optimize_product)
+  if(NOT RW_PRODUCT_OPTIMIZATION)
+    return()
+  endif()
+  set(folders ${PROJECT_SOURCE_DIR})
+  while(folders)
+    list(POP_FRONT folders folder)
+    get_property(children DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+    list(APPEND folders ${children})
+    get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      get_target_property(test ${target} RW_TEST_EXECUTABLE)
+      if(type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$"
+         AND NOT test)
+        target_compile_options(${target} PRIVATE ${RW_PRODUCT_OPTIMIZATION})
+      endif()
+    endforeach()
+  endwhile()
 endfunction()
 
 # rw_precompile_outside_headers()
