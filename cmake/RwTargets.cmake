@@ -120,6 +120,8 @@ const char* rw_test_paths::testDataDir() { return @data_dir@; }
 ]] @ONLY)
 
   add_executable(${name} ${ARG_SOURCES} ${paths_source})
+  # Test code keeps the build type's optimisation whatever RW_PRODUCT_OPTIMIZATION says.
+  set_property(TARGET ${name} PROPERTY RW_TEST_EXECUTABLE ON)
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} RwTestSupport GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   if(RW_ALONE_PCH)
@@ -305,6 +307,55 @@ function(rw_instrument_libraries_for_fuzzing)
       target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
     endif()
   endforeach()
+endfunction()
+
+# rw_optimize_product(): with RW_PRODUCT_OPTIMIZATION (say -O1; scripts/test.sh's sanitizer build),
+# the libraries named in RW_PRODUCT_OPTIMIZATION_TARGETS ("ALL": every library and program) are
+# compiled with that option; the test executables' own files never are. The default list holds the
+# libraries whose code the tests run longest: under the sanitizers at -O0 the object store's tests
+# took minutes, the project list's and the contig editor's too, mostly in the store, the framework
+# and the platform's drawing. At -O1 the unit tests cost a quarter less processor time, and those
+# seven libraries' files a half more to compile (a tenth of what compiling every library so would
+# cost, for three quarters of the saving). The checks are the same; a report still names the file
+# and line, from the line tables (inlined frames included). Called once every target is defined,
+# before rw_precompile_outside_headers (a precompiled header is made with its group's
+# optimisation, which the files reading it share). A file with options of its own (the assembly's
+# -O2 loops) keeps them, since they come after the target's.
+set(RW_PRODUCT_OPTIMIZATION "" CACHE STRING
+  "Optimisation option for the libraries in RW_PRODUCT_OPTIMIZATION_TARGETS, never for test executables (e.g. -O1)")
+set(RW_PRODUCT_OPTIMIZATION_TARGETS "ObjectStore;ProjectViews;Framework;PlatformUI;Platform;ContigEditor;ContigModel"
+  CACHE STRING "The libraries RW_PRODUCT_OPTIMIZATION applies to (ALL: every library and program)")
+function(rw_optimize_product)
+  if(NOT RW_PRODUCT_OPTIMIZATION)
+    return()
+  endif()
+  set(every OFF)
+  if(RW_PRODUCT_OPTIMIZATION_TARGETS STREQUAL "ALL")
+    set(every ON)
+  endif()
+  foreach(target IN LISTS RW_PRODUCT_OPTIMIZATION_TARGETS)
+    if(NOT every AND NOT TARGET ${target})
+      message(FATAL_ERROR "RW_PRODUCT_OPTIMIZATION_TARGETS names ${target}, which is no target")
+    endif()
+  endforeach()
+  set(folders ${PROJECT_SOURCE_DIR})
+  while(folders)
+    list(POP_FRONT folders folder)
+    get_property(children DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+    list(APPEND folders ${children})
+    get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      get_target_property(test ${target} RW_TEST_EXECUTABLE)
+      if(NOT every AND NOT target IN_LIST RW_PRODUCT_OPTIMIZATION_TARGETS)
+        continue()
+      endif()
+      if(type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$"
+         AND NOT test)
+        target_compile_options(${target} PRIVATE ${RW_PRODUCT_OPTIMIZATION})
+      endif()
+    endforeach()
+  endwhile()
 endfunction()
 
 # rw_precompile_outside_headers()

@@ -70,8 +70,9 @@ def project_header(root, including_file, kind, name):
     return None
 
 
-def reached_headers(root, path, includes_of):
-    """The outside headers one file reaches, in the order they are first met."""
+def reached_headers(root, path, includes_of, reached_files=None):
+    """The outside headers one file reaches, in the order they are first met. The project's files
+    it reads (itself and the headers followed) are added to reached_files when one is given."""
     listed, seen = [], set()
     pending, visited = [path], set()
     while pending:
@@ -79,6 +80,8 @@ def reached_headers(root, path, includes_of):
         if current in visited:
             continue
         visited.add(current)
+        if reached_files is not None:
+            reached_files.add(current)
         if current not in includes_of:
             includes_of[current] = unconditional_includes(current)
         for kind, name in includes_of[current]:
@@ -106,22 +109,40 @@ def left_out(name):
     return name.startswith(("X11/", "xcb/")) or name.endswith(".ipp") or name.startswith("benchmark/")
 
 
+# The macros Qt's headers define that a file that never includes Qt may use as ordinary names.
+QT_KEYWORDS = re.compile(r"\b(emit|signals|slots|foreach|forever)\b")
+
+
+def uses_qt_keywords(path):
+    try:
+        with open(path, encoding="utf-8", errors="replace") as source:
+            return QT_KEYWORDS.search(source.read()) is not None
+    except OSError:
+        return False
+
+
 def outside_headers(root, files):
     includes_of = {}
     listed, seen = [], set()
-    every_file_reads_qt = True
+    # The project's files that the sources not reading Qt reach.
+    without_qt = set()
     for path in (os.path.abspath(f) for f in files):
-        reached = reached_headers(root, path, includes_of)
+        reached_files = set()
+        reached = reached_headers(root, path, includes_of, reached_files)
         if not any(is_qt(name) for name in reached):
-            every_file_reads_qt = False
+            without_qt |= reached_files
         for name in reached:
             if name not in seen:
                 seen.add(name)
                 listed.append(name)
-    # Qt's headers define emit, slots and signals as macros, which a file of the same target that
-    # never includes Qt may use as names: they are read ahead only where every file reads Qt.
+    # Qt's headers define emit, slots and signals (and foreach, forever) as macros, which would
+    # change what a file that never includes Qt means where it uses them as names: Qt's headers
+    # are read ahead of every file only when no file without Qt, nor a project header it reads,
+    # spells one of them (in code or in a comment alike, to be safe). Most targets that mix files
+    # with and without Qt spell none, and their Qt files then no longer parse Qt each.
+    qt_ahead = not any(uses_qt_keywords(path) for path in without_qt)
     return [name for name in listed
-            if not left_out(name) and (every_file_reads_qt or not is_qt(name))]
+            if not left_out(name) and (qt_ahead or not is_qt(name))]
 
 
 def main(argv):

@@ -38,9 +38,11 @@ export RW_COMPILER=${RW_COMPILER:-clang}
 # include) and no unity batches: the outside headers alone are precompiled (RW_ALONE_PCH), through
 # a launcher that lets ccache find the objects built on them from another clone
 # (scripts/pch-launcher.sh). On two cores this build and the g++ pass in batches cost three
-# quarters of what a unity build and a g++ check of every file on its own did.
+# quarters of what a unity build and a g++ check of every file on its own did. The libraries whose
+# code the tests run longest are compiled at -O1 (RW_PRODUCT_OPTIMIZATION, cmake/RwTargets.cmake):
+# the same checks, in a quarter less of the unit tests' processor time.
 launcher=$PWD/scripts/pch-launcher.sh
-build_args="-DRW_FUZZ=ON -DRW_UNITY=OFF -DRW_PCH=OFF -DRW_ALONE_PCH=ON -DRW_TEST_SHARDS=4 \
+build_args="-DRW_FUZZ=ON -DRW_UNITY=OFF -DRW_PCH=OFF -DRW_ALONE_PCH=ON -DRW_TEST_SHARDS=4 -DRW_PRODUCT_OPTIMIZATION=-O1 \
   -DCMAKE_CXX_COMPILER_LAUNCHER=$launcher -DCMAKE_C_COMPILER_LAUNCHER=$launcher ${RW_CMAKE_ARGS:-}"
 
 # The g++ pass reads the code in unity batches, a fifth of the work of reading each file on its

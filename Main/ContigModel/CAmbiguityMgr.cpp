@@ -2,6 +2,7 @@
 
 #include "Main/ContigModel/BaseCodes.h"
 #include "Main/FileFormats/AmbiguitySets/BuiltInAmbiguitySets.h"
+#include "Main/ProjectRecords/CHXNeoDatabase.h"
 
 #include <array>
 #include <cctype>

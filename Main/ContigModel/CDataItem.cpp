@@ -1,5 +1,7 @@
 #include "Main/ContigModel/CDataItem.h"
 
+#include "Main/ProjectRecords/CHXNeoDatabase.h"
+
 #include <algorithm>
 
 CDataItem::CDataItem(CHXNeoDatabase* database, std::unique_ptr<CDBInterface> record)

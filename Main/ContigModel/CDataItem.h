@@ -6,7 +6,6 @@
 #pragma once
 
 #include "Main/ProjectRecords/CDBInterface.h"
-#include "Main/ProjectRecords/CHXNeoDatabase.h"
 #include "Main/ProjectRecords/HXSwizzlerObject.h"
 
 #include <cstdint>
@@ -14,6 +13,10 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+// Declared only: the database's header reaches the object store's, which most files that include
+// this one for an item's data or a data table never use.
+class CHXNeoDatabase;
 
 class CDataItem : public HXSwizzlerObject {
 public:

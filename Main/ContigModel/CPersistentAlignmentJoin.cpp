@@ -11,6 +11,7 @@
 #include "Main/ContigModel/ItemFactory.h"
 #include "Main/ObjectStore/CException.h"
 #include "Main/Preferences/CPreferenceMgr.h"
+#include "Main/ProjectRecords/CHXNeoDatabase.h"
 #include "Main/ProjectRecords/CNeoProjectHeader.h"
 #include "Main/ProjectRecords/RecordLayouts.h"
 #include "Main/UIExtensions/CountedBuffer.h"

@@ -3,6 +3,7 @@
 #include "Main/Features/CFeatureManager.h"
 
 #include "Main/Preferences/CPreferenceMgr.h"
+#include "Main/ProjectRecords/CHXNeoDatabase.h"
 #include "Main/ProjectRecords/CNeoFeature.h"
 
 #include <algorithm>

@@ -12,7 +12,6 @@
 #include "Main/Features/CFeatureKey.h"
 #include "Main/ProjectRecords/CDBFeature.h"
 #include "Main/Variance/RangeLists/RangeList.h"
-#include "Main/ProjectRecords/CHXNeoDatabase.h"
 #include "Main/ProjectRecords/ExtendedAttributeStore.h"
 #include "Main/ProjectRecords/HXSwizzlerObject.h"
 
@@ -22,6 +21,9 @@
 #include <vector>
 
 class CFeatureList;
+// Declared only: the database's header reaches the object store's, which most files that read a
+// feature or an item's data never use (CDataItem.h declares it the same way).
+class CHXNeoDatabase;
 
 class CFeatureOwner {
 public:

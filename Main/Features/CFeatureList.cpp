@@ -2,6 +2,7 @@
 
 #include "Main/Features/CDisplayStyle.h"
 #include "Main/ObjectStore/CException.h"
+#include "Main/ProjectRecords/CHXNeoDatabase.h"
 
 #include <algorithm>
 #include <cctype>

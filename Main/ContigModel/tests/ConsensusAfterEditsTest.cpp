@@ -10,6 +10,7 @@
 #include "ContigTestSupport.h"
 #include "Main/ContigModel/ProjectConsensusMethod.h"
 #include "Main/ObjectStore/CException.h"
+#include "Main/ProjectRecords/CHXNeoDatabase.h"
 #include "Main/ProjectRecords/CNeoAlignment.h"
 #include "Main/ProjectRecords/CNeoProjectHeader.h"
 

@@ -4,6 +4,7 @@
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 
 #include "ContigTestSupport.h"
+#include "Main/ProjectRecords/CHXNeoDatabase.h"
 #include "Main/ProjectRecords/CNeoAlignment.h"
 #include "Main/ProjectRecords/CNeoProjectHeader.h"
 #include "Main/ObjectStore/CException.h"
