@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr std::int32_t kElastic = 5, kFixedBottom = 3;
+constexpr std::int32_t kElastic = 5;
 
 LongRect FrameOf(CPane* pane)
 {

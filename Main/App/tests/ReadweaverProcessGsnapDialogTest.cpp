@@ -28,7 +28,6 @@ protected:
     static constexpr std::pair<int, int> kReference{19 + 100, 30 + 10};
     static constexpr std::pair<int, int> kFile1{19 + 80, 55 + 10};
     static constexpr std::pair<int, int> kFile2{19 + 80, 80 + 10};
-    static constexpr std::pair<int, int> kStandard{20 + 60, 165 + 10};
     static constexpr std::pair<int, int> kSnpTolerant{20 + 60, 185 + 10};
     static constexpr std::pair<int, int> kSnpFile{40 + 80, 208 + 10};
     static constexpr std::pair<int, int> kRestoreDefaults{10 + 75, 575 + 10};
