@@ -270,8 +270,8 @@ void CNeoFileStream::Open(int16_t permission)
     fJournalOnDisk = fHotJournal = fBroken = false;
     ClearPages();
     fDirtyPages = 0;
-    fJournaled.clear();
-    fTouched.clear();
+    fJournaled.Clear();
+    fTouched.Clear();
     fDurableSize = fDiskSize = fReadableSize = size;
     fLength = fPhysicalLength = static_cast<NeoMark>(size);
     fMark = 0;
@@ -359,9 +359,9 @@ void CNeoFileStream::RestoreDurableVersion()
     // its newest bytes; one that was spilled and dropped is read back from the file.
     // Pages past the durable end count whether or not the size of the file says they were written.
     std::set<uint32_t> touched;
-    for (uint32_t pageNumber = 0; pageNumber < fTouched.size(); ++pageNumber)
-        if (fTouched[pageNumber] && pageNumber < fJournaled.size() && fJournaled[pageNumber])
-            touched.insert(pageNumber);
+    for (uint64_t pageNumber = 0; pageNumber < fTouched.End(); ++pageNumber)
+        if (fTouched.Test(pageNumber) && fJournaled.Test(pageNumber))
+            touched.insert(static_cast<uint32_t>(pageNumber));
     for (uint64_t pageStart = fDurableSize - fDurableSize % kPageSize; pageStart < fPhysicalLength; pageStart += kPageSize)
         touched.insert(static_cast<uint32_t>(pageStart / kPageSize));
     try {
@@ -381,8 +381,8 @@ void CNeoFileStream::RestoreDurableVersion()
     }
     // 2. Put the file back as it was.
     fJournal.reset();
-    fJournaled.clear();
-    fTouched.clear();
+    fJournaled.Clear();
+    fTouched.Clear();
     fJournalOnDisk = false;
     fHotJournal = true;
     try {
@@ -398,8 +398,8 @@ void CNeoFileStream::Rollback()
     ClearPages();
     fDirtyPages = 0;
     fJournal.reset();
-    fJournaled.clear();
-    fTouched.clear();
+    fJournaled.Clear();
+    fTouched.Clear();
     if (!fFile)
         return;
     fHotJournal = fHotJournal || fJournalOnDisk;
@@ -886,6 +886,38 @@ void CNeoFileStream::RawWrite(const void* buffer, size_t count)
     }
 }
 
+void CNeoFileStream::PageBits::Set(uint32_t pageNumber)
+{
+    if (pageNumber / 64 >= fWords.size())
+        fWords.resize(std::max<size_t>(pageNumber / 64 + 1, fWords.size() * 2));
+    fWords[pageNumber / 64] |= uint64_t(1) << (pageNumber % 64);
+}
+
+size_t CNeoFileStream::PageBits::CountBelow(uint64_t end) const
+{
+    const uint64_t whole = std::min<uint64_t>(end / 64, fWords.size());
+    size_t count = 0;
+    for (uint64_t word = 0; word < whole; ++word)
+        count += static_cast<size_t>(std::popcount(fWords[word]));
+    if (whole < fWords.size() && end % 64 != 0)
+        count += static_cast<size_t>(std::popcount(fWords[whole] & ((uint64_t(1) << (end % 64)) - 1)));
+    return count;
+}
+
+uint64_t CNeoFileStream::PageBits::NextClear(uint64_t from, uint64_t to) const
+{
+    while (from < to) {
+        const uint64_t word = from / 64;
+        if (word >= fWords.size())
+            return from;  // nothing is set past the words
+        const uint64_t clear = ~fWords[word] >> (from % 64);
+        if (clear != 0)
+            return std::min(to, from + static_cast<uint64_t>(std::countr_zero(clear)));
+        from = (word + 1) * 64;
+    }
+    return to;
+}
+
 void CNeoFileStream::OpenJournal()
 {
     NeoFileSystem& fileSystem = NeoFileSystem::Get();
@@ -911,7 +943,7 @@ void CNeoFileStream::JournalPages(const std::vector<uint32_t>& pageNumbers)
     // written, so a failed write leaves it to be journaled again.
     std::vector<uint32_t> wanted;
     for (const uint32_t pageNumber : pageNumbers)
-        if (uint64_t(pageNumber) * kPageSize < fDurableSize && !(pageNumber < fJournaled.size() && fJournaled[pageNumber]))
+        if (uint64_t(pageNumber) * kPageSize < fDurableSize && !fJournaled.Test(pageNumber))
             wanted.push_back(pageNumber);
     if (wanted.empty())
         return;
@@ -929,11 +961,8 @@ void CNeoFileStream::JournalPages(const std::vector<uint32_t>& pageNumbers)
             return;
         ThrowIfOSErr(fJournal->Write(fJournalEnd, records.get(), recordsEnd));
         fJournalEnd += recordsEnd;
-        const uint32_t highest = recorded.back();
-        if (highest >= fJournaled.size())
-            fJournaled.resize(std::max<size_t>(size_t(highest) + 1, fJournaled.size() * 2));
         for (const uint32_t pageNumber : recorded)
-            fJournaled[pageNumber] = true;
+            fJournaled.Set(pageNumber);
         recordsEnd = 0;
         recorded.clear();
     };
@@ -991,16 +1020,10 @@ void CNeoFileStream::WriteOut(bool final)
         std::sort(toJournal.begin(), toJournal.end());
         toJournal.erase(std::unique(toJournal.begin(), toJournal.end()), toJournal.end());
     }
-    for (const uint32_t pageNumber : toJournal) {
-        if (pageNumber >= fTouched.size())
-            fTouched.resize(std::max<size_t>(size_t(pageNumber) + 1, fTouched.size() * 2));
-        fTouched[pageNumber] = true;
-    }
+    for (const uint32_t pageNumber : toJournal)
+        fTouched.Set(pageNumber);
     if (!final) {
         const uint64_t durablePages = (fDurableSize + kPageSize - 1) / kPageSize;
-        auto isJournaled = [this](uint32_t pageNumber) {
-            return pageNumber < fJournaled.size() && fJournaled[pageNumber];
-        };
         // Calls back with each page of the blocks of blockPages around the pages to journal that
         // the journal lacks, until it answers false.
         auto forEachNewPage = [&](uint32_t blockPages, auto&& take) {
@@ -1010,8 +1033,9 @@ void CNeoFileStream::WriteOut(bool final)
                 if (first < blockEnd)
                     continue;  // the block of the page before
                 blockEnd = std::min<uint64_t>(first + blockPages, durablePages);
-                for (uint64_t inBlock = first; inBlock < blockEnd; ++inBlock)
-                    if (!isJournaled(static_cast<uint32_t>(inBlock)) && !take(static_cast<uint32_t>(inBlock)))
+                for (uint64_t inBlock = fJournaled.NextClear(first, blockEnd); inBlock < blockEnd;
+                     inBlock = fJournaled.NextClear(inBlock + 1, blockEnd))
+                    if (!take(static_cast<uint32_t>(inBlock)))
                         return;
             }
         };
@@ -1019,9 +1043,8 @@ void CNeoFileStream::WriteOut(bool final)
         // above), and each record of the journal is one page. Only pages the durable file holds
         // count: a change that mostly grows the file, touching a few of its old pages, journals
         // blocks of 16 pages around those.
-        const auto touchedEnd = fTouched.begin() + static_cast<ptrdiff_t>(std::min<uint64_t>(fTouched.size(), durablePages));
-        const size_t allowed = static_cast<size_t>(std::count(fTouched.begin(), touchedEnd, true)) * kSpillJournalBlockPages;
-        const auto journaled = static_cast<size_t>(std::count(fJournaled.begin(), fJournaled.end(), true));
+        const size_t allowed = fTouched.CountBelow(durablePages) * kSpillJournalBlockPages;
+        const size_t journaled = fJournaled.CountBelow(fJournaled.End());
         // Blocks of 16 pages stay within the allowance (each written page brings one block at
         // most), and a larger block holds the smaller ones inside it. Once most of the file is
         // journaled the largest blocks fit, and asking them first spares a walk for every size.
@@ -1119,8 +1142,8 @@ void CNeoFileStream::WriteOut(bool final)
     fJournal.reset();
     ThrowIfOSErr(fileSystem.Remove(JournalPath(fPath)));
     fJournalOnDisk = false;
-    fJournaled.clear();
-    fTouched.clear();
+    fJournaled.Clear();
+    fTouched.Clear();
     fDurableSize = fDiskSize;
     (void)fileSystem.SyncFolder(fPath);
 }

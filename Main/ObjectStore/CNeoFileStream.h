@@ -384,14 +384,38 @@ private:
     uint64_t fReadableSize = 0;  // disk bytes below this still hold the stream's content
     std::unique_ptr<NeoFile> fJournal;
     uint64_t fJournalEnd = 0;
+    // A bit for each page number, in words of 64 that a spill counts and skips a word at a time:
+    // every spill counts the pages touched and journaled this round and walks the blocks around
+    // its pages for those not yet journaled, and a bit at a time (as a vector of bools counts)
+    // that was some 27,000 steps a spill over a file of 110 MB, about one in fifteen of the
+    // processor's cycles in removing and adding again half of a million records, whose changes
+    // spill some 4,000 times.
+    class PageBits {
+    public:
+        bool Test(uint64_t pageNumber) const
+        {
+            return pageNumber / 64 < fWords.size() && (fWords[pageNumber / 64] >> (pageNumber % 64) & 1) != 0;
+        }
+        void Set(uint32_t pageNumber);
+        void Clear() { fWords.clear(); }
+        // Past the highest page number set, at most.
+        uint64_t End() const { return uint64_t(fWords.size()) * 64; }
+        // How many pages below end are set.
+        size_t CountBelow(uint64_t end) const;
+        // The first page in [from, to) not set, or to.
+        uint64_t NextClear(uint64_t from, uint64_t to) const;
+
+    private:
+        std::vector<uint64_t> fWords;
+    };
     // The pages journaled this round, by page number: every spill asks it for each of its changed
     // pages, and a tree of page numbers took a twentieth of removing half of a large store.
-    std::vector<bool> fJournaled;
+    PageBits fJournaled;
     // The pages this round may have changed on disk (written, or cut off by a shorter size): what
     // a failed write puts back from the journal and takes into the cache as pending. Spills
     // journal whole blocks of pages (see WriteOut), most of them never written, so the journal
     // alone no longer tells.
-    std::vector<bool> fTouched;
+    PageBits fTouched;
     size_t fDirtyPages = 0;
     bool fJournalOnDisk = false;  // this round's journal may exist: the file may differ from its durable version
     bool fHotJournal = false;     // the journal on disk could not be played back yet

@@ -566,6 +566,31 @@
 // some 0.4 MB higher in every run, not yet explained. The phase stays near the line: three of the
 // ten runs after came out over 0.9. What is left of it is as before, the key index three times
 // what the budget holds and the spills of its leaves.
+// Counted in that phase at 10^6 (probes and perf, store alone): 3,935 spills, and each counted
+// the pages touched and journaled this round and walked the blocks around its pages a bit at a
+// time (vectors of bools, some 27,000 steps a spill over the 112 MB file): 6.6 % of the phase's
+// samples. The page sets are words of 64 bits now, counted and skipped a word at a time (below
+// 0.8 % of the samples); the spills journal and write exactly what they did, and the file is the
+// same byte for byte but for the database's ID (--check: 12437c205979cf0e for either build's file
+// read by either). Six full runs of the builds before and after side by side on cores 0 and 1
+// (nothing else on them, the cores swapped every other run), ratios of removing and adding again
+// to SQLite's wall time: 0.88 and 0.78, 0.80 and 0.76, 0.89 and 0.82, 0.76 and 0.75, 0.97 and
+// 0.87, 0.77 and 0.82 (medians 0.84 and 0.80); the store's own time 6.17 s and 5.79 s, its CPU
+// time 5.78 s and 5.38 s (medians, after faster in five of the six). Creating 0.62 and 0.64 times
+// SQLite's (3.44 s and 3.58 s, slower after in four of six, not explained: the spills there
+// journal next to nothing), the other phases the same within the runs' spread; peak memory 1.90
+// to 1.92 times SQLite's before and 1.86 to 1.90 after. The phase came out under 0.9 in every
+// run after, but one run moves by about as much as the change is worth here.
+// Tried and left: the pages read in whole, 216,000 times in 74,600 reads of 4 or 32 KiB in that
+// phase (every page of the file about eight times, 0.9 GB of the 1,164 MB the phase read), nearly
+// all because a spill wrote a key index leaf into a page holding another node written since the
+// page was read. A partial page kept a second run of its own bytes and wrote both out as pieces
+// (a third run apart read the page in): the phase read 578,000 times instead of 630,000 and 710 MB
+// instead of 1,164 MB, but wrote 522,000 times instead of 429,000 (most likely a small write
+// costs about what the read and the whole page's write it saved did). Four full runs side by side
+// on cores 0 and 1 of the builds with the word-wise page sets alone and with both: removing and
+// adding again 0.81, 0.81, 0.81, 0.77 times SQLite's (5.66 s, CPU 5.18 s, medians) against 0.87,
+// 0.83, 0.75, 0.83 (5.72 s, 5.33 s), and the second pieces went again.
 #include "Main/ObjectStore/CException.h"
 #include "Main/ObjectStore/CNeoApp.h"
 #include "Main/ObjectStore/CNeoClass.h"
