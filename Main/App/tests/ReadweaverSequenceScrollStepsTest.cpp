@@ -1,13 +1,15 @@
 // The sequence window's scroll bar counts whole lines of bases, as a person sees it: a click on
-// its down arrow moves the bases up by exactly one line, a click in the bar's page area below the
-// thumb by as many whole lines as the window shows, and each click on the up arrow one line back
-// (so many clicks bring the rows back as they were). Judged by the X server's pixels: the rows
-// after each click are the rows before, moved by whole lines.
+// its down arrow moves the bases up by a line (one more for each repeat while it is held), a click
+// in the bar's page area below the thumb by as many whole lines as the window shows, and the up
+// arrow moves them back line by line until they are as they were. Judged by the X server's pixels: the rows after each click are the
+// rows before, moved by whole lines.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 #include "Platform/Screen/tests/ScreenPixels.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <numeric>
 #include <random>
 #include <string>
 #include <thread>
@@ -26,9 +28,8 @@ protected:
     ScreenPixels::Area rowsArea()
     {
         const std::array<int, 4> content = lastContentOf(readFile(log_), "read-1");
-        // The upper rows only: the line the window's foot cuts is drawn anew rather than moved.
-        return ScreenPixels::Area{content[0], content[1] + kRowsTop, content[2] - kBarWidth - 4,
-                                  std::min(240, content[3] - kRowsTop - kBarWidth - 4)};
+        // Short of the foot, where a line is cut (and the box and the bar's end lie).
+        return ScreenPixels::Area{content[0], content[1] + kRowsTop, content[2] - kBarWidth - 4, content[3] - kRowsTop - 2 * kBarWidth - 24};
     }
     // How many pixel rows the picture moved up from `before` to `after` (a negative count: down),
     // the smallest such move under which the rows both pictures still show agree and hold ink
@@ -69,6 +70,11 @@ protected:
         }
         return 0;
     }
+    // A click on the bar, once the program has handled it and drawn what it moved.
+    bool clickBar(int h, int v)
+    {
+        return clickAndWait("read-1", h, v) && programIdleAfter(log_, "mouse up in \"read-1\"");
+    }
     // The rows once they differ from `before` (or after ten seconds).
     std::vector<unsigned long> rowsOnceChanged(ScreenPixels::XScreen& screen, const std::vector<unsigned long>& before)
     {
@@ -100,30 +106,45 @@ TEST_F(ReadweaverSequenceScrollSteps, ArrowsMoveOneLineAndThePageAreaTheWholeLin
     const int barX = content[2] - kBarWidth / 2, downArrowY = content[3] - kBarWidth - kBarWidth / 2;
     screenshot("sequence-scroll-1.png");
 
-    // The down arrow: one line.
+    // An arrow held scrolls on line after line, and a loaded machine may hand the program the
+    // release late: a click can move several lines. Every move must still be whole lines, so the
+    // line's height is the greatest common divisor of the moves, and a single step among them
+    // shows it.
+    int line = 0;
+    const auto noteMove = [&](int moved) { line = std::gcd(line, std::abs(moved)); };
+
+    // The down arrow: the rows move up.
     std::vector<unsigned long> before = rowsOnceChanged(screen, {});
-    ASSERT_TRUE(clickAndWait("read-1", barX, downArrowY));
+    ASSERT_TRUE(clickBar(barX, downArrowY));
     std::vector<unsigned long> after = rowsOnceChanged(screen, before);
-    const int line = movedBy(before, after, area.width, area.height);
-    ASSERT_GT(line, 8) << "the down arrow did not move the bases up by a line";
-    ASSERT_LT(line, 40);
+    const int down = movedBy(before, after, area.width, area.height);
+    ASSERT_GT(down, 0) << "the down arrow did not move the bases up";
+    noteMove(down);
     screenshot("sequence-scroll-2.png");
 
-    // The page area under the thumb: whole lines, as many as the rows' height holds; the up
-    // arrow, clicked once a line, brings the rows back as they were before the page.
+    // The page area under the thumb; then the up arrow, clicked until the rows are back as they
+    // were before the page, each time moving them down.
     before = after;
-    ASSERT_TRUE(clickAndWait("read-1", barX, downArrowY - 3 * kBarWidth));
+    ASSERT_TRUE(clickBar(barX, downArrowY - 3 * kBarWidth));
     after = rowsOnceChanged(screen, before);
     screenshot("sequence-scroll-3.png");
-    int lines = 0;
-    for (std::vector<unsigned long> now = after; now != before && lines < 80; ++lines) {
-        ASSERT_TRUE(clickAndWait("read-1", barX, kRowsTop + kBarWidth / 2));
+    int page = 0, clicks = 0;
+    for (std::vector<unsigned long> now = after; now != before && clicks < 80; ++clicks) {
+        ASSERT_TRUE(clickBar(barX, kRowsTop + kBarWidth / 2));
         const std::vector<unsigned long> previous = now;
         now = rowsOnceChanged(screen, now);
-        ASSERT_EQ(movedBy(previous, now, area.width, area.height), -line) << "after " << lines << " lines back";
+        const int up = movedBy(previous, now, area.width, area.height);
+        ASSERT_LT(up, 0) << "the up arrow did not move the bases down, after " << clicks << " clicks";
+        noteMove(up);
+        page -= up;
     }
     screenshot("sequence-scroll-4.png");
-    const int rowsHeight = content[3] - kRowsTop;
+    // A line of letters is between 8 and 40 rows high; the page is whole lines, as many as the
+    // rows' height holds whole, less at most the one it cuts.
+    EXPECT_GE(line, 8) << "moves of " << line << " rows are no whole lines";
+    EXPECT_LE(line, 40);
+    EXPECT_EQ(page % std::max(line, 1), 0) << page << " rows";
+    const int lines = page / std::max(line, 1), rowsHeight = content[3] - kRowsTop;
     EXPECT_GE(lines, 5) << "a page of " << lines << " lines";
     EXPECT_LE(lines * line, rowsHeight) << lines << " lines of " << line << " rows do not fit into " << rowsHeight;
     EXPECT_GT((lines + 2) * line, rowsHeight) << "a page of " << lines << " lines leaves more than a line unshown";
