@@ -22,6 +22,7 @@
 #include "Platform/Resources.h"
 #include "Platform/Sound.h"
 #include "Platform/UI/Menus.h"
+#include "Platform/UI/ScreenTrace.h"
 #include "Platform/UI/WindowModality.h"
 
 #include <algorithm>
@@ -205,6 +206,9 @@ std::int16_t CJukeBoxApp::PlaySoundNow(SInt32 volume, const std::string& name, s
         code = SndPlay(ownChannel ? channel : nullptr, sound, false);
         if (ownChannel)
             (void)SndDisposeChannel(channel, false);
+        // Nobody hears a run on a display without speakers: the on-screen trace names the sound.
+        if (code == noErr && !name.empty())
+            Platform::ScreenTraceLine("sound played \"" + name + "\"");
     }
     UseResFile(previous);
     return code;

@@ -84,7 +84,14 @@ CCheckBox* COverviewOptionsDialog::GetBox(SInt16 item) const
 void COverviewOptionsDialog::followLabelBoxes()
 {
     const bool labels = GetBox(6)->IsChecked() || GetBox(7)->IsChecked() || GetBox(8)->IsChecked();
-    GetBox(kLabelColumnBox)->SetEnabled(labels);
+    CCheckBox* column = GetBox(kLabelColumnBox);
+    column->SetEnabled(labels);
+    // The enabled flag alone leaves the box drawn as before and taking clicks: the column box is
+    // dimmed, and deaf to the mouse, while no label would go into the column.
+    if (labels)
+        column->Activate();
+    else
+        column->Deactivate();
 }
 
 void COverviewOptionsDialog::HandleCommand(long command)

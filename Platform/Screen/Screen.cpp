@@ -1131,7 +1131,13 @@ long showMenu(MenuHandle menu, const QPoint& place, int activeItem)
                 active = a;
     // Said once the menu runs its own loop, so that a test's keys reach the menu, not the window.
     std::string title = titleText(menu).toStdString();
-    QTimer::singleShot(150, &shown, [title] { trace("menu \"" + title + "\" open"); });
+    // Before it, as a submenu does, which of its items carry a check mark.
+    QTimer::singleShot(150, &shown, [title, &shown] {
+        for (QAction* action : shown.actions())
+            if (action->isChecked())
+                trace("menu \"" + title + "\" checks " + action->text().section(QLatin1Char('\t'), 0, 0).toStdString());
+        trace("menu \"" + title + "\" open");
+    });
     // The item the arrow keys or the pointer have come to, by its title (without its key), so that
     // a test walks to an item by name rather than by counting the items before it.
     QObject::connect(&shown, &QMenu::hovered, &shown, [title](QAction* action) {
