@@ -22,6 +22,7 @@ const char* const kRunsBrowser = "Readweaver External Data Browser";
 // below the table.
 constexpr int kFirstRowMiddle = 106;
 constexpr int kRowHeight = 31;
+constexpr std::pair<int, int> kOpenRunFolders {77, 48};
 constexpr std::pair<int, int> kOpenLogFiles {330, 48};
 constexpr std::pair<int, int> kDeleteRuns {435, 48};
 constexpr std::pair<int, int> kDnaSeqMenu {566, 48};
@@ -85,7 +86,10 @@ protected:
         xdotool({"click", button});
     }
     // A click on the run's name in that row of the run table.
-    void clickRow(const std::string& window, int row) { clickIn(window, 60, kFirstRowMiddle + row * kRowHeight); }
+    void clickRow(const std::string& window, int row, const std::string& button = "1")
+    {
+        clickIn(window, 60, kFirstRowMiddle + row * kRowHeight, button);
+    }
     // A filter menu opened by a click on its tool bar button, walked with the keys (xdotool's
     // names, one press each) and its item chosen with Return.
     void openFilterMenu(const std::string& window, std::pair<int, int> button, const std::string& keys)
@@ -177,8 +181,9 @@ TEST_F(DataBrowserRoad, NotesAreSavedAndAskedAboutAsAPersonWritesThem)
 
 // Five runs chosen with Ctrl+A are asked about before their logs open (No opens none, Yes all
 // five); DNA-Seq > Hide all leaves only the RNA-Seq run, and a browser closed and opened again
-// shows the same choice; Delete Runs asks first, and Cancel keeps the run while OK takes its
-// folder off the disk.
+// shows the same choice; the table's own menu offers Tablet, which says it cannot show a
+// Cufflinks run; a run folder gone from the disk cannot be opened and says so; Delete Runs asks
+// first, and Cancel keeps the run while OK takes its folder off the disk.
 TEST_F(DataBrowserRoad, LargeSelectionsFiltersAndDeletionAskFirst)
 {
     addRun("BWA", "a-bwa", "SUCCESS");
@@ -220,7 +225,20 @@ TEST_F(DataBrowserRoad, LargeSelectionsFiltersAndDeletionAskFirst)
     openFilterMenu(browser, kDnaSeqMenu, "Up Up");
     EXPECT_TRUE(waitForFileText(store, "ExternalDataBrowserSettings=\"1,1,1,1,1,1,1,1,1,1,1,1\"")) << readFile(store);
 
-    clickRow(browser, 0); // e-cufflinks, the newest
+    // The run table's own menu: View Using Tablet on a Cufflinks run, which Tablet cannot show.
+    clickRow(browser, 0, "3"); // e-cufflinks, the newest
+    xdotool({"key", "Down"});
+    xdotool({"key", "Down"});
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(answerBox("View Using Tablet", "Return")) << readFile(companionLog());
+    // A run whose folder went by other means: Open Run Folders says so.
+    fs::remove_all(runFolder("Maq", "c-maq"));
+    clickRow(browser, 2);
+    clickIn(browser, kOpenRunFolders.first, kOpenRunFolders.second);
+    ASSERT_TRUE(answerBox("Readweaver Error", "Return")) << readFile(companionLog());
+    EXPECT_EQ(countOf(readFile(opened), "\n"), 5u) << "nothing more was opened";
+
+    clickRow(browser, 0);
     clickIn(browser, kDeleteRuns.first, kDeleteRuns.second);
     ASSERT_TRUE(answerBox("Delete Run", "Escape")) << readFile(companionLog());
     EXPECT_TRUE(fs::is_directory(runFolder("Cufflinks", "e-cufflinks")));
