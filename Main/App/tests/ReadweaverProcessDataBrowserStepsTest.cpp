@@ -127,7 +127,8 @@ protected:
 // Notes typed into the Notes tab of a run picked by a click: Save writes them, in UTF-8; notes
 // left unsaved are asked about when another run is clicked (Yes, the default, saves them into the
 // run they were written for) and when Refresh is pressed (No drops them); a run whose notes
-// cannot be read or written is told, and nothing is written.
+// cannot be read or written is told, and nothing is written; a log that grows while notes are
+// typed brings the question with the auto refresh.
 TEST_F(DataBrowserRoad, NotesAreSavedAndAskedAboutAsAPersonWritesThem)
 {
     addRun("Velvet", "zero-velvet", "SUCCESS");
@@ -172,6 +173,15 @@ TEST_F(DataBrowserRoad, NotesAreSavedAndAskedAboutAsAPersonWritesThem)
     rootShot("data-browser-notes-4"); // "Readweaver was unable to save a Notes.txt file for this run."
     ASSERT_TRUE(answerBox("Readweaver Error", "Return"));
     EXPECT_TRUE(fs::is_directory(runFolder("Velvet", "zero-velvet") / "Notes.txt"));
+
+    // The chosen run's log grows while notes are being typed: within the five seconds of the
+    // auto refresh the browser rescans, and asks about the notes first.
+    clickRow(browser, 1); // second-gsnap
+    clickIn(browser, kNotesEditor.first, kNotesEditor.second);
+    xdotool({"type", "--delay", "40", "while it runs"});
+    std::ofstream(runFolder("GSNAP", "second-gsnap") / "GSNAP.log", std::ios::app) << "more of the run\n";
+    ASSERT_FALSE(shownWindowNamed("Unsaved Notes", 15s).empty()) << readFile(companionLog());
+    ASSERT_TRUE(answerBox("Unsaved Notes", "Escape"));
     EXPECT_FALSE(fs::exists(runFolder("GSNAP", "second-gsnap") / "Notes.txt")) << "No dropped the notes";
     EXPECT_EQ(readFile(bwaNotes), "checked: \xc3\xa9 fine more");
 
