@@ -1,6 +1,7 @@
 // FastQC run on five reads files with its reports to be viewed: the companion first asks which of
 // the five to open ("Report Selection", the reports listed sorted whatever order the files were
-// added in), and only the ones the person picks with the keys open, each in a window of its own.
+// added in), and only the ones the person picks with the keys open, each in a window of its own;
+// the question cancelled the next time, none opens.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include <fstream>
@@ -34,6 +35,27 @@ protected:
         } while (std::chrono::steady_clock::now() < deadline);
         return seen;
     }
+    // Assemble > FastQC Quality Control, the files added through "Add Files", the reports
+    // folder chosen, and Analyze with the reports to be viewed, as the dialog offers.
+    void runFastQc(const std::vector<fs::path>& files, const fs::path& reports)
+    {
+        const int shown = occurrences(log_, "shown \"" + std::string(kFastQcDialog) + "\"");
+        choose("Assemble", "FastQC Quality Control");
+        ASSERT_TRUE(waitForMore(log_, "shown \"" + std::string(kFastQcDialog) + "\"", shown, 60s)) << readFile(log_);
+        for (const fs::path& file : files) {
+            const int chosen = occurrences(log_, "file dialog open chose " + file.string());
+            clickAt(kFastQcDialog, kAddReadsFiles.first, kAddReadsFiles.second);
+            answerFileDialog(log_, "open", file);
+            ASSERT_TRUE(waitForMore(log_, "file dialog open chose " + file.string(), chosen));
+            ASSERT_TRUE(programIdleAfter(log_, "file dialog open chose " + file.string()));
+        }
+        const int folders = occurrences(log_, "file dialog folder chose " + reports.string());
+        clickAt(kFastQcDialog, kChangeReportsFolder.first, kChangeReportsFolder.second);
+        answerFileDialog(log_, "folder", reports);
+        ASSERT_TRUE(waitForMore(log_, "file dialog folder chose " + reports.string(), folders));
+        ASSERT_TRUE(programIdleAfter(log_, "file dialog folder chose " + reports.string()));
+        xdotool({"key", "Return"});
+    }
     void rootShot(const std::string& name) { run({(fs::path(RW_BINARY_DIR) / "tools/rwrootshot").string(), screenshotPath(name).string()}); }
 };
 
@@ -52,17 +74,7 @@ TEST_F(ReportSelectionRoad, FiveReportsAskWhichToOpenAndOnlyThoseChosenOpen)
     fs::create_directories(reports);
     // As root the web engine shows a report only with its sandbox switched off.
     ASSERT_NO_FATAL_FAILURE(launchForTools("report-selection", {"QTWEBENGINE_DISABLE_SANDBOX=1"}));
-    choose("Assemble", "FastQC Quality Control");
-    ASSERT_TRUE(waitForText(log_, "shown \"" + std::string(kFastQcDialog) + "\"", 60s)) << readFile(log_);
-    for (const fs::path& file : files) {
-        clickAt(kFastQcDialog, kAddReadsFiles.first, kAddReadsFiles.second);
-        answerFileDialog(log_, "open", file);
-        ASSERT_TRUE(programIdleAfter(log_, "file dialog open chose " + file.string()));
-    }
-    clickAt(kFastQcDialog, kChangeReportsFolder.first, kChangeReportsFolder.second);
-    answerFileDialog(log_, "folder", reports);
-    ASSERT_TRUE(programIdleAfter(log_, "file dialog folder chose " + reports.string()));
-    xdotool({"key", "Return"}); // Analyze, the reports to be viewed as the dialog offers
+    ASSERT_NO_FATAL_FAILURE(runFastQc(files, reports));
 
     const std::string question = shownWindowNamed("Report Selection", 240s);
     ASSERT_FALSE(question.empty()) << readFile(log_) << "\n" << readFile(companionLog());
@@ -83,6 +95,19 @@ TEST_F(ReportSelectionRoad, FiveReportsAskWhichToOpenAndOnlyThoseChosenOpen)
     EXPECT_EQ(occurrences(companionLog(), "openFastQcResultsViewer: \""), 2) << readFile(companionLog());
     EXPECT_TRUE(waitForText(companionLog(), "openFastQcResultsViewer: \"" + (reports / "a-reads_fastqc.html").string()));
     EXPECT_TRUE(waitForText(companionLog(), "openFastQcResultsViewer: \"" + (reports / "b-reads_fastqc.html").string()));
+
+
+    // Again, and this time the question is cancelled: no report opens.
+    ASSERT_TRUE(windowGone("Analyzing")) << readFile(log_);
+    xdotool({"windowactivate", "--sync", window_});
+    ASSERT_NO_FATAL_FAILURE(runFastQc(files, reports));
+    const std::string again = shownWindowNamed("Report Selection", 240s);
+    ASSERT_FALSE(again.empty()) << readFile(log_) << "\n" << readFile(companionLog());
+    xdotool({"windowactivate", "--sync", again});
+    xdotool({"key", "Home"});
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(windowGone("Report Selection"));
+    EXPECT_EQ(occurrences(companionLog(), "openFastQcResultsViewer: \""), 2) << "Cancel opened nothing\n" << readFile(companionLog());
 
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
