@@ -34,6 +34,7 @@ constexpr std::pair<int, int> kCloseButton {849, 571};
 
 class DataBrowserRoad : public ReadweaverToolProcess {
 protected:
+    std::pair<int, int> lastPointer {-1, -1};
     fs::path support() const { return folder_ / "documents" / "Brindle Works" / "Readweaver"; }
     fs::path runFolder(const std::string& package, const std::string& run) const { return support() / package / run; }
 
@@ -82,7 +83,13 @@ protected:
     void clickIn(const std::string& window, int x, int y, const std::string& button = "1")
     {
         const auto [left, top] = origin(window);
-        xdotool({"mousemove", "--sync", std::to_string(left + x), std::to_string(top + y)});
+        const std::pair<int, int> point {left + x, top + y};
+        // A move to where the pointer already is never ends xdotool's wait for the move: the
+        // pointer steps aside first when the same place is clicked twice.
+        if (point == lastPointer)
+            xdotool({"mousemove", "--sync", std::to_string(point.first + 3), std::to_string(point.second)});
+        xdotool({"mousemove", "--sync", std::to_string(point.first), std::to_string(point.second)});
+        lastPointer = point;
         xdotool({"click", button});
     }
     // A click on the run's name in that row of the run table.
