@@ -34,7 +34,6 @@ constexpr std::pair<int, int> kCloseButton {849, 571};
 
 class DataBrowserRoad : public ReadweaverToolProcess {
 protected:
-    std::pair<int, int> lastPointer {-1, -1};
     fs::path support() const { return folder_ / "documents" / "Brindle Works" / "Readweaver"; }
     fs::path runFolder(const std::string& package, const std::string& run) const { return support() / package / run; }
 
@@ -83,13 +82,7 @@ protected:
     void clickIn(const std::string& window, int x, int y, const std::string& button = "1")
     {
         const auto [left, top] = origin(window);
-        const std::pair<int, int> point {left + x, top + y};
-        // A move to where the pointer already is never ends xdotool's wait for the move: the
-        // pointer steps aside first when the same place is clicked twice.
-        if (point == lastPointer)
-            xdotool({"mousemove", "--sync", std::to_string(point.first + 3), std::to_string(point.second)});
-        xdotool({"mousemove", "--sync", std::to_string(point.first), std::to_string(point.second)});
-        lastPointer = point;
+        pointerTo(left + x, top + y); // (no move when the pointer is there already)
         xdotool({"click", button});
     }
     // A click on the run's name in that row of the run table.
