@@ -8,8 +8,10 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QItemSelection>
 #include <QMessageBox>
 #include <QScrollBar>
+#include <QStringList>
 #include <QTextStream>
 #include <QToolButton>
 
@@ -104,6 +106,8 @@ ExternalDataBrowser::ExternalDataBrowser(QWidget* parent)
     filter.sort(1, Qt::DescendingOrder);
     filter.setDynamicSortFilter(true);
     table.setModel(&filter);
+    // The header marks the column the runs are sorted by; left alone it marked the first.
+    table.horizontalHeader()->setSortIndicator(1, Qt::DescendingOrder);
     buttons.addButton(refresh, QDialogButtonBox::ResetRole);
 
     connect(&table, &QTableView::clicked, this, &ExternalDataBrowser::itemSelected);
@@ -187,8 +191,13 @@ ExternalDataBrowser::ExternalDataBrowser(QWidget* parent)
         menu->setTearOffEnabled(true);
         menu->setWindowTitle(menu->title());
         menu->setToolTip(tip);
-        if (QWidget* button = toolBar.widgetForAction(menu->menuAction()))
+        if (QWidget* button = toolBar.widgetForAction(menu->menuAction())) {
             button->setToolTip(tip);
+            // A click on the name opens the menu: as a split button only its small arrow did,
+            // and a click on the name did nothing at all.
+            if (auto* toolButton = qobject_cast<QToolButton*>(button))
+                toolButton->setPopupMode(QToolButton::InstantPopup);
+        }
     }
 }
 
@@ -234,7 +243,7 @@ void ExternalDataBrowser::showRuns(const std::vector<ExternalDataRun>& runs)
     selectFirstRow();
 }
 
-void ExternalDataBrowser::sortNewestFirst() { filter.sort(1, Qt::DescendingOrder); }
+void ExternalDataBrowser::sortNewestFirst() { table.sortByColumn(1, Qt::DescendingOrder); }
 
 void ExternalDataBrowser::itemSelected(const QModelIndex&)
 {
@@ -322,6 +331,8 @@ void ExternalDataBrowser::askAboutUnsavedNotes(bool compareWithFile)
 
 void ExternalDataBrowser::selectionChanged(const QItemSelection& selected, const QItemSelection&)
 {
+    if (reselecting)
+        return;
     askAboutUnsavedNotes(true);
     notesModified = false;
     if (!selected.isEmpty())
@@ -338,7 +349,26 @@ void ExternalDataBrowser::resetModelAndSelection()
     selectFirstRow();
 }
 
-void ExternalDataBrowser::resetModel() { model.rescan(QDir(QString::fromStdString(homeFolder))); }
+void ExternalDataBrowser::resetModel()
+{
+    // The runs chosen before the rescan are chosen again. Saving notes rescans the folder, and a
+    // rescan left no run chosen while the notes pane still showed the notes just saved: what was
+    // typed into it next belonged to no run, and clicking another run dropped it unasked.
+    QStringList chosen;
+    for (const QModelIndex& index : table.selectionModel()->selectedRows(0))
+        chosen << runValue(index.row(), 0);
+    model.rescan(QDir(QString::fromStdString(homeFolder)));
+    QItemSelection again;
+    for (int row = 0; row < filter.rowCount(); ++row)
+        if (chosen.contains(runValue(row, 0)))
+            again.select(filter.index(row, 0), filter.index(row, filter.columnCount() - 1));
+    // The panes keep what they show: the notes just saved, and no second report about a notes
+    // file that could not be opened.
+    reselecting = true;
+    if (!again.isEmpty())
+        table.selectionModel()->select(again, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    reselecting = false;
+}
 
 void ExternalDataBrowser::setGroupShown(const std::vector<int>& group, bool on)
 {

@@ -133,6 +133,8 @@ private:
     bool notesModified = false;
     // The selected run's log could not be read when it was last loaded.
     bool logMissing = false;
+    // Set while a rescan chooses the runs that were chosen before it (see resetModel).
+    bool reselecting = false;
     // The notes file of the run whose notes are being edited: rows move with every rescan, sort
     // and filter change, the run's own path does not.
     QString notesPath;

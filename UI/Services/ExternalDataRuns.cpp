@@ -1,5 +1,7 @@
 #include "UI/Services/ExternalDataRuns.h"
 
+#include "UI_Common/WaitCursorScope.h"
+
 #include <QBrush>
 #include <QColor>
 #include <QFile>
@@ -51,6 +53,9 @@ const std::vector<QString>& externalDataPackages()
 
 std::vector<ExternalDataRun> scanRunFolders(const QDir& home)
 {
+    // A home folder of many runs, or one on a slow disk, holds the program up here: the person
+    // sees the wait cursor, not a window that seems hung.
+    const WaitCursorScope wait;
     std::vector<ExternalDataRun> runs;
     for (const QString& package : externalDataPackages()) {
         QDir packageFolder = home;

@@ -3,6 +3,12 @@
 #include "UI_Common/Activation.h"
 #include "UI_Common/QtConnector.h"
 
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+
 ReportSelectionDialog::ReportSelectionDialog(const QStringList& reports, QWidget* parent)
     : QDialog(parent)
     , open(QStringLiteral("Open Selected Reports"))
@@ -12,6 +18,16 @@ ReportSelectionDialog::ReportSelectionDialog(const QStringList& reports, QWidget
     reportList.setSelectionMode(QAbstractItemView::ExtendedSelection);
     reportList.addItems(reports);
     reportList.sortItems(Qt::AscendingOrder);
+    // Wide enough for whole paths, as far as the screen allows: the reports of one run share
+    // their folder, and at the list's own width every entry showed only that folder's start,
+    // never the report's own name.
+    int widest = 0;
+    for (const QString& report : reports)
+        widest = std::max(widest, reportList.fontMetrics().horizontalAdvance(report));
+    int room = 1200;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        room = screen->availableGeometry().width() * 9 / 10;
+    reportList.setMinimumWidth(std::min(widest + 40, room));
     buttons.addButton(QDialogButtonBox::Cancel);
     buttons.addButton(&open, QDialogButtonBox::AcceptRole);
     layout.addWidget(&label);

@@ -80,6 +80,9 @@ TEST_F(ExternalDataBrowserTest, ShowsTheRunsWithTheFirstSelectedAndItsLog)
 {
     EXPECT_EQ(browser->runFilter().rowCount(), 4);
     ASSERT_EQ(selectedRuns().size(), 1);
+    // The header marks the Date column, newest first, as the rows are sorted.
+    EXPECT_EQ(browser->runTable().horizontalHeader()->sortIndicatorSection(), 1);
+    EXPECT_EQ(browser->runTable().horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
     select({"middle run"});
     EXPECT_EQ(browser->logPane().toPlainText(), "gsnap log");
     EXPECT_TRUE(browser->autoRefreshBox().isChecked());

@@ -27,4 +27,18 @@ TEST(ReportSelectionDialogTest, ChoosesAmongSortedReports)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
+// The reports of one run share a long folder: at the list's own width every entry showed only
+// the folder's start, and no report could be told from another.
+TEST(ReportSelectionDialogTest, TheListShowsWholePaths)
+{
+    const QString folder = QStringLiteral("/home/lab/projects/sequencing/run-folders/fastqc/reports/");
+    const QStringList reports = {folder + "a-sample_fastqc.html", folder + "b-sample_fastqc.html",
+                                 folder + "c-sample_fastqc.html", folder + "d-sample_fastqc.html",
+                                 folder + "e-sample_fastqc.html"};
+    ReportSelectionDialog dialog(reports, nullptr);
+    dialog.show();
+    const int needed = dialog.list().fontMetrics().horizontalAdvance(reports.first());
+    EXPECT_GE(dialog.list().viewport()->width(), needed);
+}
+
 } // namespace
