@@ -16,6 +16,7 @@
 #include <vector>
 
 #include <sched.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -173,7 +174,9 @@ private:
 };
 
 // Every core busy for as long as the object lives (and never longer than `limit`, should the test
-// die first): one child process per core, spinning.
+// die first): one child process per core, spinning. The spinning can be held (pause) while the test
+// does what needs no load, and taken up again (resume): each spinner costs a whole core while it
+// spins, which on a machine that runs other tests beside this one is their time.
 class BusyCores {
 public:
     explicit BusyCores(std::chrono::seconds limit)
@@ -185,9 +188,15 @@ public:
         const unsigned cores = ::sched_getaffinity(0, sizeof allowed, &allowed) == 0
                                    ? std::max(1u, unsigned(CPU_COUNT(&allowed)))
                                    : std::max(1u, std::thread::hardware_concurrency());
+        const pid_t test = ::getpid();
         for (unsigned i = 0; i < cores; ++i) {
             const pid_t child = ::fork();
             if (child == 0) {
+                // A held spinner of a test that died would wait for its SIGCONT for ever; the
+                // kernel ends it with its parent instead.
+                ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+                if (::getppid() != test)
+                    ::_exit(0);
                 ::alarm(unsigned(limit.count()));
                 volatile unsigned long spin = 0;
                 for (;;)
@@ -203,6 +212,22 @@ public:
             ::kill(child, SIGKILL);
         for (pid_t child : children_)
             ::waitpid(child, nullptr, 0);
+    }
+    // Holds every spinner (SIGSTOP) until resume(); a held one costs no processor time.
+    void pause()
+    {
+        for (pid_t child : children_)
+            ::kill(child, SIGSTOP);
+        // The stop is delivered asynchronously: the load has gone once every spinner says stopped.
+        for (pid_t child : children_) {
+            int status = 0;
+            ::waitpid(child, &status, WUNTRACED);
+        }
+    }
+    void resume()
+    {
+        for (pid_t child : children_)
+            ::kill(child, SIGCONT);
     }
     BusyCores(const BusyCores&) = delete;
     BusyCores& operator=(const BusyCores&) = delete;
