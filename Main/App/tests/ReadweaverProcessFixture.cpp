@@ -1002,7 +1002,15 @@ bool ReadweaverProcess::wheelAndWait(const fs::path& log, const std::string& tit
 
 bool ReadweaverProcess::windowGone(const std::string& title)
 {
-    return windowGoneMatching(wholeTitlePattern(title));
+    // Looked for over the test's own X connection, as shownWindowNamed looks.
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    SpawnedLookPauses pauses;
+    do {
+        if (XServerQuestions::shownWindowsNamed(title).empty())
+            return true;
+        pauses.pause();
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
 }
 
 bool ReadweaverProcess::windowGoneMatching(const std::string& pattern)
