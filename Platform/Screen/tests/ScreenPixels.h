@@ -134,8 +134,18 @@ private:
         return same && XGetWindowAttributes(display_, window, &attributes) && attributes.map_state == IsViewable && attributes.width >= 20
             && attributes.height >= 20 && attributes.x + attributes.width > 0 && attributes.y + attributes.height > 0;
     }
+    // A window that is not viewable has no viewable window under it (viewable is mapped with every
+    // ancestor mapped): its part of the tree is left unasked. Most of a program's windows (hidden
+    // dialogs and their parts) are unmapped, and the waits look many times a second.
+    bool viewable(::Window window)
+    {
+        XWindowAttributes attributes{};
+        return XGetWindowAttributes(display_, window, &attributes) && attributes.map_state == IsViewable;
+    }
     unsigned long findUnder(::Window window, const std::string& title, int depth)
     {
+        if (depth > 0 && !viewable(window))
+            return 0;
         if (depth > 0 && programWindowNamed(window, title))
             return window;
         if (depth >= 3)
@@ -154,6 +164,8 @@ private:
 
     void collectUnder(::Window window, const std::string& title, int depth, std::vector<unsigned long>& found)
     {
+        if (depth > 0 && !viewable(window))
+            return;
         if (depth > 0 && programWindowNamed(window, title)) {
             found.push_back(window);
             return;
