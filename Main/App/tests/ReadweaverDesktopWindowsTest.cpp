@@ -1,7 +1,10 @@
 // Readweaver's windows as the X server shows them, with every core of the machine busy: an alert,
 // a modal dialog, a file dialog and a document window, each opened a hundred times with keys and
 // clicks, must show their content on the screen (more than one colour) within a second of being
-// mapped, and not only once the person moves them or passes over them.
+// mapped, and not only once the person moves them or passes over them. The cores are busy from
+// each key or click that opens a window until the window has shown its content (or its second has
+// passed); closing it again is not what is judged, and spinning through it as well cost the other
+// tests beside this one as many processor-seconds again.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include "Platform/Screen/tests/ScreenPixels.h"
@@ -83,13 +86,16 @@ TEST_F(ReadweaverDesktopWindows, EveryOpeningShowsItsContentOnTheScreenUnderLoad
     std::vector<std::string> failures;
     ScreenPixels::BusyCores load(180s);
     ASSERT_GT(load.count(), 0u);
+    load.pause();
 
     const auto open = [&](const Opening& opening, const std::function<void()>& trigger, const std::function<void()>& dismiss) {
         const auto started = std::chrono::steady_clock::now();
         int failed = 0;
         for (int round = 0; round < kOpenings && failed < 3; ++round) {
+            load.resume();
             trigger();
             const std::string seen = drawnWithinASecond(screen, opening.title);
+            load.pause();
             if (!seen.empty()) {
                 const std::string said = readFile(log_);
                 failures.push_back(std::string(opening.kind) + " " + std::to_string(round + 1) + ": " + seen + "; the program said last:\n"

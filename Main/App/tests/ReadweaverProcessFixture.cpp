@@ -402,12 +402,17 @@ std::string ReadweaverProcess::windowNamed(const std::string& title)
 std::string ReadweaverProcess::shownWindowNamed(const std::string& title, std::chrono::seconds limit)
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    std::string found;
     SpawnedLookPauses pauses;
-    while ((found = firstWindowNumber(run({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", wholeTitlePattern(title)}))).empty()
-           && std::chrono::steady_clock::now() < deadline)
+    // Asked over the test's own connection to the X server: a road waits for windows at nearly
+    // every step, and an xdotool started for each look cost more of the processors than the look.
+    for (;;) {
+        const std::vector<std::string> shown = XServerQuestions::shownWindowsNamed(title);
+        if (!shown.empty())
+            return shown.front();
+        if (std::chrono::steady_clock::now() >= deadline)
+            return {};
         pauses.pause();
-    return found;
+    }
 }
 
 std::string ReadweaverProcess::dialogFromMenu(const std::string& window, const std::string& menu, const std::string& item, const std::string& dialog)
@@ -645,10 +650,7 @@ bool ReadweaverProcess::placedOnServer(const fs::path& log, const std::string& t
         if (!(line >> barLeft >> barTop >> barWidth >> barHeight) || barTop + barHeight != top)
             return false;
     }
-    std::istringstream windows(run({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", wholeTitlePattern(title)}));
-    for (std::string window; std::getline(windows, window);) {
-        if (window.empty() || !std::all_of(window.begin(), window.end(), [](unsigned char c) { return std::isdigit(c) != 0; }))
-            continue;
+    for (const std::string& window : XServerQuestions::shownWindowsNamed(title)) {
         // The frame's extents are left, right, top, bottom.
         const std::optional<std::pair<int, int>> place = XServerQuestions::windowPlace(window);
         const std::optional<std::array<long, 4>> frame = XServerQuestions::frameExtents(window);
@@ -1000,7 +1002,15 @@ bool ReadweaverProcess::wheelAndWait(const fs::path& log, const std::string& tit
 
 bool ReadweaverProcess::windowGone(const std::string& title)
 {
-    return windowGoneMatching(wholeTitlePattern(title));
+    // Looked for over the test's own X connection, as shownWindowNamed looks.
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    SpawnedLookPauses pauses;
+    do {
+        if (XServerQuestions::shownWindowsNamed(title).empty())
+            return true;
+        pauses.pause();
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
 }
 
 bool ReadweaverProcess::windowGoneMatching(const std::string& pattern)

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <mutex>
+#include <string>
+#include <vector>
 
 namespace XServerQuestions {
 
@@ -43,7 +45,87 @@ std::mutex& questionsLock()
     return errno == 0 && end && *end == '\0' ? ::Window(number) : 0;
 }
 
+// A window's text property as its bytes; empty when it is not there or holds no text.
+std::string propertyBytes(Display* display, ::Window window, Atom property, Atom wantedType)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* value = nullptr;
+    std::string bytes;
+    if (XGetWindowProperty(display, window, property, 0, 4096, False, wantedType, &type, &format, &items, &after, &value) == Success
+        && value && format == 8 && (wantedType == AnyPropertyType || type == wantedType))
+        bytes.assign(reinterpret_cast<const char*>(value), items);
+    if (value)
+        XFree(value);
+    return bytes;
+}
+
+bool sameLettersIgnoringCase(const std::string& left, const std::string& right)
+{
+    if (left.size() != right.size())
+        return false;
+    for (std::size_t at = 0; at < left.size(); ++at) {
+        unsigned char a = static_cast<unsigned char>(left[at]), b = static_cast<unsigned char>(right[at]);
+        if (a >= 'A' && a <= 'Z')
+            a = static_cast<unsigned char>(a - 'A' + 'a');
+        if (b >= 'A' && b <= 'Z')
+            b = static_cast<unsigned char>(b - 'A' + 'a');
+        if (a != b)
+            return false;
+    }
+    return true;
+}
+
+bool namedSo(Display* display, ::Window window, const std::string& title, Atom netName, Atom utf8)
+{
+    std::string name = propertyBytes(display, window, netName, utf8);
+    if (name.empty())
+        name = propertyBytes(display, window, XA_WM_NAME, AnyPropertyType);
+    return sameLettersIgnoringCase(name, title);
+}
+
+// One level's matches first, then each child's own levels, in the tree's order. A window that is
+// not viewable has no viewable window under it (viewable means mapped with every ancestor
+// mapped), so its part of the tree is left unasked: each question is a round trip to the server,
+// and most of a program's windows (hidden dialogs, their parts) are unmapped.
+void collectShownNamed(Display* display, ::Window under, const std::string& title, Atom netName, Atom utf8,
+                       std::vector<std::string>& found)
+{
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, under, &root, &parent, &children, &count))
+        return;
+    std::vector<::Window> viewable;
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
+            viewable.push_back(children[i]);
+    }
+    if (children)
+        XFree(children);
+    for (::Window window : viewable)
+        if (namedSo(display, window, title, netName, utf8))
+            found.push_back(std::to_string(window));
+    for (::Window window : viewable)
+        collectShownNamed(display, window, title, netName, utf8, found);
+}
+
 }  // namespace
+
+std::vector<std::string> shownWindowsNamed(const std::string& title)
+{
+    const std::lock_guard held(questionsLock());
+    Display* display = questionsDisplay();
+    std::vector<std::string> found;
+    if (!display)
+        return found;
+    const Atom netName = XInternAtom(display, "_NET_WM_NAME", False), utf8 = XInternAtom(display, "UTF8_STRING", False);
+    // A window that goes during the walk is an error the handler above takes as "not there", as
+    // xdotool's own walk skips it.
+    collectShownNamed(display, DefaultRootWindow(display), title, netName, utf8, found);
+    return found;
+}
 
 std::optional<std::pair<int, int>> pointerPlace()
 {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace XServerQuestions {
 
@@ -28,5 +29,12 @@ std::optional<std::array<long, 4>> frameExtents(const std::string& window);
 // Whether the window's own name (WM_NAME) is there and empty; false when it is not there, is not
 // empty or the window has gone.
 bool nameIsEmpty(const std::string& window);
+
+// The viewable windows whose name is `title`, as `xdotool search --onlyvisible --name` answers for
+// the whole-title pattern of it (decimal numbers, in its order: each level of the window tree
+// before the next, from the root down): the name is _NET_WM_NAME when that holds UTF-8 text, WM_NAME
+// otherwise, and letters of ASCII compare without their case, as that search's pattern does. Empty
+// when none shows or the X server cannot be reached.
+std::vector<std::string> shownWindowsNamed(const std::string& title);
 
 }  // namespace XServerQuestions

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include <sched.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -174,8 +175,18 @@ private:
         return same && XGetWindowAttributes(display_, window, &attributes) && attributes.map_state == IsViewable && attributes.width >= 20
             && attributes.height >= 20 && attributes.x + attributes.width > 0 && attributes.y + attributes.height > 0;
     }
+    // A window that is not viewable has no viewable window under it (viewable is mapped with every
+    // ancestor mapped): its part of the tree is left unasked. Most of a program's windows (hidden
+    // dialogs and their parts) are unmapped, and the waits look many times a second.
+    bool viewable(::Window window)
+    {
+        XWindowAttributes attributes{};
+        return XGetWindowAttributes(display_, window, &attributes) && attributes.map_state == IsViewable;
+    }
     unsigned long findUnder(::Window window, const std::string& title, int depth)
     {
+        if (depth > 0 && !viewable(window))
+            return 0;
         if (depth > 0 && programWindowNamed(window, title))
             return window;
         if (depth >= 3)
@@ -194,6 +205,8 @@ private:
 
     void collectUnder(::Window window, const std::string& title, int depth, std::vector<unsigned long>& found)
     {
+        if (depth > 0 && !viewable(window))
+            return;
         if (depth > 0 && programWindowNamed(window, title)) {
             found.push_back(window);
             return;
@@ -258,7 +271,9 @@ private:
 };
 
 // Every core busy for as long as the object lives (and never longer than `limit`, should the test
-// die first): one child process per core, spinning.
+// die first): one child process per core, spinning. The spinning can be held (pause) while the test
+// does what needs no load, and taken up again (resume): each spinner costs a whole core while it
+// spins, which on a machine that runs other tests beside this one is their time.
 class BusyCores {
 public:
     explicit BusyCores(std::chrono::seconds limit)
@@ -270,9 +285,15 @@ public:
         const unsigned cores = ::sched_getaffinity(0, sizeof allowed, &allowed) == 0
                                    ? std::max(1u, unsigned(CPU_COUNT(&allowed)))
                                    : std::max(1u, std::thread::hardware_concurrency());
+        const pid_t test = ::getpid();
         for (unsigned i = 0; i < cores; ++i) {
             const pid_t child = ::fork();
             if (child == 0) {
+                // A held spinner of a test that died would wait for its SIGCONT for ever; the
+                // kernel ends it with its parent instead.
+                ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+                if (::getppid() != test)
+                    ::_exit(0);
                 ::alarm(unsigned(limit.count()));
                 volatile unsigned long spin = 0;
                 for (;;)
@@ -288,6 +309,22 @@ public:
             ::kill(child, SIGKILL);
         for (pid_t child : children_)
             ::waitpid(child, nullptr, 0);
+    }
+    // Holds every spinner (SIGSTOP) until resume(); a held one costs no processor time.
+    void pause()
+    {
+        for (pid_t child : children_)
+            ::kill(child, SIGSTOP);
+        // The stop is delivered asynchronously: the load has gone once every spinner says stopped.
+        for (pid_t child : children_) {
+            int status = 0;
+            ::waitpid(child, &status, WUNTRACED);
+        }
+    }
+    void resume()
+    {
+        for (pid_t child : children_)
+            ::kill(child, SIGCONT);
     }
     BusyCores(const BusyCores&) = delete;
     BusyCores& operator=(const BusyCores&) = delete;
