@@ -1628,10 +1628,14 @@ INSTANTIATE_TEST_SUITE_P(Changes, CNeoScatteredChangeTest,
 // inside a word of the journal's page set, and across the ends of its words. Every write of the
 // file inside its durable size must find, in the journal as synced, the original bytes of each
 // page it covers, and the file reads back the whole change after the commit.
+namespace {
+
 struct SpilledGapCase {
     const char* name;
     std::vector<uint32_t> pages;  // page numbers of the file, written a word each in this order
 };
+
+void PrintTo(const SpilledGapCase& which, std::ostream* out) { *out << which.name; }
 
 // Watches the journal's records and checks each write of the database file against them.
 class JournalCheckingFileSystem : public NeoFileSystem {
@@ -1657,7 +1661,11 @@ public:
             return fReal->Write(offset, buffer, count);
         }
         int16_t GetSize(uint64_t& size) override { return fReal->GetSize(size); }
-        int16_t SetSize(uint64_t size) override { return fReal->SetSize(size); }
+        int16_t SetSize(uint64_t size) override
+        {
+            fOwner.sizings += fJournal ? 0 : 1;
+            return fReal->SetSize(size);
+        }
         int16_t Sync() override
         {
             if (fJournal)
@@ -1690,10 +1698,12 @@ public:
     int16_t Remove(const std::string& path) override { return Platform().Remove(path); }
     int16_t SyncFolder(const std::string& path) override { return Platform().SyncFolder(path); }
 
-    // Pages of the durable file overwritten before the commit, and how often one was overwritten
-    // without its original in the synced journal.
+    // Pages of the durable file overwritten, how often one was overwritten without its original
+    // in the synced journal, and how often the file was sized (once at the end of every spill and
+    // of the commit's own writing).
     std::set<uint32_t> overwritten;
     int unjournaled = 0;
+    int sizings = 0;
 
 private:
     static uint32_t Big32Of(const unsigned char* bytes)
@@ -1711,24 +1721,29 @@ private:
             const uint32_t length = Big32Of(bytes + at + 4);
             ASSERT_LE(at + 8 + length + 4, count) << "a journal write ends inside the record of page " << pageNumber;
             EXPECT_EQ(fRecorded.count(pageNumber), 0u) << "page " << pageNumber << " journaled twice";
-            fRecorded[pageNumber] = Bytes(bytes + at + 8, bytes + at + 8 + length);
+            Bytes record(bytes + at + 8, bytes + at + 8 + length);
+            EXPECT_EQ(record, OriginalOf(pageNumber)) << "the record of page " << pageNumber << " holds other bytes than its original";
+            fRecorded[pageNumber] = std::move(record);
             at += 8 + length + 4;
         }
     }
+    Bytes OriginalOf(uint32_t pageNumber) const
+    {
+        const uint64_t pageStart = uint64_t(pageNumber) * CNeoFileStream::kPageSize;
+        if (pageStart >= fOriginal.size())
+            return {};
+        const uint64_t pageEnd = std::min<uint64_t>(pageStart + CNeoFileStream::kPageSize, fOriginal.size());
+        return Bytes(fOriginal.begin() + static_cast<ptrdiff_t>(pageStart), fOriginal.begin() + static_cast<ptrdiff_t>(pageEnd));
+    }
     void CheckFileWrite(uint64_t offset, size_t count)
     {
-        if (fSynced.empty() && fRecorded.empty())
-            return;  // no journal: the pattern file being made
         const size_t pageSize = CNeoFileStream::kPageSize;
         for (uint64_t pageStart = offset - offset % pageSize; pageStart < offset + count && pageStart < fOriginal.size();
              pageStart += pageSize) {
             const auto pageNumber = static_cast<uint32_t>(pageStart / pageSize);
             overwritten.insert(pageNumber);
             const auto record = fSynced.find(pageNumber);
-            const size_t length = static_cast<size_t>(std::min<uint64_t>(pageSize, fOriginal.size() - pageStart));
-            const Bytes original(fOriginal.begin() + static_cast<ptrdiff_t>(pageStart),
-                                 fOriginal.begin() + static_cast<ptrdiff_t>(pageStart + length));
-            if (record == fSynced.end() || record->second != original) {
+            if (record == fSynced.end() || record->second != OriginalOf(pageNumber)) {
                 ++unjournaled;
                 ADD_FAILURE() << "page " << pageNumber << " overwritten "
                               << (record == fSynced.end() ? "with no record in the synced journal"
@@ -1743,7 +1758,22 @@ private:
     std::map<uint32_t, Bytes> fSynced;    // and those synced
 };
 
-class CNeoSpilledGapTest : public CNeoFileStreamTest, public testing::WithParamInterface<SpilledGapCase> {};
+} // namespace
+
+class CNeoSpilledGapTest : public CNeoFileStreamTest, public testing::WithParamInterface<SpilledGapCase> {
+protected:
+    void SetUp() override
+    {
+        CNeoFileStreamTest::SetUp();
+        fSavedBudget = NeoGetMemoryBudget();
+    }
+    void TearDown() override
+    {
+        NeoSetMemoryBudget(fSavedBudget);
+        CNeoFileStreamTest::TearDown();
+    }
+    size_t fSavedBudget = 0;
+};
 
 TEST_P(CNeoSpilledGapTest, EveryPageASpillOverwritesHasItsOriginalInTheJournal)
 {
@@ -1759,13 +1789,8 @@ TEST_P(CNeoSpilledGapTest, EveryPageASpillOverwritesHasItsOriginalInTheJournal)
     const auto offsetOf = [&](uint32_t pageNumber) {
         return NeoMark(pageNumber) * CNeoFileStream::kPageSize + 8 - page;
     };
-
-    const size_t savedBudget = NeoGetMemoryBudget();
-    NeoSetMemoryBudget(40000);  // four changed pages are held, the fifth spills them
-    JournalCheckingFileSystem checking(CNeoFileStream::JournalPath(path), before);
-    {
-        InstalledFileSystem installed(&checking);
-        CNeoDatabase database;
+    // Opens the file and writes a word into each page of the case, which spills as it goes.
+    const auto writePages = [&](CNeoDatabase& database) {
         database.SetFilePath(path);
         ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, false), 0);
         CNeoFileStream& stream = *database.GetStream();
@@ -1773,23 +1798,50 @@ TEST_P(CNeoSpilledGapTest, EveryPageASpillOverwritesHasItsOriginalInTheJournal)
             stream.SetMark(page + offsetOf(pageNumber));
             stream.WriteLong(~UnreadPagePattern(offsetOf(pageNumber)));
         }
-        stream.Flush(true);
-    }
-    NeoSetMemoryBudget(savedBudget);
-    EXPECT_EQ(checking.unjournaled, 0);
-    EXPECT_GE(checking.overwritten.size(), GetParam().pages.size()) << "every page written reached the file";
+    };
+    NeoSetMemoryBudget(40000);  // four changed pages are held, the fifth spills them
 
-    CNeoDatabase database;
-    database.SetFilePath(path);
-    ASSERT_EQ(database.Open(CNeoDatabase::kReadPermission, false), 0);
-    CNeoFileStream& stream = *database.GetStream();
-    const std::set<uint32_t> written(GetParam().pages.begin(), GetParam().pages.end());
-    for (uint32_t pageNumber = firstPattern; pageNumber < firstPattern + kPatternPages; ++pageNumber) {
-        const NeoMark offset = offsetOf(pageNumber);
-        stream.SetMark(page + offset);
-        EXPECT_EQ(stream.ReadLong(), written.count(pageNumber) != 0 ? ~UnreadPagePattern(offset) : UnreadPagePattern(offset))
-            << "page " << pageNumber;
+    JournalCheckingFileSystem checking(CNeoFileStream::JournalPath(path), before);
+    {
+        InstalledFileSystem installed(&checking);
+        CNeoDatabase database;
+        ASSERT_NO_FATAL_FAILURE(writePages(database));
+        database.GetStream()->Flush(true);
     }
+    EXPECT_EQ(checking.unjournaled, 0);
+    // Four or five pages a spill: the later spills come back into words the earlier ones journaled.
+    EXPECT_GE(checking.sizings, 3) << "the change spilled ahead of its commit";
+    for (const uint32_t pageNumber : GetParam().pages)
+        EXPECT_EQ(checking.overwritten.count(pageNumber), 1u) << "page " << pageNumber << " never reached the file";
+    {
+        CNeoDatabase database;
+        database.SetFilePath(path);
+        ASSERT_EQ(database.Open(CNeoDatabase::kReadPermission, false), 0);
+        CNeoFileStream& stream = *database.GetStream();
+        const std::set<uint32_t> written(GetParam().pages.begin(), GetParam().pages.end());
+        for (uint32_t pageNumber = firstPattern; pageNumber < firstPattern + kPatternPages; ++pageNumber) {
+            const NeoMark offset = offsetOf(pageNumber);
+            stream.SetMark(page + offset);
+            EXPECT_EQ(stream.ReadLong(), written.count(pageNumber) != 0 ? ~UnreadPagePattern(offset) : UnreadPagePattern(offset))
+                << "page " << pageNumber;
+        }
+    }
+
+    // The same change, the machine stopping at the commit's first step once every spill is on
+    // disk: reopening plays the journal back to the file as it was, byte for byte.
+    NeoWriteWholeFile(path, before);
+    FaultyFileSystem faulty(INT64_MAX, FaultyFileSystem::Mode::Crash);
+    {
+        InstalledFileSystem installed(&faulty);
+        CNeoDatabase database;
+        ASSERT_NO_FATAL_FAILURE(writePages(database));
+        faulty.Arm(1, FaultyFileSystem::Mode::Crash);
+        EXPECT_THROW(database.GetStream()->Flush(true), CException);
+    }
+    ASSERT_TRUE(faulty.Injected());
+    ASSERT_NE(NeoReadWholeFile(path), before) << "the spills reached the file before the crash";
+    EXPECT_TRUE(CNeoFileStream::RecoverJournal(path));
+    EXPECT_TRUE(NeoReadWholeFile(path) == before) << "the file reopens other than as its last commit left it";
 }
 
 INSTANTIATE_TEST_SUITE_P(
