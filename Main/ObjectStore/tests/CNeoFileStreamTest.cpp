@@ -1627,7 +1627,8 @@ INSTANTIATE_TEST_SUITE_P(Changes, CNeoScatteredChangeTest,
 // back. Once blocks grow past those journaled before, the pages lacking lie between journaled ones
 // inside a word of the journal's page set, and across the ends of its words. Every write of the
 // file inside its durable size must find, in the journal as synced, the original bytes of each
-// page it covers, and the file reads back the whole change after the commit.
+// page it covers; the file reads back the whole change after the commit, and a crash at the commit
+// once every spill is on disk reopens the file as it was.
 namespace {
 
 struct SpilledGapCase {
