@@ -12,9 +12,12 @@
 #include "Main/ObjectStore/NeoRef.h"
 #include "NeoTestDatabase.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <ctime>
 #include <fcntl.h>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <random>
 #include <set>
@@ -1618,6 +1621,240 @@ INSTANTIATE_TEST_SUITE_P(Changes, CNeoScatteredChangeTest,
                          testing::Values(ScatteredChangeCase{"OverTheWholeFile", 1024, 512, 1 << 20, 7},
                                          ScatteredChangeCase{"AFewPagesOfALargeFile", 1024, 8, 40000, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A spill walks the blocks around the pages it writes for the pages the journal lacks, and those
+// it finds are all the journal gets: a page it passes over is overwritten with no original to put
+// back. Once blocks grow past those journaled before, the pages lacking lie between journaled ones
+// inside a word of the journal's page set, and across the ends of its words. Every write of the
+// file inside its durable size must find, in the journal as synced, the original bytes of each
+// page it covers; the file reads back the whole change after the commit, and a crash at the commit
+// once every spill is on disk reopens the file as it was.
+namespace {
+
+struct SpilledGapCase {
+    const char* name;
+    std::vector<uint32_t> pages;  // page numbers of the file, written a word each in this order
+};
+
+void PrintTo(const SpilledGapCase& which, std::ostream* out) { *out << which.name; }
+
+// Watches the journal's records and checks each write of the database file against them.
+class JournalCheckingFileSystem : public NeoFileSystem {
+public:
+    JournalCheckingFileSystem(std::string journalPath, Bytes original)
+        : fJournalPath(std::move(journalPath)), fOriginal(std::move(original))
+    {
+    }
+
+    class File : public NeoFile {
+    public:
+        File(JournalCheckingFileSystem& owner, std::unique_ptr<NeoFile> real, bool journal)
+            : fOwner(owner), fReal(std::move(real)), fJournal(journal)
+        {
+        }
+        int16_t Read(uint64_t offset, void* buffer, size_t count) override { return fReal->Read(offset, buffer, count); }
+        int16_t Write(uint64_t offset, const void* buffer, size_t count) override
+        {
+            if (fJournal)
+                fOwner.NoteJournalWrite(offset, static_cast<const unsigned char*>(buffer), count);
+            else
+                fOwner.CheckFileWrite(offset, count);
+            return fReal->Write(offset, buffer, count);
+        }
+        int16_t GetSize(uint64_t& size) override { return fReal->GetSize(size); }
+        int16_t SetSize(uint64_t size) override
+        {
+            fOwner.sizings += fJournal ? 0 : 1;
+            return fReal->SetSize(size);
+        }
+        int16_t Sync() override
+        {
+            if (fJournal)
+                fOwner.fSynced = fOwner.fRecorded;
+            return fReal->Sync();
+        }
+
+    private:
+        JournalCheckingFileSystem& fOwner;
+        std::unique_ptr<NeoFile> fReal;
+        bool fJournal;
+    };
+
+    std::unique_ptr<NeoFile> Open(const std::string& path, bool writable, int16_t& error) override
+    {
+        auto real = Platform().Open(path, writable, error);
+        return real ? std::make_unique<File>(*this, std::move(real), path == fJournalPath) : nullptr;
+    }
+    std::unique_ptr<NeoFile> Create(const std::string& path, uint32_t creator, uint32_t type, int16_t& error) override
+    {
+        if (path == fJournalPath) {
+            fRecorded.clear();
+            fSynced.clear();
+        }
+        auto real = Platform().Create(path, creator, type, error);
+        return real ? std::make_unique<File>(*this, std::move(real), path == fJournalPath) : nullptr;
+    }
+    bool Exists(const std::string& path) override { return Platform().Exists(path); }
+    bool IsFolder(const std::string& path) override { return Platform().IsFolder(path); }
+    int16_t Remove(const std::string& path) override { return Platform().Remove(path); }
+    int16_t SyncFolder(const std::string& path) override { return Platform().SyncFolder(path); }
+
+    // Pages of the durable file overwritten, how often one was overwritten without its original
+    // in the synced journal, and how often the file was sized (once at the end of every spill and
+    // of the commit's own writing).
+    std::set<uint32_t> overwritten;
+    int unjournaled = 0;
+    int sizings = 0;
+
+private:
+    static uint32_t Big32Of(const unsigned char* bytes)
+    {
+        return uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | bytes[3];
+    }
+    // Past the header, a journal write is whole records: page number, length, bytes, checksum.
+    void NoteJournalWrite(uint64_t offset, const unsigned char* bytes, size_t count)
+    {
+        if (offset == 0)
+            return;  // the header
+        for (size_t at = 0; at < count;) {
+            ASSERT_LE(at + 8, count) << "a journal write ends inside a record";
+            const uint32_t pageNumber = Big32Of(bytes + at);
+            const uint32_t length = Big32Of(bytes + at + 4);
+            ASSERT_LE(at + 8 + length + 4, count) << "a journal write ends inside the record of page " << pageNumber;
+            EXPECT_EQ(fRecorded.count(pageNumber), 0u) << "page " << pageNumber << " journaled twice";
+            Bytes record(bytes + at + 8, bytes + at + 8 + length);
+            EXPECT_EQ(record, OriginalOf(pageNumber)) << "the record of page " << pageNumber << " holds other bytes than its original";
+            fRecorded[pageNumber] = std::move(record);
+            at += 8 + length + 4;
+        }
+    }
+    Bytes OriginalOf(uint32_t pageNumber) const
+    {
+        const uint64_t pageStart = uint64_t(pageNumber) * CNeoFileStream::kPageSize;
+        if (pageStart >= fOriginal.size())
+            return {};
+        const uint64_t pageEnd = std::min<uint64_t>(pageStart + CNeoFileStream::kPageSize, fOriginal.size());
+        return Bytes(fOriginal.begin() + static_cast<ptrdiff_t>(pageStart), fOriginal.begin() + static_cast<ptrdiff_t>(pageEnd));
+    }
+    void CheckFileWrite(uint64_t offset, size_t count)
+    {
+        const size_t pageSize = CNeoFileStream::kPageSize;
+        for (uint64_t pageStart = offset - offset % pageSize; pageStart < offset + count && pageStart < fOriginal.size();
+             pageStart += pageSize) {
+            const auto pageNumber = static_cast<uint32_t>(pageStart / pageSize);
+            overwritten.insert(pageNumber);
+            const auto record = fSynced.find(pageNumber);
+            if (record == fSynced.end() || record->second != OriginalOf(pageNumber)) {
+                ++unjournaled;
+                ADD_FAILURE() << "page " << pageNumber << " overwritten "
+                              << (record == fSynced.end() ? "with no record in the synced journal"
+                                                          : "while its record holds other bytes than its original");
+            }
+        }
+    }
+
+    std::string fJournalPath;
+    Bytes fOriginal;
+    std::map<uint32_t, Bytes> fRecorded;  // the journal's records written
+    std::map<uint32_t, Bytes> fSynced;    // and those synced
+};
+
+} // namespace
+
+class CNeoSpilledGapTest : public CNeoFileStreamTest, public testing::WithParamInterface<SpilledGapCase> {
+protected:
+    void SetUp() override
+    {
+        CNeoFileStreamTest::SetUp();
+        fSavedBudget = NeoGetMemoryBudget();
+    }
+    void TearDown() override
+    {
+        NeoSetMemoryBudget(fSavedBudget);
+        CNeoFileStreamTest::TearDown();
+    }
+    size_t fSavedBudget = 0;
+};
+
+TEST_P(CNeoSpilledGapTest, EveryPageASpillOverwritesHasItsOriginalInTheJournal)
+{
+    constexpr int kPatternPages = 300;
+    const std::string path = fFolder.File("gaps.rwp");
+    NeoMark page = 0;
+    ASSERT_NO_FATAL_FAILURE(WritePatternPages(path, kPatternPages, page));
+    const Bytes before = NeoReadWholeFile(path);
+    const auto firstPattern = static_cast<uint32_t>(page / CNeoFileStream::kPageSize);
+    for (const uint32_t pageNumber : GetParam().pages)
+        ASSERT_TRUE(pageNumber >= firstPattern && pageNumber < firstPattern + kPatternPages)
+            << "page " << pageNumber << " outside the pattern's pages from " << firstPattern;
+    const auto offsetOf = [&](uint32_t pageNumber) {
+        return NeoMark(pageNumber) * CNeoFileStream::kPageSize + 8 - page;
+    };
+    // Opens the file and writes a word into each page of the case, which spills as it goes.
+    const auto writePages = [&](CNeoDatabase& database) {
+        database.SetFilePath(path);
+        ASSERT_EQ(database.Open(CNeoDatabase::kReadWritePermission, false), 0);
+        CNeoFileStream& stream = *database.GetStream();
+        for (const uint32_t pageNumber : GetParam().pages) {
+            stream.SetMark(page + offsetOf(pageNumber));
+            stream.WriteLong(~UnreadPagePattern(offsetOf(pageNumber)));
+        }
+    };
+    NeoSetMemoryBudget(40000);  // four changed pages are held, the fifth spills them
+
+    JournalCheckingFileSystem checking(CNeoFileStream::JournalPath(path), before);
+    {
+        InstalledFileSystem installed(&checking);
+        CNeoDatabase database;
+        ASSERT_NO_FATAL_FAILURE(writePages(database));
+        database.GetStream()->Flush(true);
+    }
+    EXPECT_EQ(checking.unjournaled, 0);
+    // Four or five pages a spill: the later spills come back into words the earlier ones journaled.
+    EXPECT_GE(checking.sizings, 3) << "the change spilled ahead of its commit";
+    for (const uint32_t pageNumber : GetParam().pages)
+        EXPECT_EQ(checking.overwritten.count(pageNumber), 1u) << "page " << pageNumber << " never reached the file";
+    {
+        CNeoDatabase database;
+        database.SetFilePath(path);
+        ASSERT_EQ(database.Open(CNeoDatabase::kReadPermission, false), 0);
+        CNeoFileStream& stream = *database.GetStream();
+        const std::set<uint32_t> written(GetParam().pages.begin(), GetParam().pages.end());
+        for (uint32_t pageNumber = firstPattern; pageNumber < firstPattern + kPatternPages; ++pageNumber) {
+            const NeoMark offset = offsetOf(pageNumber);
+            stream.SetMark(page + offset);
+            EXPECT_EQ(stream.ReadLong(), written.count(pageNumber) != 0 ? ~UnreadPagePattern(offset) : UnreadPagePattern(offset))
+                << "page " << pageNumber;
+        }
+    }
+
+    // The same change, the machine stopping at the commit's first step once every spill is on
+    // disk: reopening plays the journal back to the file as it was, byte for byte.
+    NeoWriteWholeFile(path, before);
+    FaultyFileSystem faulty(INT64_MAX, FaultyFileSystem::Mode::Crash);
+    {
+        InstalledFileSystem installed(&faulty);
+        CNeoDatabase database;
+        ASSERT_NO_FATAL_FAILURE(writePages(database));
+        faulty.Arm(1, FaultyFileSystem::Mode::Crash);
+        EXPECT_THROW(database.GetStream()->Flush(true), CException);
+    }
+    ASSERT_TRUE(faulty.Injected());
+    ASSERT_NE(NeoReadWholeFile(path), before) << "the spills reached the file before the crash";
+    EXPECT_TRUE(CNeoFileStream::RecoverJournal(path));
+    EXPECT_TRUE(NeoReadWholeFile(path) == before) << "the file reopens other than as its last commit left it";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, CNeoSpilledGapTest,
+    testing::Values(
+        // Blocks of 16 first, then blocks of 32 and 64 holding those with their other halves lacking.
+        SpilledGapCase{"TheOtherHalvesOfJournaledBlocks", {64, 96, 128, 160, 80, 112, 144, 176, 88, 120, 152, 184}},
+        // Pages on either side of the ends of words, then between them.
+        SpilledGapCase{"AcrossTheEndsOfWords", {63, 64, 127, 128, 191, 192, 255, 256, 66, 95, 130, 200, 47, 111, 175, 239}},
+        // Single pages here and there inside one word, the word after it, and far on.
+        SpilledGapCase{"ScatteredInsideOneWord", {65, 67, 79, 126, 200, 81, 99, 113, 127, 66, 70, 97, 125, 201, 220, 250}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A change that spills ahead of its commit need not sync the file at every spill. What
 // keeps the file recoverable is the order, not those syncs: a page inside the durable file is
