@@ -59,11 +59,8 @@ TEST_F(ReadweaverProcess, TheVectorWindowSavesATypedPolylinkerWithItsSite)
     const fs::path saved = folder_ / "mine.vct";
     answerFileDialog(log_, "save", saved);
     // A vector sites file is 6118 bytes; the row's polylinker is kept as base codes.
-    std::string bytes;
-    for (int tries = 0; tries < 50 && bytes.size() < 6118; ++tries) {
-        std::this_thread::sleep_for(100ms);
-        bytes = readFile(saved);
-    }
+    ASSERT_TRUE(fileWhole(saved)) << readFile(log_);
+    const std::string bytes = readFile(saved);
     ASSERT_EQ(bytes.size(), 6118u) << readFile(log_);
     EXPECT_NE(bytes.find("pUC19 SmaI"), std::string::npos) << readFile(log_);
     std::vector<std::uint8_t> codes = ContigTest::Encode(left);

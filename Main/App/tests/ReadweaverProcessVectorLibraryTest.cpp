@@ -5,6 +5,7 @@
 // name with "All Sites", and its bases around EcoRI's cut with the insertion site (code 0) at the
 // cut. Screenshots of the three windows are taken.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
+#include "Main/App/tests/RoadWaits.h"
 
 #include "Main/ContigModel/tests/ContigTestSupport.h"
 
@@ -66,11 +67,8 @@ TEST_F(ReadweaverProcess, TheVectorWindowTakesALibraryVectorWithItsSites)
     clickAt("Vectors", 160, 20);
     const fs::path saved = folder_ / "library.vct";
     answerFileDialog(log_, "save", saved);
-    std::string bytes;
-    for (int tries = 0; tries < 50 && bytes.size() < 6118; ++tries) {
-        std::this_thread::sleep_for(100ms);
-        bytes = readFile(saved);
-    }
+    ASSERT_TRUE(fileWhole(saved)) << readFile(log_);
+    const std::string bytes = readFile(saved);
     ASSERT_EQ(bytes.size(), 6118u) << readFile(log_);
     EXPECT_NE(bytes.find("PDEMO - All Sites"), std::string::npos) << readFile(log_);
     std::vector<std::uint8_t> around = ContigTest::Encode(bases.substr(290, 11));

@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -76,11 +75,8 @@ TEST_F(ReadweaverVectorPolylinkerTyping, OnlyBasesGoInAndATooLongPasteIsRefused)
     clickAt("Vectors", 160, 20);
     const fs::path saved = folder_ / "typed.vct";
     answerFileDialog(log_, "save", saved);
-    std::string bytes;
-    for (int tries = 0; tries < 50 && bytes.size() < 6118; ++tries) {
-        std::this_thread::sleep_for(100ms);
-        bytes = readFile(saved);
-    }
+    ASSERT_TRUE(fileWhole(saved)) << readFile(log_);
+    const std::string bytes = readFile(saved);
     ASSERT_EQ(bytes.size(), 6118u) << readFile(log_);
     const std::vector<std::uint8_t> wanted = ContigTest::Encode("AAGCTWGGCCT");
     const std::size_t at = bytes.find(std::string(wanted.begin(), wanted.end()));
