@@ -123,13 +123,19 @@ TEST_F(ReadweaverSequenceScrollSteps, ArrowsMoveOneLineAndThePageAreaTheWholeLin
     screenshot("sequence-scroll-2.png");
 
     // The page area under the thumb; then the up arrow, clicked until the rows are back as they
-    // were before the page, each time moving them down.
+    // were before the page, each time moving them down. A click held long enough to repeat can
+    // carry them past those rows: then the page is what the clicks moved less what they moved too
+    // far. (Not back to the read's start instead: the insertion point blinks there.)
     before = after;
     ASSERT_TRUE(clickBar(barX, downArrowY - 3 * kBarWidth));
     after = rowsOnceChanged(screen, before);
     screenshot("sequence-scroll-3.png");
     int page = 0, clicks = 0;
     for (std::vector<unsigned long> now = after; now != before && clicks < 80; ++clicks) {
+        if (const int past = movedBy(before, now, area.width, area.height); past < 0) {
+            page += past;
+            break;
+        }
         ASSERT_TRUE(clickBar(barX, kRowsTop + kBarWidth / 2));
         const std::vector<unsigned long> previous = now;
         now = rowsOnceChanged(screen, now);
