@@ -29,17 +29,17 @@ constexpr int kSaveAsDefaultsH = 250, kSaveAsDefaultsV = 410;
 constexpr const char* kDefaultsTitle = "Assembly Parameter Defaults";
 // The Label & Name page's first name field (the page at (180, 10), its label rows at (10, 10) in
 // it, the first row's field at (64, 23), 150 wide), clicked near its right end.
-constexpr int kFirstLabelFieldH = 180 + 10 + 64 + 140, kFirstLabelFieldV = 10 + 10 + 23 + 7;
+constexpr int kLabelPageFirstFieldH = 180 + 10 + 64 + 140, kLabelPageFirstFieldV = 10 + 10 + 23 + 7;
 // In the record at the head of a preference file: the first label's name, a Pascal string of at
 // most 19 letters, and the page the dialog showed last (big-endian 16-bit; 8 is Label & Name).
-constexpr std::size_t kFirstLabelName = 1494, kLastCategory = 1138;
+constexpr std::size_t kRecordFirstLabelName = 1494, kRecordLastCategory = 1138;
 
-std::string FirstLabelIn(const std::string& bytes)
+std::string RecordFirstLabelIn(const std::string& bytes)
 {
-    if (bytes.size() <= kFirstLabelName + 19)
+    if (bytes.size() <= kRecordFirstLabelName + 19)
         return "(no record)";
-    const std::size_t length = std::min<std::size_t>(static_cast<unsigned char>(bytes[kFirstLabelName]), 19);
-    return bytes.substr(kFirstLabelName + 1, length);
+    const std::size_t length = std::min<std::size_t>(static_cast<unsigned char>(bytes[kRecordFirstLabelName]), 19);
+    return bytes.substr(kRecordFirstLabelName + 1, length);
 }
 
 class AssemblyDefaultsRoad : public ReadweaverPreferencesRoad {
@@ -101,14 +101,14 @@ TEST_F(AssemblyDefaultsRoad, AnotherPreferenceFileKeepsItsOverlapAndTheFileLeftT
         bytes.replace(text, 2, "45");
         // Its first label is named "Colleague", and its dialog was left on the Label & Name page.
         const std::string colleague = "Colleague";
-        bytes[kFirstLabelName] = char(colleague.size());
-        bytes.replace(kFirstLabelName + 1, colleague.size(), colleague);
-        bytes[kLastCategory] = 0;
-        bytes[kLastCategory + 1] = 8;
+        bytes[kRecordFirstLabelName] = char(colleague.size());
+        bytes.replace(kRecordFirstLabelName + 1, colleague.size(), colleague);
+        bytes[kRecordLastCategory] = 0;
+        bytes[kRecordLastCategory + 1] = 8;
         std::ofstream(other, std::ios::binary | std::ios::in | std::ios::out).write(bytes.data(), std::streamsize(bytes.size()));
     }
     ASSERT_EQ(preferenceTextIn(other, "AssemblyMinOverlap"), "45");
-    const std::string leftLabel = FirstLabelIn(readFile(left));
+    const std::string leftLabel = RecordFirstLabelIn(readFile(left));
     ASSERT_NE(leftLabel, "Colleague");
 
     runtime_ = privateRuntime();
@@ -128,7 +128,7 @@ TEST_F(AssemblyDefaultsRoad, AnotherPreferenceFileKeepsItsOverlapAndTheFileLeftT
     clickAt("Preferences", kPreferencesOkH, kPreferencesOkV);
     ASSERT_TRUE(windowGone("Preferences")) << readFile(log_);
     EXPECT_EQ(preferenceTextIn(left, "AssemblyMinOverlap"), "100") << "the file left was saved with the new overlap";
-    EXPECT_EQ(FirstLabelIn(readFile(left)), leftLabel) << "the file left keeps its own label name";
+    EXPECT_EQ(RecordFirstLabelIn(readFile(left)), leftLabel) << "the file left keeps its own label name";
 
     // Project > Label offers the adopted file's name: with the contig selected, Label comes after
     // Get Info and ten enabled items; its submenu opens on None, and past New Label the first label.
@@ -150,7 +150,7 @@ TEST_F(AssemblyDefaultsRoad, AnotherPreferenceFileKeepsItsOverlapAndTheFileLeftT
     xdotool({"key", "--clearmodifiers", "ctrl+comma"});
     ASSERT_TRUE(ProcessDriver::waitForMore(log_, "shown \"Preferences\"", shownBefore, 30s)) << readFile(log_);
     ASSERT_TRUE(activate(shownWindowNamed("Preferences"), "Preferences"));
-    ASSERT_TRUE(clickAndWait("Preferences", kFirstLabelFieldH, kFirstLabelFieldV));
+    ASSERT_TRUE(clickAndWait("Preferences", kLabelPageFirstFieldH, kLabelPageFirstFieldV));
     const std::size_t typed = logMark(log_);
     for (int press = 0; press < 12; ++press)
         xdotool({"key", "BackSpace"});
@@ -164,8 +164,8 @@ TEST_F(AssemblyDefaultsRoad, AnotherPreferenceFileKeepsItsOverlapAndTheFileLeftT
     expectCleanExit();
     EXPECT_EQ(preferenceTextIn(other, "AssemblyMinOverlap"), "45") << "the adopted file keeps its own overlap";
     EXPECT_EQ(preferenceTextIn(left, "AssemblyMinOverlap"), "100");
-    EXPECT_EQ(FirstLabelIn(readFile(other)), "Renamed") << "the quit wrote the adopted file";
-    EXPECT_EQ(FirstLabelIn(readFile(left)), leftLabel) << "the file left was not written at the quit";
+    EXPECT_EQ(RecordFirstLabelIn(readFile(other)), "Renamed") << "the quit wrote the adopted file";
+    EXPECT_EQ(RecordFirstLabelIn(readFile(left)), leftLabel) << "the file left was not written at the quit";
 }
 
 // Assemble > Assembly Parameters… of the open project: "Save as Defaults" gives the project the
