@@ -93,8 +93,9 @@ TEST_F(ReadweaverToolProcess, TheThirdNavigateChoiceInARowShowsTheSpaceBarTipOnc
         ASSERT_TRUE(pressInMenu(log_, "Navigate", "Down", 1));
         // The item names the shortest frame the preferences show (none set: 0) between its
         // parentheses, as the start of the run wrote it (looked at on the first choice).
-        if (occurrences(log_, "menu \"Navigate\" chose ") == 0)
+        if (occurrences(log_, "menu \"Navigate\" chose ") == 0) {
             EXPECT_TRUE(waitForText(log_, "menu \"Navigate\" at Next Start-Stop ( > 0b )")) << readFile(log_);
+        }
         xdotool({"key", "Return"});
         ASSERT_TRUE(waitForAlert(log_, alertsBefore)) << readFile(log_);
         std::size_t lastKey = logMark(log_);
