@@ -1,26 +1,12 @@
 #include "Main/Preferences/PreferenceStringEscaping.h"
 
+#include <boost/spirit/include/classic_core.hpp>
+
 namespace {
 
-constexpr std::string_view kStartTagOpen = "<element key=\"";
-constexpr std::string_view kStartTagClose = "\" type=\"string\">";
-constexpr std::string_view kEndTag = "</element>";
-constexpr std::string_view kCDataOpen = "<![CDATA[";
+namespace classic = boost::spirit::classic;
 
-// The length of a string element's start tag at `at`, or 0: the key is one or more printable
-// characters other than the double quote.
-std::size_t StartTagLength(std::string_view xml, std::size_t at)
-{
-    if (xml.substr(at, kStartTagOpen.size()) != kStartTagOpen)
-        return 0;
-    std::size_t cursor = at + kStartTagOpen.size();
-    const std::size_t keyStart = cursor;
-    while (cursor < xml.size() && xml[cursor] >= 0x20 && xml[cursor] <= 0x7E && xml[cursor] != '"')
-        ++cursor;
-    if (cursor == keyStart || xml.substr(cursor, kStartTagClose.size()) != kStartTagClose)
-        return 0;
-    return cursor + kStartTagClose.size() - at;
-}
+constexpr std::string_view kCDataOpen = "<![CDATA[";
 
 bool StartsEntity(std::string_view text, std::size_t at)
 {
@@ -59,31 +45,56 @@ void AppendEscaped(std::string& out, std::string_view content)
     }
 }
 
+// The semantic actions: each appends what its rule matched, as it is or escaped.
+struct AppendText {
+    std::string& out;
+    void operator()(const char* first, const char* last) const { out.append(first, last); }
+};
+struct AppendEscapedText {
+    std::string& out;
+    void operator()(const char* first, const char* last) const { AppendEscaped(out, std::string_view(first, std::size_t(last - first))); }
+};
+
+// An action fires as soon as its own rule has matched, also when the sequence around it then
+// fails: the text after the last string element is appended by the last "other text" match,
+// whose string element then fails, and the output is always the whole input. The rules the
+// differences test against carry no action, so testing where a tag begins appends nothing.
+struct PrefXmlStrings : classic::grammar<PrefXmlStrings> {
+    explicit PrefXmlStrings(std::string& output) : out(output) {}
+    std::string& out;
+
+    template <typename Scanner>
+    struct definition {
+        explicit definition(const PrefXmlStrings& self)
+        {
+            using classic::anychar_p;
+            using classic::ch_p;
+            using classic::range_p;
+            using classic::str_p;
+            startTagText = str_p("<element key=\"") >> +(range_p(' ', '~') - ch_p('"')) >> ch_p('"') >> str_p(" type=\"string\">");
+            endTagText = str_p("</element>");
+            startTag = startTagText[AppendText{self.out}];
+            content = (*(anychar_p - endTagText))[AppendEscapedText{self.out}];
+            endTag = endTagText[AppendText{self.out}];
+            stringElement = startTag >> content >> endTag;
+            otherText = (*(anychar_p - startTagText))[AppendText{self.out}];
+            document = otherText >> stringElement >> *(otherText >> stringElement);
+        }
+        classic::rule<Scanner> startTagText, endTagText, startTag, content, endTag, stringElement, otherText, document;
+        const classic::rule<Scanner>& start() const { return document; }
+    };
+};
+
 } // namespace
 
 std::string EscapePreferenceStrings(std::string_view xml)
 {
     std::string out;
     out.reserve(xml.size() + xml.size() / 16);
-    std::size_t at = 0;
-    while (at < xml.size()) {
-        const std::size_t tagLength = StartTagLength(xml, at);
-        if (tagLength == 0) {
-            out += xml[at++];
-            continue;
-        }
-        out.append(xml.substr(at, tagLength));
-        const std::size_t contentStart = at + tagLength;
-        const std::size_t end = xml.find(kEndTag, contentStart);
-        if (end == std::string_view::npos) {
-            // No end tag: everything after the start tag is content.
-            AppendEscaped(out, xml.substr(contentStart));
-            break;
-        }
-        AppendEscaped(out, xml.substr(contentStart, end - contentStart));
-        out.append(kEndTag);
-        at = end + kEndTag.size();
-    }
+    const PrefXmlStrings grammar(out);
+    // The parse's own result says only whether the whole text was string elements; the output is
+    // complete either way.
+    (void)classic::parse(xml.data(), xml.data() + xml.size(), grammar);
     return out;
 }
 

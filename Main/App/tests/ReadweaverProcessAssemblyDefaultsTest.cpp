@@ -2,9 +2,12 @@
 // preference files: Preferences > New Project > "Default Assembly Parameters…" raises the minimum
 // overlap, then another preference file of the program is opened from the desktop, and becomes
 // the current one. The file left keeps the new overlap, and the adopted one keeps
-// its own (its values are what the defaults dialog and new projects then work with).
+// its own (its values are what the defaults dialog and new projects then work with); the Label
+// menu takes the adopted file's label names, and what a page changes afterwards goes into the
+// adopted file at the quit.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -24,6 +27,20 @@ constexpr int kOverlapSliderRight = 499, kOverlapSliderMiddle = 145, kOkH = 460,
 // The project's dialog has "Save as Defaults" at (180, 400) to (320, 420).
 constexpr int kSaveAsDefaultsH = 250, kSaveAsDefaultsV = 410;
 constexpr const char* kDefaultsTitle = "Assembly Parameter Defaults";
+// The Label & Name page's first name field (the page at (180, 10), its label rows at (10, 10) in
+// it, the first row's field at (64, 23), 150 wide), clicked near its right end.
+constexpr int kLabelPageFirstFieldH = 180 + 10 + 64 + 140, kLabelPageFirstFieldV = 10 + 10 + 23 + 7;
+// In the record at the head of a preference file: the first label's name, a Pascal string of at
+// most 19 letters, and the page the dialog showed last (big-endian 16-bit; 8 is Label & Name).
+constexpr std::size_t kRecordFirstLabelName = 1494, kRecordLastCategory = 1138;
+
+std::string RecordFirstLabelIn(const std::string& bytes)
+{
+    if (bytes.size() <= kRecordFirstLabelName + 19)
+        return "(no record)";
+    const std::size_t length = std::min<std::size_t>(static_cast<unsigned char>(bytes[kRecordFirstLabelName]), 19);
+    return bytes.substr(kRecordFirstLabelName + 1, length);
+}
 
 class AssemblyDefaultsRoad : public ReadweaverPreferencesRoad {
 protected:
@@ -82,9 +99,17 @@ TEST_F(AssemblyDefaultsRoad, AnotherPreferenceFileKeepsItsOverlapAndTheFileLeftT
         const std::size_t text = bytes.find('>', key) + 1;
         ASSERT_EQ(bytes.substr(text, 2), "20");
         bytes.replace(text, 2, "45");
+        // Its first label is named "Colleague", and its dialog was left on the Label & Name page.
+        const std::string colleague = "Colleague";
+        bytes[kRecordFirstLabelName] = char(colleague.size());
+        bytes.replace(kRecordFirstLabelName + 1, colleague.size(), colleague);
+        bytes[kRecordLastCategory] = 0;
+        bytes[kRecordLastCategory + 1] = 8;
         std::ofstream(other, std::ios::binary | std::ios::in | std::ios::out).write(bytes.data(), std::streamsize(bytes.size()));
     }
     ASSERT_EQ(preferenceTextIn(other, "AssemblyMinOverlap"), "45");
+    const std::string leftLabel = RecordFirstLabelIn(readFile(left));
+    ASSERT_NE(leftLabel, "Colleague");
 
     runtime_ = privateRuntime();
     launch({"XDG_RUNTIME_DIR=" + runtime_.string(), "RW_SCREENSHOT=" + screenshotPath("assembly-defaults").string()});
@@ -95,18 +120,52 @@ TEST_F(AssemblyDefaultsRoad, AnotherPreferenceFileKeepsItsOverlapAndTheFileLeftT
     // The other file opened from the desktop: the open-documents event a file manager sends.
     const int preferencesShown = occurrences(log_, "shown \"Preferences\"");
     EXPECT_EQ(client({"open", other.string()}), "") << readFile(log_);
-    // The adopted file's values show in the Preferences dialog, which opens on them.
+    // The adopted file's values show in the Preferences dialog, which opens on them, at the page
+    // that file's dialog was left on.
     ASSERT_TRUE(ProcessDriver::waitForMore(log_, "shown \"Preferences\"", preferencesShown, 30s)) << readFile(log_);
     ASSERT_TRUE(activate(shownWindowNamed("Preferences"), "Preferences"));
     screenshot("assembly-defaults-2.png");
     clickAt("Preferences", kPreferencesOkH, kPreferencesOkV);
     ASSERT_TRUE(windowGone("Preferences")) << readFile(log_);
     EXPECT_EQ(preferenceTextIn(left, "AssemblyMinOverlap"), "100") << "the file left was saved with the new overlap";
+    EXPECT_EQ(RecordFirstLabelIn(readFile(left)), leftLabel) << "the file left keeps its own label name";
+
+    // Project > Label offers the adopted file's name: with the contig selected, Label comes after
+    // Get Info and ten enabled items; its submenu opens on None, and past New Label the first label.
+    ASSERT_TRUE(activate(window, "sample.rwp"));
+    ASSERT_TRUE(clickFirstRowAndWait(log_, "sample.rwp"));
+    ASSERT_NO_FATAL_FAILURE(openMenu(log_, "sample.rwp", "Project"));
+    ASSERT_TRUE(pressInMenu(log_, "Project", "Down", 12));
+    ASSERT_TRUE(openSubmenu(log_, "Label"));
+    ASSERT_TRUE(pressInMenu(log_, "Label", "Down", 2));
+    screenshot("assembly-defaults-3.png");
+    xdotool({"key", "Return"});
+    EXPECT_TRUE(waitForText(log_, "menu \"Project\" chose Colleague")) << "the adopted file's label names\n" << readFile(log_);
+    ASSERT_TRUE(programIdleAfter(log_, "menu \"Project\" chose Colleague"));
+
+    // The label renamed on its page (the dialog opens on it after a label choice): the quit
+    // writes the new name into the adopted file, and the file left is not written again.
+    const int shownBefore = occurrences(log_, "shown \"Preferences\"");
+    ASSERT_TRUE(activate(window, "sample.rwp"));
+    xdotool({"key", "--clearmodifiers", "ctrl+comma"});
+    ASSERT_TRUE(ProcessDriver::waitForMore(log_, "shown \"Preferences\"", shownBefore, 30s)) << readFile(log_);
+    ASSERT_TRUE(activate(shownWindowNamed("Preferences"), "Preferences"));
+    ASSERT_TRUE(clickAndWait("Preferences", kLabelPageFirstFieldH, kLabelPageFirstFieldV));
+    const std::size_t typed = logMark(log_);
+    for (int press = 0; press < 12; ++press)
+        xdotool({"key", "BackSpace"});
+    xdotool({"type", "--delay", "40", "Renamed"});
+    ASSERT_TRUE(programTookInput(log_, typed, "key down in \"Preferences\"", {}, 20s, 12 + 7));
+    screenshot("assembly-defaults-4.png");
+    clickAt("Preferences", kPreferencesOkH, kPreferencesOkV);
+    ASSERT_TRUE(windowGone("Preferences")) << readFile(log_);
 
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
     EXPECT_EQ(preferenceTextIn(other, "AssemblyMinOverlap"), "45") << "the adopted file keeps its own overlap";
     EXPECT_EQ(preferenceTextIn(left, "AssemblyMinOverlap"), "100");
+    EXPECT_EQ(RecordFirstLabelIn(readFile(other)), "Renamed") << "the quit wrote the adopted file";
+    EXPECT_EQ(RecordFirstLabelIn(readFile(left)), leftLabel) << "the file left was not written at the quit";
 }
 
 // Assemble > Assembly Parameters… of the open project: "Save as Defaults" gives the project the

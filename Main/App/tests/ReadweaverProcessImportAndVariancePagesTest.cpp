@@ -90,7 +90,8 @@ protected:
 
 // "at once" chosen; "shorter than 1500 bases" ticked, then "every imported fragment", which
 // makes the three narrower rules inactive (a click on "holding N bases" then ticks nothing); 5000
-// typed into the trim log's field is refused as the page is left, and 25 typed then is kept.
+// typed into the trim log's field is refused as the page is left, and 25 typed then is kept (a
+// minus sign and a letter typed among its digits go nowhere: a number field takes digits only).
 TEST_F(ReadweaverImportAndVariancePages, TheFileImportPagesChoicesAreKeptWithinTheirLimits)
 {
     launch({"RW_SCREENSHOT=" + screenshotPath("file-import-page").string()});
@@ -111,8 +112,8 @@ TEST_F(ReadweaverImportAndVariancePages, TheFileImportPagesChoicesAreKeptWithinT
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     ASSERT_TRUE(activate(windowNamed("Preferences"), "Preferences"));
     const std::size_t typed = logMark(log_);
-    xdotool({"type", "--delay", "60", "25"});
-    ASSERT_TRUE(inputArrived(log_, typed, "key down in \"Preferences\"", 2));
+    xdotool({"type", "--delay", "60", "2-x5"});
+    ASSERT_TRUE(inputArrived(log_, typed, "key down in \"Preferences\"", 4));
     ASSERT_NO_FATAL_FAILURE(chooseCategory(kSettingsRow));
     ASSERT_NO_FATAL_FAILURE(chooseCategory(kFileImportRow));
     screenshot("file-import-page-3.png");

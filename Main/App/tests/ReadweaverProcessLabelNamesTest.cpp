@@ -4,7 +4,8 @@
 // of a run applies the record's names; otherwise the page would show the menu's resource texts and
 // store them back over the names.)
 // And a damaged preference file at start-up: the program says so, starts with the factory
-// settings, keeps the damaged file aside and writes a sound one at its quit.
+// settings, keeps the damaged file aside and writes a sound one at its quit; a file of a newer
+// version of the program is told of too, and left as it is at the quit.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include "Main/ContigModel/CPersistentAlignment.h"
@@ -123,9 +124,33 @@ TEST_F(ReadweaverProcess, ADamagedPreferenceFileIsToldOfKeptAsideAndReplaced)
     expectCleanExit(second);
 
     EXPECT_EQ(readFile(file.parent_path() / "Readweaver Prefs (damaged)"), damaged) << "the damaged file kept aside";
-    const std::string written = readFile(file);
+    std::string written = readFile(file);
     ASSERT_GE(written.size(), 2266u) << "a sound file written at the quit";
     EXPECT_EQ(written.substr(0, 4), std::string("\0\0\0\x05", 4)) << "record version 5";
+
+    // The same file as a newer version of the program would leave it (record version 6): the
+    // program says so, works with the factory settings and leaves the file, and the page set-up
+    // file beside it, as they were.
+    written[3] = '\x06';
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << written;
+    const fs::path pageSetUp = file.parent_path() / "Readweaver Prefs.plist";
+    ASSERT_FALSE(readFile(pageSetUp).empty()) << "the page set-up file of the quit before";
+    // A comment after its end, which a rewrite would not keep.
+    const std::string pageSetUpBefore = readFile(pageSetUp) + "<!-- left by a newer version -->\n";
+    std::ofstream(pageSetUp, std::ios::binary | std::ios::trunc) << pageSetUpBefore;
+    const fs::path third = folder_ / "third.log";
+    launchOn(project_, third, {"RW_SCREENSHOT=" + screenshotPath("newer-preferences").string()});
+    ASSERT_TRUE(waitForAlert(third, 0, "newer version")) << readFile(third);
+    screenshot(third, "newer-preferences-1.png");
+    ASSERT_NO_FATAL_FAILURE(answerAlertWith("Return"));
+    ASSERT_TRUE(waitForText(third, "shown \"sample.rwp\"")) << readFile(third);
+    window = windowNamed("sample.rwp");
+    ASSERT_FALSE(window.empty()) << readFile(third);
+    xdotool({"windowactivate", "--sync", window});
+    xdotool({"key", "--clearmodifiers", "ctrl+q"});
+    expectCleanExit(third);
+    EXPECT_EQ(readFile(file), written) << "the newer version's file was written over";
+    EXPECT_EQ(readFile(pageSetUp), pageSetUpBefore) << "the page set-up file was written over";
 }
 
 } // namespace

@@ -76,8 +76,8 @@ TEST_F(ReadweaverRepeatSelectionProcess, TheRepeatItemNamesTheLastSelectionAndSe
     expectCleanExit();
 }
 
-// In a sequence window, Navigate > Next Start-Stop on a read too short for an open reading frame
-// says nothing was found; chosen a third time in a row, the application then tells of the space
+// In a sequence window, Navigate > Next Start-Stop (its item naming the shortest frame the
+// preferences show) on a read too short for an open reading frame says nothing was found; chosen a third time in a row, the application then tells of the space
 // bar, once in the run; the space bar then repeats the search (the alert again) and the tip stays
 // away.
 TEST_F(ReadweaverToolProcess, TheThirdNavigateChoiceInARowShowsTheSpaceBarTipOnce)
@@ -91,6 +91,11 @@ TEST_F(ReadweaverToolProcess, TheThirdNavigateChoiceInARowShowsTheSpaceBarTipOnc
         ASSERT_TRUE(activate(editor, "read-1"));
         openMenu("read-1", "Navigate");
         ASSERT_TRUE(pressInMenu(log_, "Navigate", "Down", 1));
+        // The item names the shortest frame the preferences show (none set: 0) between its
+        // parentheses, as the start of the run wrote it (looked at on the first choice).
+        if (occurrences(log_, "menu \"Navigate\" chose ") == 0) {
+            EXPECT_TRUE(waitForText(log_, "menu \"Navigate\" at Next Start-Stop ( > 0b )")) << readFile(log_);
+        }
         xdotool({"key", "Return"});
         ASSERT_TRUE(waitForAlert(log_, alertsBefore)) << readFile(log_);
         std::size_t lastKey = logMark(log_);
