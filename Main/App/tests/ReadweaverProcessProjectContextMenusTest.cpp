@@ -1,8 +1,8 @@
 // The project window's context menus and renaming in place, as a person uses them: a right-click
 // on the empty list, on one item and on two shows the menu for that selection; "Put into
 // Refrigerator" from the two-item menu makes a refrigerator, whose last item a script names as
-// fragment -1; a second click on the one selected name opens a field over it, and the typed name
-// is the item's.
+// fragment -1; a second click on the one selected name opens a field over it, which takes no
+// empty name (Return on an emptied field leaves it open), and the typed name is the item's.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include <set>
@@ -110,6 +110,14 @@ TEST_F(ProjectContextMenus, EachSelectionHasItsMenuAndItemsAreRenamedInPlace)
     // The field opens once the double-click time has passed without another click: the
     // program's own wait, which it sleeps through in steps, so it shows nothing to wait on.
     std::this_thread::sleep_for(1500ms);
+    // The whole name comes selected: Backspace empties the field, and Return on an empty name
+    // leaves the field open for another (the item is never left nameless); what is typed next
+    // goes into the field still.
+    const std::size_t emptied = logMark(log_);
+    xdotool({"key", "BackSpace"});
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(programTookInput(log_, emptied, "key down in \"sample.rwp\"", {}, 20s, 2));
+    screenshot("context-menus-empty-name.png");
     xdotool({"type", "--delay", "40", "Cold Room"});
     screenshot("context-menus-4.png");
     xdotool({"key", "Return"});

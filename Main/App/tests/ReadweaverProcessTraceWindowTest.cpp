@@ -110,7 +110,7 @@ protected:
     // `beforeOpening`, when given, runs once the read is in the project.
     void openTraceWindow(const fs::path& trace, const std::string& shot, const std::function<void()>& beforeOpening = {})
     {
-        ASSERT_NO_FATAL_FAILURE(launchForTools(shot));
+        ASSERT_NO_FATAL_FAILURE(launchForTools(shot, launchEnvironment_));
         EXPECT_EQ(client({"open", trace.string()}), "");
         ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
         name_ = client({"get", "name", "fragment", "1"});
@@ -297,7 +297,23 @@ protected:
         return firstDifference(before, after);
     }
 
+    // The first report in the folder whose name starts with the prefix, once written whole.
+    static fs::path writtenReport(const fs::path& folder, const std::string& prefix)
+    {
+        for (int tries = 0; tries < 300; ++tries) {
+            if (fs::exists(folder))
+                for (const auto& entry : fs::directory_iterator(folder))
+                    if (entry.path().filename().string().rfind(prefix, 0) == 0 && entry.path().extension() != ".tmp" &&
+                        fileWhole(entry.path()))
+                        return entry.path();
+            std::this_thread::sleep_for(100ms);
+        }
+        return {};
+    }
+
     std::string name_, original_, editor_, title_, traceWindow_;
+    // What the program is started with besides the fixture's own (a folder for its reports).
+    std::vector<std::string> launchEnvironment_;
     int rowHeight_ = 108;
 };
 
@@ -481,16 +497,57 @@ TEST_F(ReadweaverTraceWindow, PageDownScrollsTheWrappedTraceByWholeRows)
     expectCleanExit();
 }
 
-// The trace window makes a shuffled copy of its read itself (Project > Add Shuffled Copies to
-// Project), also once the read's sequence window is closed: a second read with the same bases in
-// another order.
+// The trace window serves its read itself, also once the read's sequence window is closed: its
+// Display menu's two frequency reports go to the viewer for the read; renamed from the project
+// window (Project > Rename Item...), the read retitles the trace window; and Project > Add
+// Shuffled Copies to Project makes a second read with the same bases in another order.
 TEST_F(ReadweaverTraceWindow, WithoutItsSequenceWindowTheTraceAddsAShuffledCopyOfItsRead)
 {
     const fs::path trace = realTrace("3100.ab1");
     if (trace.empty())
         GTEST_SKIP() << "Biopython's test traces are missing (python-biopython-doc)";
+    const fs::path reports = folder_ / "tmp";
+    fs::create_directories(reports);
+    launchEnvironment_ = {"TMPDIR=" + reports.string()};
     ASSERT_NO_FATAL_FAILURE(openTraceWindow(trace, "trace-shuffled"));
     ASSERT_NO_FATAL_FAILURE(closeTheSequenceWindow());
+    ASSERT_TRUE(activate(traceWindow_, title_));
+
+    struct ReportCase {
+        const char* entry;
+        const char* prefix;
+    };
+    for (const ReportCase& report : {ReportCase{"Base Frequency Report", "FrequencyDetailReport_"},
+                                     ReportCase{"Frequency Histogram Report", "FrequencyHistogramReport_"}}) {
+        SCOPED_TRACE(report.entry);
+        ASSERT_TRUE(activate(traceWindow_, title_));
+        ASSERT_TRUE(chooseNamedInWindow(title_, "Display", report.entry)) << readFile(log_);
+        const fs::path written = writtenReport(reports, report.prefix);
+        ASSERT_FALSE(written.empty()) << "no report was written\n" << readFile(log_);
+        const std::string xml = readFile(written);
+        EXPECT_NE(xml.find(std::string("<title>") + report.entry + "</title>"), std::string::npos) << xml.substr(0, 400);
+        EXPECT_NE(xml.find(name_), std::string::npos) << "the report does not name the read\n" << xml.substr(0, 800);
+    }
+
+    // Renamed in the project window (the read is still its selected item), the read retitles its
+    // trace window.
+    xdotool({"windowactivate", "--sync", window_});
+    const int named = occurrences(log_, "shown \"Name\"");
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu("Untitled Project", "Project", "Rename Item"));
+    ASSERT_TRUE(waitForMore(log_, "shown \"Name\"", named)) << readFile(log_);
+    const std::string nameDialog = windowNamed("Name");
+    ASSERT_FALSE(nameDialog.empty());
+    xdotool({"windowactivate", "--sync", nameDialog});
+    (void)client({"count", "fragments"});
+    xdotool({"type", "--delay", "10", "renamed trace"});
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(windowGone("Name")) << readFile(log_);
+    ASSERT_EQ(eventually({"get", "name", "fragment", "1"}, "renamed trace"), "renamed trace") << readFile(log_);
+    EXPECT_TRUE(windowGone(title_)) << "the trace window kept its old title\n" << readFile(log_);
+    title_ = "{Experimental Data} renamed trace";
+    EXPECT_FALSE(shownWindowNamed(title_, 10s).empty()) << readFile(log_);
+    screenDump("trace-renamed");
+
     ASSERT_TRUE(activate(traceWindow_, title_));
     ASSERT_TRUE(chooseNamedInWindow(title_, "Project", "Add Shuffled Copies to Project")) << readFile(log_);
     ASSERT_EQ(eventually({"count", "fragments"}, "2"), "2") << "no copy came\n" << readFile(log_);
