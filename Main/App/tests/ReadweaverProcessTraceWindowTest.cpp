@@ -429,7 +429,7 @@ TEST_F(ReadweaverTraceWindow, WithoutItsSequenceWindowTheTraceKeepsItsKeysAndOff
 
 // The wrapped trace scrolls by whole rows: in a window taller than two rows and shorter than
 // three, Page Down moves the trace as far as some turns of the wheel (a row each) do, so that no
-// row is left cut at the window's top.
+// row is left cut at the window's top. The next trace window opens at the size given to this one.
 TEST_F(ReadweaverTraceWindow, PageDownScrollsTheWrappedTraceByWholeRows)
 {
     const fs::path trace = realTrace("3730.ab1");
@@ -493,12 +493,26 @@ TEST_F(ReadweaverTraceWindow, PageDownScrollsTheWrappedTraceByWholeRows)
     EXPECT_LE(differing(wheeled, paged), top.pixels.size() / 100)
         << "a page is not a number of whole rows (" << rows << " rows tried)\n" << readFile(log_);
     EXPECT_EQ(rows, 2) << "a page is the rows the window shows whole";
+
+    // The size given to the wrapped window is kept for the next one: closed with its key and
+    // opened again from the sequence window's Display menu, the trace window comes back as tall.
+    const int grownHeight = traceArea().height;
+    ASSERT_TRUE(closeWithKey(traceWindow_, title_)) << readFile(log_);
+    const int shownBefore = occurrences(log_, "shown \"" + title_ + "\"");
+    xdotool({"windowactivate", "--sync", editor_});
+    ASSERT_TRUE(chooseInWindow(name_, "Display", "Up", 1, "Show Chromatogram")) << readFile(log_);
+    ASSERT_TRUE(waitForMore(log_, "shown \"" + title_ + "\"", std::size_t(shownBefore))) << readFile(log_);
+    traceWindow_ = windowBroughtForward(title_);
+    ASSERT_FALSE(traceWindow_.empty()) << readFile(log_);
+    EXPECT_EQ(traceArea().height, grownHeight) << "the new wrapped window did not open at the size kept\n" << readFile(log_);
+    screenDump("trace-rows-reopened");
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
 }
 
-// The trace window serves its read itself, also once the read's sequence window is closed: its
-// Display menu's two frequency reports go to the viewer for the read; renamed from the project
+// The trace window serves its read itself, also once the read's sequence window is closed: Help
+// opens the trace display's page; its Display menu's two frequency reports go to the viewer for
+// the read; renamed from the project
 // window (Project > Rename Item...), the read retitles the trace window; and Project > Add
 // Shuffled Copies to Project makes a second read with the same bases in another order.
 TEST_F(ReadweaverTraceWindow, WithoutItsSequenceWindowTheTraceAddsAShuffledCopyOfItsRead)
@@ -509,9 +523,21 @@ TEST_F(ReadweaverTraceWindow, WithoutItsSequenceWindowTheTraceAddsAShuffledCopyO
     const fs::path reports = folder_ / "tmp";
     fs::create_directories(reports);
     launchEnvironment_ = {"TMPDIR=" + reports.string()};
+    // The desktop's opener is a stand-in that notes the help pages it is given.
+    const fs::path bin = folder_ / "bin", notes = folder_ / "opened.txt";
+    fs::create_directories(bin);
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\necho \"$1\" >> '" << notes.string() << "'\n";
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    const PathInFront path(bin);
     ASSERT_NO_FATAL_FAILURE(openTraceWindow(trace, "trace-shuffled"));
     ASSERT_NO_FATAL_FAILURE(closeTheSequenceWindow());
     ASSERT_TRUE(activate(traceWindow_, title_));
+
+    // Help > Readweaver Help: the trace window's own page.
+    ASSERT_TRUE(chooseNamedInWindow(title_, "Help", "Readweaver Help")) << readFile(log_);
+    for (int tries = 0; tries < 200 && readFile(notes).find("x_chrm_trace_display") == std::string::npos; ++tries)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_NE(readFile(notes).find("x_chrm_trace_display"), std::string::npos) << readFile(notes) << "\n" << readFile(log_);
 
     struct ReportCase {
         const char* entry;
