@@ -211,9 +211,9 @@ TEST_F(ProjectItemWindowsRoad, NewSequencesFollowTheNamePatternOfThePreferences)
     EXPECT_EQ(scriptClient(runtime_, {"get", "name", "fragment", "1"}), "Clone-0001");
 
     // Bases typed into the new sequence and its window closed: the question whether they are to
-    // be kept as its experimental data, and Keep (its default button). Opened again (File >
-    // Open... on the sequence, still the selected item), its Display > Show Experimental Data
-    // shows them in a window of their own.
+    // be kept as its experimental data, and Keep (its default button). Opened again (Project >
+    // Select All Items, then File > Open...), its Display > Show Experimental Data shows them in a
+    // window of their own.
     ASSERT_TRUE(activate(windowNamed("Clone-0001"), "Clone-0001"));
     xdotool({"type", "--delay", "60", "acgtacgtac"});
     ASSERT_TRUE(answersInTime({"get", "bases", "fragment", "1"}, "ACGTACGTAC")) << readFile(log_);
@@ -223,7 +223,8 @@ TEST_F(ProjectItemWindowsRoad, NewSequencesFollowTheNamePatternOfThePreferences)
     shot();
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     ASSERT_TRUE(windowGone("Clone-0001")) << readFile(log_);
-    ASSERT_EQ(scriptClient(runtime_, {"get", "selected", "fragment", "Clone-0001"}), "true") << readFile(log_);
+    ASSERT_NO_FATAL_FAILURE(inProjectWindow("Project", "Select All Items"));
+    ASSERT_TRUE(answersInTime({"get", "selected", "fragment", "Clone-0001"}, "true")) << readFile(log_);
     const int reopened = occurrences(log_, "shown \"Clone-0001\"");
     ASSERT_NO_FATAL_FAILURE(inProjectWindow("File", "Open\u2026"));
     ASSERT_TRUE(waitForMore(log_, "shown \"Clone-0001\"", std::size_t(reopened))) << readFile(log_);

@@ -206,14 +206,14 @@ TEST_F(ReadweaverSequenceItemCommands, TheExperimentalDataWindowAcceptsTheEdited
     EXPECT_TRUE(drawnOnScreen(kRenamed)) << "the read's window kept its old title\n" << readFile(log_);
     EXPECT_TRUE(drawnOnScreen(view)) << "the experimental data's window kept its old title\n" << readFile(log_);
     EXPECT_TRUE(goneFromScreen(oldView)) << readFile(log_);
-    screenshot("accept-data-renamed.png");
+    screenshot("accept-data-2.png");
 
     // In its place the view's window has Accept; the alert takes Return for Accept.
     ASSERT_TRUE(clickAndWait(view, kDataButtonH, 15));
-    screenshot("accept-data-2.png");
+    screenshot("accept-data-3.png");
     clickAt("", 330, 95);
     ASSERT_TRUE(goneFromScreen(view)) << readFile(log_);
-    screenshot("accept-data-3.png");
+    screenshot("accept-data-4.png");
     saveAndQuit();
 
     HXCounted<CProject> project = savedProject();

@@ -48,12 +48,13 @@ TEST_F(ReadweaverProcess, UnreadableFilesAreNamedAndTheOpenProjectStays)
     };
     const Step steps[] = {
         {"Import Sequence Files", notes, "unreadable-1.png"},
-        {"Import Sequence Files", cutTrace, "unreadable-3.png"},
-        {"Open Project", damaged, "unreadable-2.png"},
+        {"Import Sequence Files", cutTrace, "unreadable-2.png"},
+        {"Open Project", damaged, "unreadable-3.png"},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(std::string(step.item) + ": " + step.file.filename().string());
         const int shownBefore = occurrences(log_, "shown \"");
+        const int namingBefore = alertsSaying(log_, step.file.filename().string());
         xdotool({"windowactivate", "--sync", window});
         openMenu("sample.rwp", "File");
         std::string why;
@@ -65,6 +66,8 @@ TEST_F(ReadweaverProcess, UnreadableFilesAreNamedAndTheOpenProjectStays)
         // The shot waits until the program has drawn the message; the count is asked once the
         // message has gone.
         screenshot(step.shot);
+        EXPECT_TRUE(waitForAlert(log_, namingBefore, step.file.filename().string())) << "the alert does not name the file\n"
+                                                                                     << readFile(log_);
         ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
 
         EXPECT_EQ(scriptClient(runtime, {"count", "fragments"}), fragments) << readFile(log_);
