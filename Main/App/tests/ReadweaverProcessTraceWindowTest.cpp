@@ -3,6 +3,7 @@
 // drags and keys in the trace and the menus over it. What the window shows is judged by the X
 // server's pixels.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
+#include "Main/App/tests/RoadWaits.h"
 
 #include <algorithm>
 #include <csignal>
@@ -333,7 +334,8 @@ TEST_F(ReadweaverTraceWindow, RevertOnSelectedCallsRestoresOnlyThoseBases)
     ASSERT_EQ(edited.size(), original_.size());
 
     // The calls round the first edit: one clicked left of it and the selection extended past it
-    // with a Shift-click; Revert to Experimental Data chosen from the trace window's Project menu.
+    // with a Shift-click (a letter typed then is refused); Revert to Experimental Data chosen from
+    // the trace window's Project menu.
     clickInTrace(300 - 30, rowHeight_ + kCalledBand);
     {
         auto [x, y] = contentPoint(log_, title_, 300 + 30, rowHeight_ + kCalledBand);
@@ -344,6 +346,14 @@ TEST_F(ReadweaverTraceWindow, RevertOnSelectedCallsRestoresOnlyThoseBases)
         xdotool({"keyup", "shift"});
         ASSERT_TRUE(programTookInput(log_, mark, "mouse up in \"" + title_ + "\"", {}));
     }
+    // While calls are selected the trace takes no typing: a letter brings the alert that says
+    // so, and nothing changes.
+    const int refusals = alertsSaying(log_, "Called bases are selected in the trace");
+    xdotool({"type", "a"});
+    ASSERT_TRUE(waitForAlert(log_, refusals, "Called bases are selected in the trace")) << readFile(log_);
+    ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
+    EXPECT_EQ(client({"get", "bases", "fragment", "1"}), edited) << "a letter typed over selected calls changed the read";
+    ASSERT_TRUE(activate(traceWindow_, title_));
     ASSERT_TRUE(chooseNamedInWindow(title_, "Project", "Revert to Experimental Data")) << readFile(log_);
     std::string expected = edited;
     expected[std::size_t(first)] = original_[std::size_t(first)];
