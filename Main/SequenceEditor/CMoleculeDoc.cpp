@@ -224,8 +224,10 @@ void CMoleculeDoc::IMoleculeDoc(const Rect& frame)
     // Every change but the window's own closing notice shows at once.
     subscription_ = GetItemWindows().Subscribe(this, [this](std::int32_t code, const ChangeNotice&) {
         // A renamed item retitles its window (the header shows the name too).
-        if (code == ChangeCode::kRenamed && window_ && IsItemAttached())
+        if (code == ChangeCode::kRenamed && window_ && IsItemAttached()) {
             window_->SetTitleFromCString(GetItem().GetName().substr(0, 255).c_str());
+            RenameExperimentalDataView();
+        }
         if (code != ChangeCode::kClosing) {
             FollowItemMembership();
             ReloadItem();
@@ -944,6 +946,19 @@ bool CMoleculeDoc::MayReorient()
         return false;
     CPersistentAlignment* parent = GetItem().GetParent();
     return !(parent && parent->IsContig());
+}
+
+void CMoleculeDoc::RenameExperimentalDataView()
+{
+    CPersistentAlignment& item = GetItem();
+    // Only an existing view is asked for: GetOriginalDataView would make one.
+    const CPersistentAlignmentData* viewData = item.GetData()->GetOriginalDataViewData();
+    CPersistentAlignment* view = viewData ? viewData->GetOwner() : nullptr;
+    if (!view || view == &item || !view->Windows().HasDocument())
+        return;
+    const std::string name = std::string(kExperimentalDataPrefix) + item.GetName();
+    if (view->GetName() != name)
+        view->Rename(name, true);
 }
 
 void CMoleculeDoc::ShowExperimentalData()

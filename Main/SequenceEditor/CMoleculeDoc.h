@@ -219,6 +219,9 @@ private:
     // Opens the item's trace window, or brings it forward, at the item's selection; a beep for an
     // item without a trace.
     void ShowExperimentalData();
+    // The window of the item's experimental data, when open, is named after the item: renamed,
+    // the item renames that view too, and the view's window follows.
+    void RenameExperimentalDataView();
     // The go-to dialog with the selection's first and last positions; OK selects the typed range
     // (one field alone: that position), from the smaller position to the larger.
     void GoToBases();

@@ -1,11 +1,14 @@
 // The project window's context menus and renaming in place, as a person uses them: a right-click
 // on the empty list, on one item and on two shows the menu for that selection; "Put into
 // Refrigerator" from the two-item menu makes a refrigerator, whose last item a script names as
-// fragment -1; a second click on the one selected name opens a field over it, and the typed name
-// is the item's.
+// fragment -1; a second click on the one selected name opens a framed field over it, which takes
+// no empty name (Return on an emptied field leaves it open), and the typed name is the item's.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
+#include "Platform/Screen/tests/ScreenPixels.h"
 
+#include <cstdlib>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -41,6 +44,43 @@ protected:
         const int before = occurrences(log_, "menu \"" + title + "\" open");
         clickRow(row, h, "3");
         ASSERT_TRUE(waitForMore(log_, "menu \"" + title + "\" open", before)) << readFile(log_);
+    }
+
+    // Whether the screen shows a dark line at least 200 pixels long across the second row: the
+    // name field's frame (the field is 30 letters wide), which no row of names has.
+    bool nameFieldFramed()
+    {
+        ScreenPixels::XScreen screen;
+        if (!screen.open())
+            return false;
+        const auto [x, y] = contentPoint(log_, "sample.rwp", 0, 74 + 18 - 12);
+        const ScreenPixels::Area band{x, y, 420, 24};
+        const std::vector<unsigned long> pixels = screen.pixels(band);
+        if (pixels.empty())
+            return false;
+        for (int row = 0; row < band.height; ++row) {
+            int run = 0;
+            for (int column = 0; column < band.width; ++column) {
+                const unsigned long pixel = pixels[std::size_t(row) * std::size_t(band.width) + std::size_t(column)];
+                const bool dark = ((pixel >> 16) & 0xFF) < 80 && ((pixel >> 8) & 0xFF) < 80 && (pixel & 0xFF) < 80;
+                run = dark ? run + 1 : 0;
+                if (run >= 200)
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    // The X server's pixels of the whole screen, kept in the folder RW_KEEP_ROOTSHOTS names, when
+    // it names one.
+    void rootShot(const std::string& name)
+    {
+        const char* keep = std::getenv("RW_KEEP_ROOTSHOTS");
+        if (!keep || !*keep)
+            return;
+        int status = -1;
+        (void)run({(fs::path(RW_BINARY_DIR) / "tools" / "rwrootshot").string(), (fs::path(keep) / name).string()}, &status);
+        EXPECT_EQ(status, 0) << name;
     }
 
     fs::path runtime_;
@@ -110,14 +150,30 @@ TEST_F(ProjectContextMenus, EachSelectionHasItsMenuAndItemsAreRenamedInPlace)
     // The field opens once the double-click time has passed without another click: the
     // program's own wait, which it sleeps through in steps, so it shows nothing to wait on.
     std::this_thread::sleep_for(1500ms);
-    xdotool({"type", "--delay", "40", "Cold Room"});
+    // The whole name comes selected: Backspace empties the field, and Return on an empty name
+    // leaves the field open for another (the item is never left nameless); what is typed next
+    // goes into the field still.
+    const std::size_t emptied = logMark(log_);
+    xdotool({"key", "BackSpace"});
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(programTookInput(log_, emptied, "key down in \"sample.rwp\"", {}, 20s, 2));
     screenshot("context-menus-4.png");
+    rootShot("context-menus-empty-field.png");
+    EXPECT_TRUE(nameFieldFramed()) << "the open name field shows no frame";
+    xdotool({"type", "--delay", "40", "Cold Room"});
+    screenshot("context-menus-5.png");
+    rootShot("context-menus-typed-field.png");
     xdotool({"key", "Return"});
     std::string renamed;
     for (const auto deadline = std::chrono::steady_clock::now() + 10s;
          (renamed = client({"get", "name", "refrigerator", "1"})) != "Cold Room" && std::chrono::steady_clock::now() < deadline;)
         std::this_thread::sleep_for(100ms);
     EXPECT_EQ(renamed, "Cold Room") << readFile(log_);
+    // The field and its frame go with the edit.
+    bool framed = true;
+    for (const auto deadline = std::chrono::steady_clock::now() + 5s; (framed = nameFieldFramed()) && std::chrono::steady_clock::now() < deadline;)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_FALSE(framed) << "the name field's frame stayed after the edit";
 
     EXPECT_EQ(client({"quit", "discard"}), "");
     expectCleanExit();

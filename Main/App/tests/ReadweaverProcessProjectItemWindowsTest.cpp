@@ -7,7 +7,8 @@
 //   at once, six on top of each other;
 // - the icon view's header: "(3 items selected)" goes when a click on the empty area empties the
 //   selection, not at the next arrangement;
-// - new sequences named after the pattern typed on the New Project page of the Preferences dialog.
+// - new sequences named after the pattern typed on the New Project page of the Preferences dialog;
+//   the bases typed into one are kept as its experimental data when its window closes, if asked.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include "Main/ContigModel/CPersistentAlignment.h"
@@ -176,7 +177,8 @@ TEST_F(ProjectItemWindowsRoad, TheIconHeaderForgetsAnEmptiedSelection)
     quit();
 }
 
-// A name pattern typed on the New Project page names the next new sequence.
+// A name pattern typed on the New Project page names the next new sequence; the bases typed into
+// it are kept as its experimental data when its window closes and the user says Keep.
 TEST_F(ProjectItemWindowsRoad, NewSequencesFollowTheNamePatternOfThePreferences)
 {
     ASSERT_NO_FATAL_FAILURE(startWithItems("sequence-names", 1));
@@ -207,6 +209,30 @@ TEST_F(ProjectItemWindowsRoad, NewSequencesFollowTheNamePatternOfThePreferences)
     xdotool({"key", "Return"});
     ASSERT_TRUE(waitForText(log_, "shown \"Clone-0001\"")) << readFile(log_);
     EXPECT_EQ(scriptClient(runtime_, {"get", "name", "fragment", "1"}), "Clone-0001");
+
+    // Bases typed into the new sequence and its window closed: the question whether they are to
+    // be kept as its experimental data, and Keep (its default button). Opened again (Project >
+    // Select All Items, then File > Open...), its Display > Show Experimental Data shows them in a
+    // window of their own.
+    ASSERT_TRUE(activate(windowNamed("Clone-0001"), "Clone-0001"));
+    xdotool({"type", "--delay", "60", "acgtacgtac"});
+    ASSERT_TRUE(answersInTime({"get", "bases", "fragment", "1"}, "ACGTACGTAC")) << readFile(log_);
+    const int asked = alertsSaying(log_, "Keep the bases of");
+    xdotool({"key", "--clearmodifiers", "ctrl+w"});
+    ASSERT_TRUE(waitForAlert(log_, asked, "Keep the bases of")) << "closing asked nothing\n" << readFile(log_);
+    shot();
+    ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
+    ASSERT_TRUE(windowGone("Clone-0001")) << readFile(log_);
+    ASSERT_NO_FATAL_FAILURE(inProjectWindow("Project", "Select All Items"));
+    ASSERT_TRUE(answersInTime({"get", "selected", "fragment", "Clone-0001"}, "true")) << readFile(log_);
+    const int reopened = occurrences(log_, "shown \"Clone-0001\"");
+    ASSERT_NO_FATAL_FAILURE(inProjectWindow("File", "Open\u2026"));
+    ASSERT_TRUE(waitForMore(log_, "shown \"Clone-0001\"", std::size_t(reopened))) << readFile(log_);
+    ASSERT_TRUE(activate(windowNamed("Clone-0001"), "Clone-0001"));
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu("Clone-0001", "Display", "Show Experimental Data"));
+    ASSERT_TRUE(waitForText(log_, "shown \"{Experimental Data} Clone-0001\"")) << "the typed bases were not kept\n"
+                                                                               << readFile(log_);
+    shot();
     quit();
     EXPECT_EQ(preferenceText("NewSequenceNameTemplate"), "Clone-*");
 }

@@ -3,7 +3,8 @@
 // while its window stays open; letters typed in that window afterwards, and in the trace window
 // opened from it, are refused with the message that its contig's window changes its bases, and the
 // read's bases stay as the contig holds them. Taking the letters ("gg" inserting two bases) would
-// put the read's later bases two columns off its neighbours'.
+// put the read's later bases two columns off its neighbours'. Ctrl+Up in the read's window then
+// opens its contig's editor.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 namespace {
@@ -74,6 +75,17 @@ TEST_F(ReadweaverToolProcess, AnOpenReadWindowTakesNoEditsOnceItsReadJoinsAConti
     ASSERT_TRUE(waitForMore(log_, refusal, before)) << "the trace window took the letter\n" << readFile(log_);
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     EXPECT_EQ(basesOfTheRead(), joined);
+
+    // Ctrl+Up in the read's window goes up to the read's contig: its editor opens.
+    const std::string contig = client({"get", "name", "contig", "1"});
+    ASSERT_FALSE(contig.empty());
+    const int contigShown = occurrences(log_, "shown \"" + contig + "\"");
+    ASSERT_TRUE(activate(window, name));
+    xdotool({"key", "--clearmodifiers", "ctrl+Up"});
+    ASSERT_TRUE(waitForMore(log_, "shown \"" + contig + "\"", std::size_t(contigShown))) << "no contig editor came\n"
+                                                                                           << readFile(log_);
+    ASSERT_EQ(eventually({"get", "name", "window", "1"}, contig), contig) << readFile(log_);
+    screenshot("read-window-joins-2.png");
 
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();

@@ -1,6 +1,7 @@
 // A sequence window's commands about its item as a whole, as a person uses them: the read's window
 // opened with a double click on its row, the commands chosen from the Project menu with the arrow
-// keys and the Accept button clicked in the window of the read's experimental data. What each did
+// keys and the Accept button clicked in the window of the read's experimental data, after the read
+// was renamed from the project window (both windows take the new name). What each did
 // is read from the project file the program saved, without the program; the windows that open are
 // judged by the X server's pixels.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
@@ -11,6 +12,7 @@
 #include "Main/ProjectRecords/RecordLayouts.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CProject.h"
@@ -25,6 +27,7 @@ using namespace ReadweaverProcessTesting;
 using namespace std::chrono_literals;
 
 constexpr const char* kRead = "lone read";
+constexpr const char* kRenamed = "renamed read";
 constexpr const char* kComplement = "AAAACTGGTCA";
 // The strip row's Exp. Data button (and Accept in its place).
 constexpr int kDataButtonH = 502;
@@ -181,22 +184,42 @@ TEST_F(ReadweaverSequenceItemCommands, TheExperimentalDataWindowAcceptsTheEdited
     ASSERT_NO_FATAL_FAILURE(chooseInRead("Complement"));
     // The Exp. Data button stands before the Overview button at the strip row's end.
     clickAt(kRead, kDataButtonH, 15);
-    const std::string view = std::string("{Experimental Data} ") + kRead;
-    ASSERT_TRUE(waitForText(log_, "shown \"" + view + "\"")) << readFile(log_);
-    ASSERT_TRUE(drawnOnScreen(view)) << readFile(log_);
+    const std::string oldView = std::string("{Experimental Data} ") + kRead;
+    ASSERT_TRUE(waitForText(log_, "shown \"" + oldView + "\"")) << readFile(log_);
+    ASSERT_TRUE(drawnOnScreen(oldView)) << readFile(log_);
     screenshot("accept-data-1.png");
+
+    // Renamed from the project window (Project > Rename Item..., the read still its selected
+    // item), the read retitles its window and its experimental data's window, whose item takes
+    // the new name too.
+    ASSERT_TRUE(activate(projectWindow_, "sample.rwp"));
+    const int named = occurrences(log_, "shown \"Name\"");
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu("sample.rwp", "Project", "Rename Item"));
+    ASSERT_TRUE(waitForMore(log_, "shown \"Name\"", std::size_t(named))) << readFile(log_);
+    ASSERT_TRUE(activate(windowNamed("Name"), "Name"));
+    const std::size_t typed = logMark(log_);
+    xdotool({"type", "--delay", "40", kRenamed});
+    ASSERT_TRUE(programTookInput(log_, typed, "key down in \"Name\"", {}, 20s, int(std::strlen(kRenamed))));
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(windowGone("Name")) << readFile(log_);
+    const std::string view = std::string("{Experimental Data} ") + kRenamed;
+    EXPECT_TRUE(drawnOnScreen(kRenamed)) << "the read's window kept its old title\n" << readFile(log_);
+    EXPECT_TRUE(drawnOnScreen(view)) << "the experimental data's window kept its old title\n" << readFile(log_);
+    EXPECT_TRUE(goneFromScreen(oldView)) << readFile(log_);
+    screenshot("accept-data-2.png");
+
     // In its place the view's window has Accept; the alert takes Return for Accept.
     ASSERT_TRUE(clickAndWait(view, kDataButtonH, 15));
-    screenshot("accept-data-2.png");
+    screenshot("accept-data-3.png");
     clickAt("", 330, 95);
     ASSERT_TRUE(goneFromScreen(view)) << readFile(log_);
-    screenshot("accept-data-3.png");
+    screenshot("accept-data-4.png");
     saveAndQuit();
 
     HXCounted<CProject> project = savedProject();
     ASSERT_NE(project.Get(), nullptr);
     CPersistentAlignment* read = project->GetRootFolder()->GetChild(2);
-    ASSERT_EQ(read->GetName(), kRead);
+    ASSERT_EQ(read->GetName(), kRenamed);
     COriginalData* original = read->GetData()->GetOriginalData();
     ASSERT_NE(original, nullptr);
     EXPECT_EQ(lettersOf(original->ReadBases()), kComplement) << "the complemented bases are the experimental data now";

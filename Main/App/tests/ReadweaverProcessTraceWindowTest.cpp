@@ -3,6 +3,7 @@
 // drags and keys in the trace and the menus over it. What the window shows is judged by the X
 // server's pixels.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
+#include "Main/App/tests/RoadWaits.h"
 
 #include <algorithm>
 #include <csignal>
@@ -110,7 +111,7 @@ protected:
     // `beforeOpening`, when given, runs once the read is in the project.
     void openTraceWindow(const fs::path& trace, const std::string& shot, const std::function<void()>& beforeOpening = {})
     {
-        ASSERT_NO_FATAL_FAILURE(launchForTools(shot));
+        ASSERT_NO_FATAL_FAILURE(launchForTools(shot, launchEnvironment_));
         EXPECT_EQ(client({"open", trace.string()}), "");
         ASSERT_EQ(eventually({"count", "fragments"}, "1"), "1") << readFile(log_);
         name_ = client({"get", "name", "fragment", "1"});
@@ -297,7 +298,23 @@ protected:
         return firstDifference(before, after);
     }
 
+    // The first report in the folder whose name starts with the prefix, once written whole.
+    static fs::path writtenReport(const fs::path& folder, const std::string& prefix)
+    {
+        for (int tries = 0; tries < 300; ++tries) {
+            if (fs::exists(folder))
+                for (const auto& entry : fs::directory_iterator(folder))
+                    if (entry.path().filename().string().rfind(prefix, 0) == 0 && entry.path().extension() != ".tmp" &&
+                        fileWhole(entry.path()))
+                        return entry.path();
+            std::this_thread::sleep_for(100ms);
+        }
+        return {};
+    }
+
     std::string name_, original_, editor_, title_, traceWindow_;
+    // What the program is started with besides the fixture's own (a folder for its reports).
+    std::vector<std::string> launchEnvironment_;
     int rowHeight_ = 108;
 };
 
@@ -317,7 +334,8 @@ TEST_F(ReadweaverTraceWindow, RevertOnSelectedCallsRestoresOnlyThoseBases)
     ASSERT_EQ(edited.size(), original_.size());
 
     // The calls round the first edit: one clicked left of it and the selection extended past it
-    // with a Shift-click; Revert to Experimental Data chosen from the trace window's Project menu.
+    // with a Shift-click (a letter typed then is refused); Revert to Experimental Data chosen from
+    // the trace window's Project menu.
     clickInTrace(300 - 30, rowHeight_ + kCalledBand);
     {
         auto [x, y] = contentPoint(log_, title_, 300 + 30, rowHeight_ + kCalledBand);
@@ -328,6 +346,14 @@ TEST_F(ReadweaverTraceWindow, RevertOnSelectedCallsRestoresOnlyThoseBases)
         xdotool({"keyup", "shift"});
         ASSERT_TRUE(programTookInput(log_, mark, "mouse up in \"" + title_ + "\"", {}));
     }
+    // While calls are selected the trace takes no typing: a letter brings the alert that says
+    // so, and nothing changes.
+    const int refusals = alertsSaying(log_, "Called bases are selected in the trace");
+    xdotool({"type", "a"});
+    ASSERT_TRUE(waitForAlert(log_, refusals, "Called bases are selected in the trace")) << readFile(log_);
+    ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
+    EXPECT_EQ(client({"get", "bases", "fragment", "1"}), edited) << "a letter typed over selected calls changed the read";
+    ASSERT_TRUE(activate(traceWindow_, title_));
     ASSERT_TRUE(chooseNamedInWindow(title_, "Project", "Revert to Experimental Data")) << readFile(log_);
     std::string expected = edited;
     expected[std::size_t(first)] = original_[std::size_t(first)];
@@ -413,7 +439,7 @@ TEST_F(ReadweaverTraceWindow, WithoutItsSequenceWindowTheTraceKeepsItsKeysAndOff
 
 // The wrapped trace scrolls by whole rows: in a window taller than two rows and shorter than
 // three, Page Down moves the trace as far as some turns of the wheel (a row each) do, so that no
-// row is left cut at the window's top.
+// row is left cut at the window's top. The next trace window opens at the size given to this one.
 TEST_F(ReadweaverTraceWindow, PageDownScrollsTheWrappedTraceByWholeRows)
 {
     const fs::path trace = realTrace("3730.ab1");
@@ -477,20 +503,87 @@ TEST_F(ReadweaverTraceWindow, PageDownScrollsTheWrappedTraceByWholeRows)
     EXPECT_LE(differing(wheeled, paged), top.pixels.size() / 100)
         << "a page is not a number of whole rows (" << rows << " rows tried)\n" << readFile(log_);
     EXPECT_EQ(rows, 2) << "a page is the rows the window shows whole";
+
+    // The size given to the wrapped window is kept for the next one: closed with its key and
+    // opened again from the sequence window's Display menu, the trace window comes back as tall.
+    const int grownHeight = traceArea().height;
+    ASSERT_TRUE(closeWithKey(traceWindow_, title_)) << readFile(log_);
+    const int shownBefore = occurrences(log_, "shown \"" + title_ + "\"");
+    xdotool({"windowactivate", "--sync", editor_});
+    ASSERT_TRUE(chooseInWindow(name_, "Display", "Up", 1, "Show Chromatogram")) << readFile(log_);
+    ASSERT_TRUE(waitForMore(log_, "shown \"" + title_ + "\"", std::size_t(shownBefore))) << readFile(log_);
+    traceWindow_ = windowBroughtForward(title_);
+    ASSERT_FALSE(traceWindow_.empty()) << readFile(log_);
+    EXPECT_EQ(traceArea().height, grownHeight) << "the new wrapped window did not open at the size kept\n" << readFile(log_);
+    screenDump("trace-rows-reopened");
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
 }
 
-// The trace window makes a shuffled copy of its read itself (Project > Add Shuffled Copies to
-// Project), also once the read's sequence window is closed: a second read with the same bases in
-// another order.
+// The trace window serves its read itself, also once the read's sequence window is closed: Help
+// opens the trace display's page; its Display menu's two frequency reports go to the viewer for
+// the read; renamed from the project
+// window (Project > Rename Item...), the read retitles the trace window; and Project > Add
+// Shuffled Copies to Project makes a second read with the same bases in another order.
 TEST_F(ReadweaverTraceWindow, WithoutItsSequenceWindowTheTraceAddsAShuffledCopyOfItsRead)
 {
     const fs::path trace = realTrace("3100.ab1");
     if (trace.empty())
         GTEST_SKIP() << "Biopython's test traces are missing (python-biopython-doc)";
+    const fs::path reports = folder_ / "tmp";
+    fs::create_directories(reports);
+    launchEnvironment_ = {"TMPDIR=" + reports.string()};
+    // The desktop's opener is a stand-in that notes the help pages it is given.
+    const fs::path bin = folder_ / "bin", notes = folder_ / "opened.txt";
+    fs::create_directories(bin);
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\necho \"$1\" >> '" << notes.string() << "'\n";
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    const PathInFront path(bin);
     ASSERT_NO_FATAL_FAILURE(openTraceWindow(trace, "trace-shuffled"));
     ASSERT_NO_FATAL_FAILURE(closeTheSequenceWindow());
+    ASSERT_TRUE(activate(traceWindow_, title_));
+
+    // Help > Readweaver Help: the trace window's own page.
+    ASSERT_TRUE(chooseNamedInWindow(title_, "Help", "Readweaver Help")) << readFile(log_);
+    for (int tries = 0; tries < 200 && readFile(notes).find("x_chrm_trace_display") == std::string::npos; ++tries)
+        std::this_thread::sleep_for(100ms);
+    EXPECT_NE(readFile(notes).find("x_chrm_trace_display"), std::string::npos) << readFile(notes) << "\n" << readFile(log_);
+
+    struct ReportCase {
+        const char* entry;
+        const char* prefix;
+    };
+    for (const ReportCase& report : {ReportCase{"Base Frequency Report", "FrequencyDetailReport_"},
+                                     ReportCase{"Frequency Histogram Report", "FrequencyHistogramReport_"}}) {
+        SCOPED_TRACE(report.entry);
+        ASSERT_TRUE(activate(traceWindow_, title_));
+        ASSERT_TRUE(chooseNamedInWindow(title_, "Display", report.entry)) << readFile(log_);
+        const fs::path written = writtenReport(reports, report.prefix);
+        ASSERT_FALSE(written.empty()) << "no report was written\n" << readFile(log_);
+        const std::string xml = readFile(written);
+        EXPECT_NE(xml.find(std::string("<title>") + report.entry + "</title>"), std::string::npos) << xml.substr(0, 400);
+        EXPECT_NE(xml.find(name_), std::string::npos) << "the report does not name the read\n" << xml.substr(0, 800);
+    }
+
+    // Renamed in the project window (the read is still its selected item), the read retitles its
+    // trace window.
+    xdotool({"windowactivate", "--sync", window_});
+    const int named = occurrences(log_, "shown \"Name\"");
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu("Untitled Project", "Project", "Rename Item"));
+    ASSERT_TRUE(waitForMore(log_, "shown \"Name\"", named)) << readFile(log_);
+    const std::string nameDialog = windowNamed("Name");
+    ASSERT_FALSE(nameDialog.empty());
+    xdotool({"windowactivate", "--sync", nameDialog});
+    (void)client({"count", "fragments"});
+    xdotool({"type", "--delay", "10", "renamed trace"});
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(windowGone("Name")) << readFile(log_);
+    ASSERT_EQ(eventually({"get", "name", "fragment", "1"}, "renamed trace"), "renamed trace") << readFile(log_);
+    EXPECT_TRUE(windowGone(title_)) << "the trace window kept its old title\n" << readFile(log_);
+    title_ = "{Experimental Data} renamed trace";
+    EXPECT_FALSE(shownWindowNamed(title_, 10s).empty()) << readFile(log_);
+    screenDump("trace-renamed");
+
     ASSERT_TRUE(activate(traceWindow_, title_));
     ASSERT_TRUE(chooseNamedInWindow(title_, "Project", "Add Shuffled Copies to Project")) << readFile(log_);
     ASSERT_EQ(eventually({"count", "fragments"}, "2"), "2") << "no copy came\n" << readFile(log_);

@@ -1,5 +1,6 @@
-// Files that cannot be read, chosen as a person chooses them: a text file named as a trace through
-// File > Import Sequence Files, and a damaged project through File > Open Project. Each gets an
+// Files that cannot be read, chosen as a person chooses them: a text file named as a trace and a
+// real trace cut off halfway through File > Import Sequence Files, and a damaged project through
+// File > Open Project. Each gets an
 // alert that names the file and says what is wrong with it, adds nothing, and leaves the open
 // project, its window and its items as they were (the damaged project is found out before the
 // open project is asked to close).
@@ -24,6 +25,13 @@ TEST_F(ReadweaverProcess, UnreadableFilesAreNamedAndTheOpenProjectStays)
         bytes[at] = char(~bytes[at]);
     const fs::path damaged = folder_ / "damaged.rwp";
     std::ofstream(damaged, std::ios::binary) << bytes;
+    // A real trace cut off halfway: its directory, at the file's end, is gone with the rest.
+    const fs::path trace = realTrace("3730.ab1");
+    if (trace.empty())
+        GTEST_SKIP() << "Biopython's test traces are missing (python-biopython-doc)";
+    const std::string traceBytes = readFile(trace);
+    const fs::path cutTrace = folder_ / "cut off.ab1";
+    std::ofstream(cutTrace, std::ios::binary) << traceBytes.substr(0, traceBytes.size() / 2);
 
     const fs::path runtime = privateRuntime();
     launch({"XDG_RUNTIME_DIR=" + runtime.string(), "RW_SCREENSHOT=" + screenshotPath("unreadable").string()});
@@ -40,11 +48,13 @@ TEST_F(ReadweaverProcess, UnreadableFilesAreNamedAndTheOpenProjectStays)
     };
     const Step steps[] = {
         {"Import Sequence Files", notes, "unreadable-1.png"},
-        {"Open Project", damaged, "unreadable-2.png"},
+        {"Import Sequence Files", cutTrace, "unreadable-2.png"},
+        {"Open Project", damaged, "unreadable-3.png"},
     };
     for (const Step& step : steps) {
-        SCOPED_TRACE(step.item);
+        SCOPED_TRACE(std::string(step.item) + ": " + step.file.filename().string());
         const int shownBefore = occurrences(log_, "shown \"");
+        const int namingBefore = alertsSaying(log_, step.file.filename().string());
         xdotool({"windowactivate", "--sync", window});
         openMenu("sample.rwp", "File");
         std::string why;
@@ -56,6 +66,8 @@ TEST_F(ReadweaverProcess, UnreadableFilesAreNamedAndTheOpenProjectStays)
         // The shot waits until the program has drawn the message; the count is asked once the
         // message has gone.
         screenshot(step.shot);
+        EXPECT_TRUE(waitForAlert(log_, namingBefore, step.file.filename().string())) << "the alert does not name the file\n"
+                                                                                     << readFile(log_);
         ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
 
         EXPECT_EQ(scriptClient(runtime, {"count", "fragments"}), fragments) << readFile(log_);

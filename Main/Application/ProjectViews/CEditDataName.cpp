@@ -72,8 +72,28 @@ void CEditDataName::Draw(const Rect* area)
     FrameToDrawingRect(&frame, &drawing);
     Rect outline = drawing;
     InsetRect(&outline, -1, -1);
+    // The frame lies a pixel outside the field, where the field's own clip cut it off: the open
+    // field showed no edge at all, and an emptied one nothing on screen.
+    RgnHandle fieldClip = NewRgn();
+    GetClip(fieldClip);
+    ClipRect(&outline);
     FrameRect(&outline);
+    SetClip(fieldClip);
+    DisposeRgn(fieldClip);
     CSimpEditText::Draw(area);
+}
+
+void CEditDataName::InvalidateWithOutline()
+{
+    InvalidateFrame();
+    if (!port_)
+        return;
+    PrepareWindow();
+    Rect outline{};
+    LongRect frame = frame_;
+    FrameToWindowRect(&frame, &outline);
+    InsetRect(&outline, -1, -1);
+    InvalidateRect(&outline);
 }
 
 void CEditDataName::HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when)
@@ -232,7 +252,7 @@ std::string RunNameEdit(CEditDataName& field, const std::string& name)
 {
     field.SetName(name);
     (void)field.BecomeTarget(true);
-    field.InvalidateFrame();
+    field.InvalidateWithOutline();
     for (;;) {
         field.RunEditLoop();
         if (!field.GetName().empty())

@@ -32,6 +32,9 @@ public:
     static CEditDataName* GetActiveNameField();
 
     void Draw(const Rect* area) override;
+    // Asks for the field to be drawn again with its frame, which lies a pixel outside it: an
+    // update of the field's frame alone leaves the frame out.
+    void InvalidateWithOutline();
     void HandleClick(Point drawingPoint, EventModifiers modifiers, UInt32 when) override;
     void Activate() override;
     void Deactivate() override;
