@@ -55,8 +55,9 @@ protected:
     // Red" lines), each followed by ";".
     std::string chooseInPopUp(const std::string& dialog, int top, const std::string& menu, const std::string& item)
     {
+        // The pop-up takes the button's release itself: the menu saying it is open is the sign.
         const std::size_t popped = logMark(log_);
-        EXPECT_TRUE(clickAndReceived(dialog, kPopUpsLeft, top));
+        clickAt(dialog, kPopUpsLeft, top);
         EXPECT_TRUE(popUpOpenAfter(log_, popped)) << "the pop-up did not open\n" << readFile(log_).substr(popped);
         const std::string at = "menu \"" + menu + "\" at ";
         std::string reached, first;
@@ -99,6 +100,7 @@ protected:
             return dark;
         });
     }
+    void rootShot(const std::string& name) { run({(fs::path(RW_BINARY_DIR) / "tools/rwrootshot").string(), screenshotPath(name).string()}); }
     // Done (Return) refused with an alert holding `words`: the alert answered, the editor still
     // on the screen.
     void doneRefusedSaying(const std::string& dialog, const std::string& words, const std::string& shot)
@@ -177,16 +179,16 @@ TEST_F(ReadweaverFeatureEditorPositions, DoneRefusesABadTextAndCorrectsSwappedAn
     const int strandAfter = boxInk(dialog, kStrandBoxTop), shownAfter = boxInk(dialog, kShownBoxTop);
     EXPECT_NE(strandAfter, strandBefore) << "the strand's box did not change";
     EXPECT_NE(shownAfter, shownBefore) << "Shown's box did not change";
-    screenshot("feature-editor-positions-4.png");
+    rootShot("feature-editor-positions-4");
 
     // New: a second feature, selected; Delete takes it, and the first is selected again, its
     // boxes showing what was set on it.
     ASSERT_TRUE(clickAndReceived(dialog, kPositionsNewLeft, kPositionsNewTop));
-    screenshot("feature-editor-positions-5.png");
+    rootShot("feature-editor-positions-5");
     ASSERT_TRUE(clickAndReceived(dialog, kEditorDeleteLeft, kPositionsNewTop));
     EXPECT_EQ(boxInk(dialog, kStrandBoxTop), strandAfter) << "Delete left another feature selected";
     EXPECT_EQ(boxInk(dialog, kShownBoxTop), shownAfter);
-    screenshot("feature-editor-positions-6.png");
+    rootShot("feature-editor-positions-6");
 
     ASSERT_TRUE(keyAndWait(dialog, "Return"));
     ASSERT_TRUE(windowGone(dialog)) << readFile(log_);
