@@ -62,9 +62,10 @@ protected:
         xdotool({"key", "Return"});
     }
     // How far, in pixels, the letters of the question's list end inside the list's right edge, as
-    // the X server shows it with nothing selected: the list is the window's white area (the
-    // columns white over more than 60 rows), its letters the dark pixels in it. An entry cut to
-    // the list's width runs on to the edge with "..." at its end; -1 when no list or letters show.
+    // the X server shows it with nothing selected: the list is the window's white area (the rows
+    // more than half white, the columns white over more than 60 of them), its letters the dark
+    // pixels in it. An entry cut to the list's width runs on to the edge; -1 when no list or
+    // letters show.
     static int roomRightOfTheEntries(const std::string& window)
     {
         ScreenPixels::XScreen screen;
@@ -75,15 +76,23 @@ protected:
         if (pixels.empty())
             return -1;
         const auto at = [&](int x, int y) { return pixels[std::size_t(y) * std::size_t(area.width) + std::size_t(x)]; };
+        std::vector<int> listRows;
+        for (int y = 0; y < area.height; ++y) {
+            int white = 0;
+            for (int x = 0; x < area.width; ++x)
+                white += at(x, y) == 0xFFFFFF ? 1 : 0;
+            if (white > area.width / 2)
+                listRows.push_back(y);
+        }
         int listRight = -1, inkRight = -1;
         for (int x = 0; x < area.width; ++x) {
             int white = 0;
-            for (int y = 0; y < area.height; ++y)
+            for (int y : listRows)
                 white += at(x, y) == 0xFFFFFF ? 1 : 0;
             if (white <= 60)
                 continue;
             listRight = x;
-            for (int y = 0; y < area.height; ++y) {
+            for (int y : listRows) {
                 const unsigned long pixel = at(x, y);
                 if (((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF) < 3 * 128)
                     inkRight = x;
