@@ -127,8 +127,7 @@ TEST_F(ReportSelectionRoad, FiveReportsAskWhichToOpenAndOnlyThoseChosenOpen)
     xdotool({"windowactivate", "--sync", question});
     rootShot("report-selection-1"); // "You have generated 5 reports. ...", a to e, Open dimmed
     // The reports share their long folder: cut to the list's own width, no entry showed a name.
-    EXPECT_GE(measureUntil([&] { return roomRightOfTheEntries(question); }, [](int room) { return room >= 15; }), 15)
-        << "the list cuts the report paths short";
+    EXPECT_GE(settledMeasure([&] { return roomRightOfTheEntries(question); }), 15) << "the list cuts the report paths short";
     // The first two of the sorted list, then Open Selected Reports, the default button.
     xdotool({"key", "Home"});
     xdotool({"key", "shift+Down"});
