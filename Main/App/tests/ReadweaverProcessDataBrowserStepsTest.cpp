@@ -2,14 +2,17 @@
 // with the mouse and the keyboard as a person does: a run chosen by a click shows its log, notes
 // typed into the Notes tab are saved by its Save button, notes left unsaved are asked about when
 // another run is clicked and when Refresh is pressed, the filter menus hide whole groups of tools
-// and keep that choice for the next window, five runs chosen at once are asked about before their
-// logs open, and Delete Runs asks first and then takes the run's folder off the disk.
+// or one tool and keep that choice for the next window, the runs chosen at once are asked about
+// before their logs open, Delete Runs asks first and then takes the run's folder off the disk, and
+// a click on a column's title sorts the runs by it, the title marking it (judged by the pixels).
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
-#include "Platform/Screen/tests/ScreenPixels.h"
-
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <vector>
+
+#include "Platform/Screen/tests/ScreenPixels.h"
 
 namespace {
 
@@ -26,6 +29,13 @@ constexpr std::pair<int, int> kOpenRunFolders {77, 48};
 constexpr std::pair<int, int> kOpenLogFiles {330, 48};
 constexpr std::pair<int, int> kDeleteRuns {435, 48};
 constexpr std::pair<int, int> kDnaSeqMenu {566, 48};
+constexpr std::pair<int, int> kRnaSeqMenu {640, 48};
+constexpr std::pair<int, int> kMsaMenu {703, 48};
+// The run table's column titles: their middle row, and each title's right edge (the sort mark
+// stands just inside it).
+constexpr int kTitlesMiddle = 80;
+constexpr int kRunTitleRight = 225, kDateTitleRight = 440, kAlgorithmTitleRight = 538;
+constexpr int kAlgorithmTitleMiddle = 489;
 constexpr std::pair<int, int> kNotesTab {114, 538};
 constexpr std::pair<int, int> kNotesEditor {450, 460};
 constexpr std::pair<int, int> kSaveButton {850, 500};
@@ -100,6 +110,59 @@ protected:
         for (std::string key; presses >> key;)
             xdotool({"key", key});
         xdotool({"key", "Return"});
+    }
+    // The dark pixels (their places, row by row) of the strip just inside a column title's right
+    // edge, where the title's sort mark stands; the titles' words keep clear of it.
+    std::vector<bool> markStrip(const std::string& window, int titleRight)
+    {
+        const auto [left, top] = origin(window);
+        ScreenPixels::XScreen screen;
+        std::vector<bool> dark;
+        for (unsigned long pixel : screen.pixels({left + titleRight - 15, top + kTitlesMiddle - 5, 12, 10}))
+            dark.push_back(((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF) < 3 * 160);
+        return dark;
+    }
+    static int darkCount(const std::vector<bool>& strip) { return int(std::count(strip.begin(), strip.end(), true)); }
+    // Whether within ten seconds the strip of that title comes to differ from `before` (the mark
+    // came, went or turned) and, when `darkWanted` is given, holds that many dark pixels.
+    bool markStripChanges(const std::string& window, int titleRight, const std::vector<bool>& before, int darkWanted = -1)
+    {
+        for (const auto deadline = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < deadline;) {
+            const std::vector<bool> now = markStrip(window, titleRight);
+            if (now != before && (darkWanted < 0 || darkCount(now) == darkWanted))
+                return true;
+            std::this_thread::sleep_for(ProcessDriver::kLookPeriod);
+        }
+        return false;
+    }
+    // How many of the run table's first five rows (all it shows without scrolling) hold a run,
+    // once that many do within ten seconds: a row's name cell with letters shows more than its
+    // ground's colour.
+    int rowsShown(const std::string& window, int wanted)
+    {
+        int shown = -1;
+        for (const auto deadline = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < deadline;) {
+            const auto [left, top] = origin(window);
+            ScreenPixels::XScreen screen;
+            shown = 0;
+            for (int row = 0; row < 5; ++row)
+                shown += screen.colours({left + 20, top + kFirstRowMiddle + row * kRowHeight - 6, 130, 12}, 1, 4) >= 3 ? 1 : 0;
+            if (shown == wanted)
+                break;
+            std::this_thread::sleep_for(ProcessDriver::kLookPeriod);
+        }
+        return shown;
+    }
+    // The last line the stand-in opener wrote: the file the companion had opened last.
+    static std::string lastOpened(const fs::path& opened, std::size_t lines)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (countOf(readFile(opened), "\n") < lines && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(100ms);
+        const std::string text = readFile(opened);
+        const std::size_t end = text.empty() ? 0 : text.size() - 1;
+        const std::size_t start = text.rfind('\n', end == 0 ? 0 : end - 1);
+        return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1));
     }
     // The companion's message box titled `title`, once the X server shows it, answered with the
     // key as it has the activation; whether it then went.
@@ -189,13 +252,18 @@ TEST_F(DataBrowserRoad, NotesAreSavedAndAskedAboutAsAPersonWritesThem)
     expectCleanExit();
 }
 
-// Five runs chosen with Ctrl+A are asked about before their logs open (No opens none, Yes all
-// five); DNA-Seq > Hide all leaves only the RNA-Seq run, and a browser closed and opened again
-// shows the same choice; the table's own menu offers Tablet, which says it cannot show a
-// Cufflinks run; a run folder gone from the disk cannot be opened and says so; Delete Runs asks
-// first, and Cancel keeps the run while OK takes its folder off the disk.
+// Six runs chosen with Ctrl+A are asked about before their logs open (No opens none, Yes all
+// six); DNA-Seq > Hide all leaves only the RNA-Seq and MSA runs, DNA-Seq > GSNAP brings the GSNAP
+// run back alone, and a browser closed and opened again shows the same choice; RNA-Seq > Cufflinks
+// and MSA > MUSCLE hide their runs one by one, and the menus' Show all bring them back; the table's
+// own menu offers Tablet, which says it cannot show a Cufflinks run; a run folder gone from the
+// disk cannot be opened and says so; Delete Runs asks first, and Cancel keeps the run while OK
+// takes its folder off the disk. The Date title carries the sort mark as the runs come newest
+// first; a click on the Algorithm title sorts them by tool, a second click the other way round,
+// and the mark follows.
 TEST_F(DataBrowserRoad, LargeSelectionsFiltersAndDeletionAskFirst)
 {
+    addRun("MUSCLE", "0-muscle", "SUCCESS");
     addRun("BWA", "a-bwa", "SUCCESS");
     addRun("GSNAP", "b-gsnap", "FAILED");
     addRun("Maq", "c-maq", "");
@@ -208,6 +276,10 @@ TEST_F(DataBrowserRoad, LargeSelectionsFiltersAndDeletionAskFirst)
     ASSERT_NO_FATAL_FAILURE(launchForTools("data-browser-runs", {"READWEAVER_OPENER=" + opener.string()}));
     std::string browser = openBrowser(1);
     ASSERT_FALSE(browser.empty());
+    // Newest first, and the Date title says so with its mark; the Run title has none.
+    EXPECT_EQ(rowsShown(browser, 5), 5);
+    EXPECT_GT(darkCount(markStrip(browser, kDateTitleRight)), 0) << "no sort mark on the Date title";
+    EXPECT_EQ(darkCount(markStrip(browser, kRunTitleRight)), 0) << "a sort mark on the Run title";
 
     clickRow(browser, 0);
     xdotool({"key", "ctrl+a"});
@@ -216,24 +288,43 @@ TEST_F(DataBrowserRoad, LargeSelectionsFiltersAndDeletionAskFirst)
     clickIn(browser, kOpenLogFiles.first, kOpenLogFiles.second);
     ASSERT_TRUE(answerBox("Large Selection Warning", "Return")) << readFile(companionLog());
     const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (countOf(readFile(opened), "\n") < 5 && std::chrono::steady_clock::now() < deadline)
+    while (countOf(readFile(opened), "\n") < 6 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(100ms);
     const std::string logs = readFile(opened);
-    EXPECT_EQ(countOf(logs, "\n"), 5u) << "No opened nothing, Yes each of the five:\n" << logs;
+    EXPECT_EQ(countOf(logs, "\n"), 6u) << "No opened nothing, Yes each of the six:\n" << logs;
     EXPECT_NE(logs.find((runFolder("Maq", "c-maq") / "Maq.log").string()), std::string::npos) << logs;
 
     const fs::path store = folder_ / "config" / "brindleworks" / "CorvantServer.conf";
     openFilterMenu(browser, kDnaSeqMenu, "Up");
     EXPECT_TRUE(waitForFileText(store, "ExternalDataBrowserSettings=\"0,1,1,1,1,1,0,0,1,0,0,0\"")) << readFile(store);
-    rootShot("data-browser-runs-1"); // "1 Runs": the Cufflinks run alone
+    EXPECT_EQ(rowsShown(browser, 2), 2) << "the Cufflinks and MUSCLE runs alone";
+    // The menu's fourth tool, after BWA Indexes, BWA and GSNAP Databases.
+    openFilterMenu(browser, kDnaSeqMenu, "Down Down Down Down");
+    EXPECT_TRUE(waitForFileText(store, "ExternalDataBrowserSettings=\"0,1,1,1,1,1,1,0,1,0,0,0\"")) << readFile(store);
+    EXPECT_EQ(rowsShown(browser, 3), 3) << "the GSNAP run back";
+    rootShot("data-browser-runs-1"); // "3 Runs"
 
     clickIn(browser, kCloseButton.first, kCloseButton.second);
     ASSERT_TRUE(windowGone(kRunsBrowser));
     browser = openBrowser(2);
     ASSERT_FALSE(browser.empty());
+    EXPECT_EQ(rowsShown(browser, 3), 3) << "the new window forgot the choice";
     rootShot("data-browser-runs-2"); // the same choice in the new window
+    openFilterMenu(browser, kRnaSeqMenu, "Down");
+    EXPECT_TRUE(waitForFileText(store, "ExternalDataBrowserSettings=\"0,0,1,1,1,1,1,0,1,0,0,0\"")) << readFile(store);
+    EXPECT_EQ(rowsShown(browser, 2), 2) << "RNA-Seq > Cufflinks kept its run";
+    openFilterMenu(browser, kMsaMenu, "Down");
+    EXPECT_TRUE(waitForFileText(store, "ExternalDataBrowserSettings=\"0,0,1,1,1,1,1,0,0,0,0,0\"")) << readFile(store);
+    EXPECT_EQ(rowsShown(browser, 1), 1) << "MSA > MUSCLE kept its run";
+    rootShot("data-browser-runs-3"); // "1 Runs", the GSNAP run
+    openFilterMenu(browser, kMsaMenu, "Up Up");
+    EXPECT_TRUE(waitForFileText(store, "ExternalDataBrowserSettings=\"0,0,1,1,1,1,1,0,1,0,0,0\"")) << readFile(store);
+    openFilterMenu(browser, kRnaSeqMenu, "Up Up");
+    EXPECT_TRUE(waitForFileText(store, "ExternalDataBrowserSettings=\"0,1,1,1,1,1,1,0,1,0,0,0\"")) << readFile(store);
+    EXPECT_EQ(rowsShown(browser, 3), 3) << "Show all of MSA and RNA-Seq";
     openFilterMenu(browser, kDnaSeqMenu, "Up Up");
     EXPECT_TRUE(waitForFileText(store, "ExternalDataBrowserSettings=\"1,1,1,1,1,1,1,1,1,1,1,1\"")) << readFile(store);
+    EXPECT_EQ(rowsShown(browser, 5), 5);
 
     // The run table's own menu: View Using Tablet on a Cufflinks run, which Tablet cannot show.
     clickRow(browser, 0, "3"); // e-cufflinks, the newest
@@ -246,7 +337,7 @@ TEST_F(DataBrowserRoad, LargeSelectionsFiltersAndDeletionAskFirst)
     clickRow(browser, 2);
     clickIn(browser, kOpenRunFolders.first, kOpenRunFolders.second);
     ASSERT_TRUE(answerBox("Readweaver Error", "Return")) << readFile(companionLog());
-    EXPECT_EQ(countOf(readFile(opened), "\n"), 5u) << "nothing more was opened";
+    EXPECT_EQ(countOf(readFile(opened), "\n"), 6u) << "nothing more was opened";
 
     clickRow(browser, 0);
     clickIn(browser, kDeleteRuns.first, kDeleteRuns.second);
@@ -259,7 +350,27 @@ TEST_F(DataBrowserRoad, LargeSelectionsFiltersAndDeletionAskFirst)
         std::this_thread::sleep_for(100ms);
     EXPECT_FALSE(fs::exists(runFolder("Cufflinks", "e-cufflinks")));
     EXPECT_TRUE(fs::is_directory(runFolder("Velvet", "d-velvet")));
-    rootShot("data-browser-runs-3");
+    rootShot("data-browser-runs-4");
+
+    // The Algorithm title clicked: the runs by tool, BWA first, the mark gone from Date to it;
+    // clicked again, Velvet first and the mark turned. The first row's log tells which run leads.
+    const std::vector<bool> unsorted = markStrip(browser, kAlgorithmTitleRight);
+    const std::vector<bool> byDate = markStrip(browser, kDateTitleRight);
+    clickIn(browser, kAlgorithmTitleMiddle, kTitlesMiddle);
+    clickRow(browser, 0);
+    EXPECT_TRUE(markStripChanges(browser, kDateTitleRight, byDate, 0)) << "the Date title kept its mark";
+    EXPECT_TRUE(markStripChanges(browser, kAlgorithmTitleRight, unsorted)) << "no sort mark on the Algorithm title";
+    const std::vector<bool> ascending = markStrip(browser, kAlgorithmTitleRight);
+    rootShot("data-browser-runs-5");
+    clickIn(browser, kOpenLogFiles.first, kOpenLogFiles.second);
+    EXPECT_EQ(lastOpened(opened, 7), (runFolder("BWA", "a-bwa") / "BWA.log").string()) << readFile(opened);
+    clickIn(browser, kAlgorithmTitleMiddle, kTitlesMiddle);
+    clickRow(browser, 0);
+    EXPECT_TRUE(markStripChanges(browser, kAlgorithmTitleRight, ascending)) << "the Algorithm title's mark did not turn";
+    EXPECT_EQ(darkCount(markStrip(browser, kDateTitleRight)), 0);
+    rootShot("data-browser-runs-6");
+    clickIn(browser, kOpenLogFiles.first, kOpenLogFiles.second);
+    EXPECT_EQ(lastOpened(opened, 8), (runFolder("Velvet", "d-velvet") / "Velvet.log").string()) << readFile(opened);
 
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();

@@ -1,10 +1,15 @@
 // FastQC run on five reads files with its reports to be viewed: the companion first asks which of
 // the five to open ("Report Selection", the reports listed sorted whatever order the files were
 // added in), and only the ones the person picks with the keys open, each in a window of its own;
-// the question cancelled the next time, none opens.
+// the question cancelled the next time, none opens. The question's list shows each report's whole
+// path, judged by the X server's pixels.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
+#include <algorithm>
 #include <fstream>
+#include <vector>
+
+#include "Platform/Screen/tests/ScreenPixels.h"
 
 namespace {
 
@@ -56,6 +61,45 @@ protected:
         ASSERT_TRUE(programIdleAfter(log_, "file dialog folder chose " + reports.string()));
         xdotool({"key", "Return"});
     }
+    // How far, in pixels, the letters of the question's list end inside the list's right edge, as
+    // the X server shows it with nothing selected: the list is the window's white area (the rows
+    // more than half white, the columns white over more than 60 of them), its letters the dark
+    // pixels in it. An entry cut to the list's width runs on to the edge; -1 when no list or
+    // letters show.
+    static int roomRightOfTheEntries(const std::string& window)
+    {
+        ScreenPixels::XScreen screen;
+        ScreenPixels::Area area;
+        if (!screen.place(std::stoul(window), &area))
+            return -1;
+        const std::vector<unsigned long> pixels = screen.pixels(area);
+        if (pixels.empty())
+            return -1;
+        const auto at = [&](int x, int y) { return pixels[std::size_t(y) * std::size_t(area.width) + std::size_t(x)]; };
+        std::vector<int> listRows;
+        for (int y = 0; y < area.height; ++y) {
+            int white = 0;
+            for (int x = 0; x < area.width; ++x)
+                white += at(x, y) == 0xFFFFFF ? 1 : 0;
+            if (white > area.width / 2)
+                listRows.push_back(y);
+        }
+        int listRight = -1, inkRight = -1;
+        for (int x = 0; x < area.width; ++x) {
+            int white = 0;
+            for (int y : listRows)
+                white += at(x, y) == 0xFFFFFF ? 1 : 0;
+            if (white <= 60)
+                continue;
+            listRight = x;
+            for (int y : listRows) {
+                const unsigned long pixel = at(x, y);
+                if (((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF) < 3 * 128)
+                    inkRight = x;
+            }
+        }
+        return listRight < 0 || inkRight < 0 ? -1 : listRight - inkRight;
+    }
     void rootShot(const std::string& name) { run({(fs::path(RW_BINARY_DIR) / "tools/rwrootshot").string(), screenshotPath(name).string()}); }
 };
 
@@ -82,6 +126,8 @@ TEST_F(ReportSelectionRoad, FiveReportsAskWhichToOpenAndOnlyThoseChosenOpen)
         EXPECT_TRUE(fs::exists(reports / (std::string(name) + "-reads_fastqc.html"))) << name;
     xdotool({"windowactivate", "--sync", question});
     rootShot("report-selection-1"); // "You have generated 5 reports. ...", a to e, Open dimmed
+    // The reports share their long folder: cut to the list's own width, no entry showed a name.
+    EXPECT_GE(settledMeasure([&] { return roomRightOfTheEntries(question); }), 15) << "the list cuts the report paths short";
     // The first two of the sorted list, then Open Selected Reports, the default button.
     xdotool({"key", "Home"});
     xdotool({"key", "shift+Down"});
