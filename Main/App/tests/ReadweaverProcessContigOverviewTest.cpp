@@ -2,7 +2,8 @@
 // with a double click, the strip's Overview button clicked, and the third read dragged with Ctrl
 // (the command key) one row up and some columns right in the overview; the contig's length and
 // its rows' order are read back over the scripting socket, Ctrl+Z undoes and redoes the move, and
-// the saved project holds the moved read's place and column.
+// the saved project holds the moved read's place and column. Return in the overview takes the
+// rows behind it to the read clicked there.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include "Main/ContigModel/CPersistentAlignment.h"
@@ -118,6 +119,38 @@ TEST_F(ReadweaverContigOverviewProcess, ACtrlDragInTheOverviewMovesAReadUpAndAlo
     EXPECT_EQ(client({"get", "name", "fragment", "3", "of", "contig", "1"}), "read-3");
     xdotool({"key", "--clearmodifiers", "ctrl+z"});
     EXPECT_EQ(eventually({"get", "length", "contig", "1"}, moved), moved) << readFile(log_);
+
+    // Read 3, now in row 2, clicked in the overview and Return pressed: the rows behind the
+    // overview go to its first column (250 and a few), away from the contig's start where they
+    // stood. Back in the rows, a click near their left edge falls on a base of read 1 that far in.
+    // The drag's press was on the same read: a click within the double-click time would make a
+    // double click of the two and open the read's own window.
+    std::this_thread::sleep_for(700ms);  // the double-click time, 30 ticks, measured out by a person
+    auto [readX, readY] = overviewPoint(2, 330);
+    pointerTo(readX, readY);
+    const std::string released = std::string("mouse up in \"") + kEditorTitle + "\"";
+    const std::size_t releases = countOf(readFile(log_), released);
+    xdotool({"click", "1"});
+    ASSERT_TRUE(waitForMore(log_, released, releases)) << readFile(log_);
+    (void)client({"count", "windows"});
+    ASSERT_TRUE(keyAndWait(kEditorTitle, "Return"));
+    showTheBases();
+    const std::size_t clicked = logMark(log_);
+    auto [cellX, cellY] = contentPoint(log_, kEditorTitle, kRowsLeft + 2 * kCellWidth + kCellWidth / 2, kFirstRowTop + kCellHeight / 2);
+    pointerTo(cellX, cellY);
+    xdotool({"click", "1"});
+    const std::string says = "status says \"Fragment base #";
+    int baseNumber = 0;
+    for (int wait = 0; wait < 100 && baseNumber == 0; ++wait) {
+        const std::string text = readFile(log_);
+        if (const std::size_t at = text.find(says, clicked); at != std::string::npos)
+            baseNumber = std::atoi(text.c_str() + at + says.size());
+        else
+            std::this_thread::sleep_for(100ms); // the look period of this ten-second wait
+    }
+    screenshot("contig-overview-3.png");
+    EXPECT_GT(baseNumber, 50) << "Return in the overview did not take the rows to the selected read: " << readFile(log_);
+    EXPECT_LE(baseNumber, 250 + shift + 3);
 
     HXCounted<CProject> project;
     ASSERT_NO_FATAL_FAILURE(quitSavingAndReadBack(project));
