@@ -133,7 +133,10 @@ TEST_F(ReadweaverContigOverviewProcess, ACtrlDragInTheOverviewMovesAReadUpAndAlo
     xdotool({"click", "1"});
     ASSERT_TRUE(waitForMore(log_, released, releases)) << readFile(log_);
     (void)client({"count", "windows"});
-    ASSERT_TRUE(keyAndWait(kEditorTitle, "Return"));
+    // The overview keeps the program awake: the key is awaited by its trace and by the socket's
+    // next answer, which the event loop gives after it.
+    ASSERT_TRUE(keyReceived(log_, kEditorTitle, "Return"));
+    (void)client({"count", "windows"});
     showTheBases();
     const std::size_t clicked = logMark(log_);
     auto [cellX, cellY] = contentPoint(log_, kEditorTitle, kRowsLeft + 2 * kCellWidth + kCellWidth / 2, kFirstRowTop + kCellHeight / 2);
