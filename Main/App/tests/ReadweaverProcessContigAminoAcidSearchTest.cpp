@@ -1,9 +1,9 @@
 // Display > Find Amino Acids… over a contig editor as a person uses it: a run of amino acids typed,
 // Find clicked, the consensus columns that translate to it selected; Find Next after the only
 // match says that nothing follows; a run that the three frames only hold read backwards is not
-// found in three frames and is found once Six Frame is clicked; with a read's base selected the dialog,
-// opened again, offers the last query and frames and Find searches that read; the query and the
-// frames are kept in the preference file.
+// found in three frames and is found once Six Frame is clicked; Escape leaves the dialog up; with
+// a read's base selected the dialog, opened again, offers the last query and frames and Find
+// searches that read; the query and the frames are kept in the preference file.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include <string>
@@ -91,6 +91,10 @@ TEST_F(ReadweaverContigAminoAcidSearch, FindSelectsTheTranslatedRunAndTheQueryIs
     ASSERT_TRUE(clickAndWait(kDialogTitle, kSixFrameH, kSixFrameV));
     screenshot("contig-amino-search-2.png");
     EXPECT_EQ(clickFind(), "14 fragment  bases  and 9 consensus bases selected.") << "not found in six frames";
+    // Escape leaves the dialog up: it has no Cancel, and only Done or the close box end it.
+    ASSERT_TRUE(activate(windowNamed(kDialogTitle), kDialogTitle));
+    ASSERT_TRUE(keyAndWait(kDialogTitle, "Escape"));
+    EXPECT_FALSE(windowNamed(kDialogTitle).empty()) << "Escape closed the dialog";
     ASSERT_NO_FATAL_FAILURE(done());
 
     // A base of read-1 clicked: the search now runs in that read, from its start, with the query
