@@ -170,7 +170,7 @@ TEST_F(ReadweaverPreferencePages, AMarginTypedInCentimetresIsKept)
     quit();
     const std::string bytes = preferenceBytes();
     ASSERT_GT(bytes.size(), kLeftMargin + 2);
-    EXPECT_EQ(Int16At(bytes, kLeftMargin), 113) << "2 cm";
+    EXPECT_EQ(Int16At(bytes, kLeftMargin), 113) << "2 cxm typed, the x kept out of the field";
 }
 
 // "Name imported fragments after their files" is a file-format setting: ticked on the File Import
