@@ -61,7 +61,7 @@ TEST_F(ReadweaverBaseDrag, AnAltDragSlidesABasePastTheGapsOfItsReadAndUndoTakesI
 
     // The G, still selected, slid on from column 10 back to column 12 where the first drag took
     // it from: the move is over and gone, so Ctrl+Z has nothing to take back.
-    dragInRowWith("alt", 2, 10, 12);
+    dragInRowWith("alt", 2, 10, 12, kCellWidth);
     EXPECT_EQ(readBasesEventually(2, before), before) << readFile(log_);
     ASSERT_TRUE(keyAndWait(kEditorTitle, "ctrl+z"));
     EXPECT_EQ(readBases(2), before) << "a drag that ended where it began was left to undo";
@@ -72,7 +72,7 @@ TEST_F(ReadweaverBaseDrag, AnAltDragSlidesABasePastTheGapsOfItsReadAndUndoTakesI
     const std::string reference = "ACGTACGTTTGACCA", moved = "ACAGTCGTTTGACCA";
     for (const char* answer : {"Escape", "Return"}) {
         const int asked = alertsSaying(log_, question);
-        dragInRowWith("alt", 1, 4, 2);
+        dragInRowWith("alt", 1, 4, 2, kCellWidth);
         ASSERT_TRUE(waitForAlert(log_, asked, question)) << readFile(log_);
         ASSERT_NO_FATAL_FAILURE(answerAlertWith(answer));
         const std::string expected = answer[0] == 'E' ? reference : moved;

@@ -66,7 +66,7 @@ TEST_F(ReadweaverContigEditorProcess, ACtrlDragMovesAReadAlongTheContigAndUndoTa
     const std::string readSentence = "The selected fragment is 15 bases long, with 0 ambiguities, 0 gaps, and 0 edits.";
     const int cautions = alertsSaying(log_, caution);
     std::size_t mark = logMark(log_);
-    ctrlDragInRow(2, 12, 22);
+    ctrlDragInRow(2, 12, 22, kCellWidth);
     ASSERT_TRUE(waitForAlert(log_, cautions, caution)) << readFile(log_);
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     EXPECT_EQ(eventually({"get", "length", "contig", "1"}, "35"), "35") << readFile(log_);
@@ -77,11 +77,11 @@ TEST_F(ReadweaverContigEditorProcess, ACtrlDragMovesAReadAlongTheContigAndUndoTa
     // then the uncovered columns again, but the caution, given once for the move, does not come
     // back (it would come before the line).
     mark = logMark(log_);
-    ctrlDragInRow(2, 22, 12);
+    ctrlDragInRow(2, 22, 12, kCellWidth);
     EXPECT_EQ(eventually({"get", "length", "contig", "1"}, "25"), "25") << readFile(log_);
     EXPECT_TRUE(statusSaysAfter(mark, readSentence)) << lastStatus();
     mark = logMark(log_);
-    ctrlDragInRow(2, 12, 22);
+    ctrlDragInRow(2, 12, 22, kCellWidth);
     EXPECT_EQ(eventually({"get", "length", "contig", "1"}, "35"), "35") << readFile(log_);
     EXPECT_TRUE(statusSaysAfter(mark, uncovered)) << lastStatus();
     EXPECT_EQ(alertsSaying(log_, caution), cautions + 1) << readFile(log_);
@@ -90,14 +90,22 @@ TEST_F(ReadweaverContigEditorProcess, ACtrlDragMovesAReadAlongTheContigAndUndoTa
     // the start.
     xdotool({"key", "--clearmodifiers", "ctrl+w"});
     ASSERT_TRUE(windowGone(kEditorTitle)) << readFile(log_);
+    // The closed editor's X window may linger unmapped under the same title: the new one is
+    // looked for among the shown windows.
     mark = logMark(log_);
-    ASSERT_FALSE(openFirstContig().empty()) << readFile(log_);
+    const int shownBefore = occurrences(log_, std::string("shown \"") + kEditorTitle + "\"");
+    xdotool({"windowactivate", "--sync", window_});
+    clickFirstRow(log_, "sample.rwp", 2);
+    ASSERT_TRUE(waitForMore(log_, std::string("shown \"") + kEditorTitle + "\"", shownBefore)) << readFile(log_);
+    ASSERT_TRUE(activate(shownWindowNamed(kEditorTitle), kEditorTitle));
+    screenshot("contig-editor-4.png");
+    showTheBases();
     EXPECT_TRUE(statusSaysAfter(mark, uncovered)) << "the reopened editor does not tell of the uncovered columns: " << lastStatus();
 
     // Read 2 dragged back over read 1: the line gives the read's sentence; with the selection gone
     // it is empty, so the uncovered columns' message went with the hole.
     mark = logMark(log_);
-    ctrlDragInRow(2, 22, 12);
+    ctrlDragInRow(2, 22, 12, kCellWidth);
     EXPECT_EQ(eventually({"get", "length", "contig", "1"}, "25"), "25") << readFile(log_);
     EXPECT_TRUE(statusSaysAfter(mark, readSentence)) << lastStatus();
     mark = logMark(log_);
@@ -107,9 +115,9 @@ TEST_F(ReadweaverContigEditorProcess, ACtrlDragMovesAReadAlongTheContigAndUndoTa
 
     // Read 1 dragged three columns left from its sixth base: it cannot go left of column 0, so it
     // stays and read 2 moves three columns right instead.
-    ctrlDragInRow(1, 5, 2);
+    ctrlDragInRow(1, 5, 2, kCellWidth);
     EXPECT_EQ(eventually({"get", "length", "contig", "1"}, "28"), "28") << readFile(log_);
-    screenshot("contig-editor-4.png");
+    screenshot("contig-editor-5.png");
 
     // Saved and read back without the program: read 2 keeps its new column.
     HXCounted<CProject> project;
