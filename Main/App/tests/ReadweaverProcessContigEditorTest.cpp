@@ -5,7 +5,8 @@
 // saved project holds the moved read's offset. Dragged on past the first read's end, the read
 // leaves columns that no read covers: the program cautions once and the status line says so until
 // the reads overlap again, also in an editor opened anew meanwhile. The first read dragged left of
-// column 0 stays there and pushes the other one right instead.
+// column 0 stays there and pushes the other one right instead; with both reads selected a drag is
+// told to change nothing.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include "Main/ContigModel/CPersistentAlignment.h"
@@ -118,6 +119,19 @@ TEST_F(ReadweaverContigEditorProcess, ACtrlDragMovesAReadAlongTheContigAndUndoTa
     ctrlDragInRow(1, 5, 2, kCellWidth);
     EXPECT_EQ(eventually({"get", "length", "contig", "1"}, "28"), "28") << readFile(log_);
     screenshot("contig-editor-5.png");
+
+    // Both names selected and read 2 pressed with Ctrl: moving every read together would change
+    // nothing, and the program says so before the drag; the reads stay where they are.
+    const std::string pushed = client({"get", "bases", "contig", "1"});
+    clickName(1);
+    clickName(2, true);
+    const char* const everyRead = "Every fragment of the contig is selected";
+    const int told = alertsSaying(log_, everyRead);
+    ctrlDragInRow(2, 16, 19, kCellWidth);
+    ASSERT_TRUE(waitForAlert(log_, told, everyRead)) << readFile(log_);
+    ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
+    EXPECT_EQ(eventually({"get", "length", "contig", "1"}, "28"), "28") << readFile(log_);
+    EXPECT_EQ(client({"get", "bases", "contig", "1"}), pushed);
 
     // Saved and read back without the program: read 2 keeps its new column.
     HXCounted<CProject> project;
