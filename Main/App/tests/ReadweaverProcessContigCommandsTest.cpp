@@ -6,7 +6,8 @@
 // Contigs over the editor asks first (Escape keeps the contig) and then returns every read; a read
 // that alone bridges two others is removed only past the alert that the contig would be cut apart.
 // The status line then says how many reads went ("1 fragment removed.", "2 fragments removed."),
-// and a question answered with its "Don't show this again" box ticked comes no more.
+// and a question answered with its "Don't show this again" box ticked comes no more. A base typed
+// before a read is removed stays typed through Ctrl+Z: the removal leaves nothing to undo.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include "Main/ContigModel/CPersistentAlignment.h"
@@ -40,6 +41,14 @@ TEST_F(ReadweaverContigCommandsProcess, AReadRemovedWithCtrlKThenTheLastButOneDi
     const std::string editor = openFirstContig();
     ASSERT_FALSE(editor.empty()) << readFile(log_);
 
+    // Read 1's fourth base (T) typed over with C before the removal: the edit's undo describes
+    // the rows as they were, so once a row has gone Ctrl+Z must leave the typed base alone.
+    auto [x, y] = cellPoint(1, 3);
+    ASSERT_TRUE(clickPointAndWait(log_, kEditorTitle, x, y));
+    xdotool({"type", "c"});
+    const std::string typed = "ACGCACGTTTGACCA";
+    ASSERT_EQ(eventually({"get", "bases", "fragment", "1", "of", "contig", "1"}, typed), typed) << readFile(log_);
+
     ASSERT_NO_FATAL_FAILURE(clickName(3));
     xdotool({"key", "--clearmodifiers", "ctrl+k"});
     ASSERT_TRUE(waitForText(log_, "shown \"Remove Fragments\"")) << readFile(log_);
@@ -51,6 +60,9 @@ TEST_F(ReadweaverContigCommandsProcess, AReadRemovedWithCtrlKThenTheLastButOneDi
     // Two fragments left in the contig: a third one is no more.
     EXPECT_NE(client({"get", "name", "fragment", "3", "of", "contig", "1"}), "read-3");
     screenshot("contig-commands-2.png");
+    ASSERT_TRUE(activate(editor, kEditorTitle));
+    ASSERT_TRUE(keyAndWait(kEditorTitle, "ctrl+z"));
+    EXPECT_EQ(client({"get", "bases", "fragment", "1", "of", "contig", "1"}), typed) << "the edit made before the removal was undone";
 
     // The first read removed the same way: one read would stay, so the contig is dissolved and
     // its editor closes.

@@ -137,12 +137,15 @@ TEST_F(ReadweaverContigFindAminoAcidsProcess, LookingAtAContigLeavesItsModifiedD
     expectUnchangedAfter("the right button on a base");
 
     // M K W, found with Return (Find Next), and the dialog left with Done.
+    // From the clicked base on there is none: the program says so (and, while it says so, does
+    // not answer the socket).
     ASSERT_NO_FATAL_FAILURE(openTheDialog());
     xdotool({"type", "--delay", "40", "mkw"});
+    const char* const nothingAfter = "The item you are searching for does not exist after the current selection.";
+    const int alerts = alertsSaying(log_, nothingAfter);
     xdotool({"key", "Return"});
-    (void)client({"count", "windows"});
+    ASSERT_TRUE(waitForAlert(log_, alerts, nothingAfter)) << readFile(log_);
     screenshot("contig-looked-at-2.png");
-    // From the clicked base on there is none: the program says so.
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     ASSERT_NO_FATAL_FAILURE(leaveWithDone());
     expectUnchangedAfter("finding amino acids");

@@ -2,7 +2,9 @@
 // with a double click, the strip's Overview button clicked, and the third read dragged with Ctrl
 // (the command key) one row up and some columns right in the overview; the contig's length and
 // its rows' order are read back over the scripting socket, Ctrl+Z undoes and redoes the move, and
-// the saved project holds the moved read's place and column.
+// the saved project holds the moved read's place and column; while the read is dragged the band
+// at the overview's top says what moves, judged by the X server's pixels. Return in the overview takes the
+// rows behind it to the read clicked there.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
 
 #include "Main/ContigModel/CPersistentAlignment.h"
@@ -90,14 +92,38 @@ TEST_F(ReadweaverContigOverviewProcess, ACtrlDragInTheOverviewMovesAReadUpAndAlo
     auto [fromX, fromY] = overviewPoint(3, 320);
     const int right = std::max(8, 6 * rowsWidth() / kColumns + 1);
     const int toX = fromX + right, toY = fromY - 15;
+    // While the read is dragged, the band along the overview's top (12 pixels under the strip)
+    // says what moves where, in black; it is blank before and after.
+    ScreenPixels::XScreen screen;
+    ASSERT_TRUE(screen.open());
+    const auto [bandLeft, bandTop] = contentPoint(log_, kEditorTitle, 0, kStrip + 1);
+    const ScreenPixels::Area band{bandLeft, bandTop, rowsWidth(), 10};
+    const auto bandInk = [&] {
+        int dark = 0;
+        for (const unsigned long pixel : screen.pixels(band))
+            dark += (pixel >> 16 & 255) < 100 && (pixel >> 8 & 255) < 100 && (pixel & 255) < 100;
+        return dark;
+    };
+    const auto bandInkBecomes = [&](const std::function<bool(int)>& wanted) {
+        int ink = bandInk();
+        for (int tries = 0; tries < 50 && !wanted(ink); ++tries) {
+            std::this_thread::sleep_for(100ms); // the look period of this five-second wait
+            ink = bandInk();
+        }
+        return ink;
+    };
+    EXPECT_LT(bandInk(), 5) << "the band is not blank before the drag";
     pointerTo(fromX, fromY);
     xdotool({"keydown", "ctrl"});
     xdotool({"mousedown", "1"});
     for (int step = 1; step <= 8; ++step)
         pointerTo(fromX + step * right / 8, fromY - step * 15 / 8);
     pointerTo(toX, toY);
+    const int inkWhileDragging = bandInkBecomes([](int ink) { return ink > 40; });
+    run({(fs::path(RW_BINARY_DIR) / "tools/rwrootshot").string(), screenshotPath("contig-overview-dragging").string()});
     xdotool({"mouseup", "1"});
     xdotool({"keyup", "ctrl"});
+    EXPECT_GT(inkWhileDragging, 40) << "no line in the band while the read was dragged";
     // The columns moved depend on the overview's width on this screen (about 6): whatever they
     // are, read 3 ends the contig, so the length tells how far it went.
     std::string moved = "400";
@@ -106,6 +132,7 @@ TEST_F(ReadweaverContigOverviewProcess, ACtrlDragInTheOverviewMovesAReadUpAndAlo
         moved = client({"get", "length", "contig", "1"});
     }
     const int shift = std::atoi(moved.c_str()) - 400;
+    EXPECT_LT(bandInkBecomes([](int ink) { return ink < 5; }), 5) << "the band kept its line after the drag";
     EXPECT_GE(shift, 4) << readFile(log_);
     EXPECT_LE(shift, 9);
     EXPECT_EQ(client({"get", "name", "fragment", "2", "of", "contig", "1"}), "read-3");
@@ -118,6 +145,41 @@ TEST_F(ReadweaverContigOverviewProcess, ACtrlDragInTheOverviewMovesAReadUpAndAlo
     EXPECT_EQ(client({"get", "name", "fragment", "3", "of", "contig", "1"}), "read-3");
     xdotool({"key", "--clearmodifiers", "ctrl+z"});
     EXPECT_EQ(eventually({"get", "length", "contig", "1"}, moved), moved) << readFile(log_);
+
+    // Read 3, now in row 2, clicked in the overview and Return pressed: the rows behind the
+    // overview go to its first column (250 and a few), away from the contig's start where they
+    // stood. Back in the rows, a click near their left edge falls on a base of read 1 that far in.
+    // The drag's press was on the same read: a click within the double-click time would make a
+    // double click of the two and open the read's own window.
+    std::this_thread::sleep_for(700ms);  // the double-click time, 30 ticks, measured out by a person
+    auto [readX, readY] = overviewPoint(2, 330);
+    pointerTo(readX, readY);
+    const std::string released = std::string("mouse up in \"") + kEditorTitle + "\"";
+    const std::size_t releases = countOf(readFile(log_), released);
+    xdotool({"click", "1"});
+    ASSERT_TRUE(waitForMore(log_, released, releases)) << readFile(log_);
+    (void)client({"count", "windows"});
+    // The overview keeps the program awake: the key is awaited by its trace and by the socket's
+    // next answer, which the event loop gives after it.
+    ASSERT_TRUE(keyReceived(log_, kEditorTitle, "Return"));
+    (void)client({"count", "windows"});
+    showTheBases();
+    const std::size_t clicked = logMark(log_);
+    auto [cellX, cellY] = contentPoint(log_, kEditorTitle, kRowsLeft + 2 * kCellWidth + kCellWidth / 2, kFirstRowTop + kCellHeight / 2);
+    pointerTo(cellX, cellY);
+    xdotool({"click", "1"});
+    const std::string says = "status says \"Fragment base #";
+    int baseNumber = 0;
+    for (int wait = 0; wait < 100 && baseNumber == 0; ++wait) {
+        const std::string text = readFile(log_);
+        if (const std::size_t at = text.find(says, clicked); at != std::string::npos)
+            baseNumber = std::atoi(text.c_str() + at + says.size());
+        else
+            std::this_thread::sleep_for(100ms); // the look period of this ten-second wait
+    }
+    screenshot("contig-overview-3.png");
+    EXPECT_GT(baseNumber, 50) << "Return in the overview did not take the rows to the selected read: " << readFile(log_);
+    EXPECT_LE(baseNumber, 250 + shift + 3);
 
     HXCounted<CProject> project;
     ASSERT_NO_FATAL_FAILURE(quitSavingAndReadBack(project));

@@ -1654,23 +1654,24 @@ std::pair<int, int> ReadweaverContigRoad::cellPoint(int row, int column)
                         kFirstRowTop + (row - 1) * kCellHeight + kCellHeight / 2);
 }
 
-void ReadweaverContigRoad::dragInRowWith(const std::string& key, int row, int fromColumn, int toColumn)
+void ReadweaverContigRoad::dragInRowWith(const std::string& key, int row, int fromColumn, int toColumn, int pixelsPerStep)
 {
     auto [fromX, fromY] = cellPoint(row, fromColumn);
     auto [toX, toY] = cellPoint(row, toColumn);
     pointerTo(fromX, fromY);
     xdotool({"keydown", key});
     xdotool({"mousedown", "1"});
-    const int step = toX < fromX ? -1 : 1;
-    for (int x = fromX + step; x != toX + step; x += step)
+    const int step = (toX < fromX ? -1 : 1) * std::max(pixelsPerStep, 1);
+    for (int x = fromX + step; step < 0 ? x > toX : x < toX; x += step)
         pointerTo(x, toY);
+    pointerTo(toX, toY);
     xdotool({"mouseup", "1"});
     xdotool({"keyup", key});
 }
 
-void ReadweaverContigRoad::ctrlDragInRow(int row, int fromColumn, int toColumn)
+void ReadweaverContigRoad::ctrlDragInRow(int row, int fromColumn, int toColumn, int pixelsPerStep)
 {
-    dragInRowWith("ctrl", row, fromColumn, toColumn);
+    dragInRowWith("ctrl", row, fromColumn, toColumn, pixelsPerStep);
 }
 
 void ReadweaverContigRoad::clickStrip(int h)

@@ -565,9 +565,10 @@ protected:
     // The middle of a cell of the fragment rows.
     std::pair<int, int> cellPoint(int row, int column);
     // A row's base pressed with a key held (xdotool's name: "ctrl" the command key, "alt" the
-    // option key) and released in another column, either way along.
-    void dragInRowWith(const std::string& key, int row, int fromColumn, int toColumn);
-    void ctrlDragInRow(int row, int fromColumn, int toColumn);
+    // option key) and released in another column, either way along; the mouse goes a pixel a
+    // step unless told a longer step (a cell's width still passes every column).
+    void dragInRowWith(const std::string& key, int row, int fromColumn, int toColumn, int pixelsPerStep = 1);
+    void ctrlDragInRow(int row, int fromColumn, int toColumn, int pixelsPerStep = 1);
     // A button of the current view's strip, `h` pixels in, once the program has handled the click
     // (and changed the view).
     void clickStrip(int h);

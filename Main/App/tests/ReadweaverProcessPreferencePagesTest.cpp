@@ -156,20 +156,21 @@ TEST_F(ReadweaverPreferencePages, TheCtrl6PopUpsChoiceIsAppliedAndKept)
     EXPECT_EQ(ElementText(preferenceBytes(), "UserDefinedCommandKey6"), "Redraw All Windows");
 }
 
-// A margin typed in centimetres is taken and kept in 1/144 inch.
+// A margin typed in centimetres is taken and kept in 1/144 inch. A letter that belongs to no unit
+// (the x typed among them) never reaches the field, so the text still reads as a length.
 TEST_F(ReadweaverPreferencePages, AMarginTypedInCentimetresIsKept)
 {
     launch({"RW_SCREENSHOT=" + screenshotPath("preference-report").string()});
     ASSERT_NO_FATAL_FAILURE(openPreferences());
     chooseCategory(kReportRow);
-    ASSERT_NO_FATAL_FAILURE(typeIntoField(kLeftMarginH, kLeftMarginV, "2 cm"));
+    ASSERT_NO_FATAL_FAILURE(typeIntoField(kLeftMarginH, kLeftMarginV, "2 cxm"));
     screenshot("preference-report-1.png");
     chooseCategory(kSoundRow);
     clickOk();
     quit();
     const std::string bytes = preferenceBytes();
     ASSERT_GT(bytes.size(), kLeftMargin + 2);
-    EXPECT_EQ(Int16At(bytes, kLeftMargin), 113) << "2 cm";
+    EXPECT_EQ(Int16At(bytes, kLeftMargin), 113) << "2 cxm typed, the x kept out of the field";
 }
 
 // "Name imported fragments after their files" is a file-format setting: ticked on the File Import
