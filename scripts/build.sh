@@ -16,6 +16,10 @@ export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_fi
 # one with -MD) instead of running the preprocessor once more on a miss: an empty cache (a fresh
 # CI machine) then costs no more than building without ccache. Hits are found as before.
 export CCACHE_DEPEND=${CCACHE_DEPEND:-1}
+# The inode cache keeps the digest of each header it has hashed, by its inode and times, so that the
+# few hundred outside headers every compile lists (Qt's, Boost's, the standard library's) are read
+# and hashed once a build rather than once a compile. Keys are unchanged: hits across clones stay.
+export CCACHE_INODECACHE=${CCACHE_INODECACHE:-true}
 
 compilers=()
 if [[ ${RW_COMPILER:-} == clang ]]; then

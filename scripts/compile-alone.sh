@@ -42,6 +42,8 @@ jobs=${RW_JOBS:-$(nproc)}
 export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1 CCACHE_DEPEND=${CCACHE_DEPEND:-1}
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 export CCACHE_PCH_EXTSUM=true
+# Each header hashed once a pass rather than once a check (see scripts/build.sh).
+export CCACHE_INODECACHE=${CCACHE_INODECACHE:-true}
 
 alone_pch=$([[ ${RW_COMPILE_ALONE_STRICT:-0} == 1 || $batches == 1 ]] && echo OFF || echo ON)
 unity=$([[ $batches == 1 ]] && echo ON || echo OFF)
