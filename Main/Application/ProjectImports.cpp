@@ -86,7 +86,7 @@ constexpr OSType Own(const char (&rest)[4])
                   | std::uint32_t(std::uint8_t(rest[2])));
 }
 
-// The Finder types an import dialog lists besides the file endings: its own, then the kinds the
+// The Finder types the import dialog lists besides the file endings: its own, then the kinds the
 // user added on the File Import page of the preferences (a lab's program that writes sequences
 // under a type of its own), so that such a file shows and is taken without its ending being known.
 std::vector<OSType> ImportTypesWithUserKinds(std::initializer_list<OSType> own)
@@ -1136,14 +1136,13 @@ std::int16_t CodeOf(const std::exception_ptr& failure)
 void CProjectGelsDoc::ImportFolder()
 {
     EnsureFileFormatRegistry();
-    const std::vector<OSType> folderTypes =
-            ImportTypesWithUserKinds({Type(".scf"), Type("_CAF"), Type("SEQ_"), Type("SEQU"), Type("NUCL"), Type("ABI1"),
-                                      Type("DNA "), Type("xDNA"), Type("xDGN"), Type(".alf")});
+    static const OSType kFolderTypes[] = {Type(".scf"), Type("_CAF"), Type("SEQ_"), Type("SEQU"), Type("NUCL"),
+                                          Type("ABI1"), Type("DNA "), Type("xDNA"), Type("xDGN"), Type(".alf")};
     CentralizedPreferenceManager& preferences = ThePreferenceTable();
     bool includeText = preferences.GetInteger("ImportFolderIncludeTextFiles") != 0;
     FSSpec chosen{};
-    if (!ChooseFolderWithOption(&chosen, preferences.GetFolder("MRUforImportFolder"), folderTypes.data(),
-                                std::int16_t(folderTypes.size()), &includeText))
+    if (!ChooseFolderWithOption(&chosen, preferences.GetFolder("MRUforImportFolder"), kFolderTypes,
+                                std::int16_t(std::size(kFolderTypes)), &includeText))
         return;
     const Path folder(chosen);
     preferences.SetPath("MRUforImportFolder", folder);

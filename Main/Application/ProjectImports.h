@@ -15,8 +15,9 @@
 // not fit the project is refused whole (code 10009).
 //
 // Settings files handed over or dropped (restriction enzymes, ambiguities, motifs, sounds, vector
-// sites) go to what keeps those settings instead of the batch. The import dialogs list the file
-// kinds the user added on the File Import page of the preferences beside their own types.
+// sites) go to what keeps those settings instead of the batch. The multi-file import dialog lists
+// the file kinds the user added on the File Import page of the preferences beside its own types
+// (the folder import's chooser lists folders only; its scan takes files by their content).
 #pragma once
 
 #include "Main/ProjectRecords/HXSwizzlerObject.h"
