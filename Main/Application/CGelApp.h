@@ -13,11 +13,10 @@
 // Making it also builds the file format registry. InitGelApp brings the process up (the framework's
 // services, the start-up project, the enzyme manager); the run loop is CUsesEditorApp's; a quit
 // goes ahead only when every window agrees, then releases the project; Exit tears down in the
-// opposite order.
-//
-// Not here yet: the companion link and the preference store in the initialisation sequence, the
-// log file, sounds, and the preference file the legacy record is read from and written to (until
-// then the record holds its defaults, modes A 0, B 0, C 2, for the life of the process).
+// opposite order. InitGelApp also opens the preference store (the legacy record is read from the
+// preference file and written back when the application quits), the log file when the record asks
+// for one, and the sounds file. The companion link is started by the program's entry point right
+// after, and stopped there once the run loop has ended.
 #pragma once
 
 #include "Main/ContigModel/ProjectApplicationServices.h"

@@ -23,6 +23,7 @@
 #include "Main/ObjectStore/CException.h"
 #include "Main/Preferences/CPreferenceMgr.h"
 #include "Main/Preferences/CentralizedPreferenceManager.h"
+#include "Main/Preferences/PreferencePanes.h"
 #include "Main/ProjectRecords/CHXNeoDatabase.h"
 #include "Main/ProjectRecords/CProjectFactory.h"
 #include "Main/ProjectRecords/RecordErrors.h"
@@ -51,9 +52,11 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <initializer_list>
 #include <iterator>
 #include <malloc.h>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -81,6 +84,19 @@ constexpr OSType Own(const char (&rest)[4])
 {
     return OSType(0xA4000000u | (std::uint32_t(std::uint8_t(rest[0])) << 16) | (std::uint32_t(std::uint8_t(rest[1])) << 8)
                   | std::uint32_t(std::uint8_t(rest[2])));
+}
+
+// The Finder types the import dialog lists besides the file endings: its own, then the kinds the
+// user added on the File Import page of the preferences (a lab's program that writes sequences
+// under a type of its own), so that such a file shows and is taken without its ending being known.
+std::vector<OSType> ImportTypesWithUserKinds(std::initializer_list<OSType> own)
+{
+    std::vector<OSType> types(own);
+    if (CPreferenceMgr* preferences = ThePreferenceManager())
+        for (const auto& [creator, type] : CFileImportPane::ImportFileKinds(preferences->Record()))
+            if (std::find(types.begin(), types.end(), type) == types.end())
+                types.push_back(type);
+    return types;
 }
 
 bool IsCurrentProjectType(OSType type)
@@ -529,10 +545,14 @@ void ImportSequenceFiles(CProjectGelsDoc& doc, OSType forcedType)
     if (!CurrentProject().CheckCapacity(1))
         return;
     InitCursor();
+    const std::vector<OSType> types = ImportTypesWithUserKinds(
+            {Type("ABI1"), Type(".alf"), Type("NUCL"), Type("_PHD"), Type("ESD1"), Type(".scf"), Type(".seq"), Type("SEQU"),
+             Type("DNA "), Type("SEQ_"), Type("xDNA"), Type("xDGN"), Type(".afa"), Type(".cep"), Type("fast"), Type(".fq ")});
     const FileTypeFilterList filters{
         FileTypeFilter("Sequence and Trace Files",
                        {"ab1", "abi", "abd", "alf", "mcv", "scf", "seq", "esd", "fasta", "fa", "phd", "txt", "gb", "gbk",
-                        "embl", "ma4", "afa", "cep", "fastq", "fq", "ace", "caf"}),
+                        "embl", "ma4", "afa", "cep", "fastq", "fq", "ace", "caf"},
+                       std::set<OSType>(types.begin(), types.end())),
         MakeAllDocumentsFilter()};
     const std::vector<Path> chosen = ChooseFilesToOpen(filters, ThePreferenceTable().GetFolder("MRUforProject"));
     std::vector<std::string> paths;

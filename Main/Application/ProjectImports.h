@@ -14,10 +14,10 @@
 // files are listed in the notice window and reported once at the end; an assembly file that does
 // not fit the project is refused whole (code 10009).
 //
-// Not here yet: the restriction-enzyme, ambiguity, motif, sound and vector-site files of the
-// open-by-type table (they get a notice line saying they were not loaded), converting older
-// project formats, and the user's custom import types of the legacy preference record (the
-// dialogs offer the built-in types only).
+// Settings files handed over or dropped (restriction enzymes, ambiguities, motifs, sounds, vector
+// sites) go to what keeps those settings instead of the batch. The multi-file import dialog lists
+// the file kinds the user added on the File Import page of the preferences beside its own types
+// (the folder import's chooser lists folders only; its scan takes files by their content).
 #pragma once
 
 #include "Main/ProjectRecords/HXSwizzlerObject.h"

@@ -14,7 +14,8 @@
 // added or removed, 4 base selection changed, 6 renamed, 7 notes changed, 8 icon changed.
 //
 // The item's windows open through its window link (CDataToUIInterface), from the libraries that
-// install their makers. Not here yet: the name width in the project-window font.
+// install their makers. The item keeps the pixel width of its name in the project-window font
+// (UpdateNameWidth), measured again when it is renamed and when the font size changes.
 #pragma once
 
 #include "Main/ContigModel/CDataToUIInterface.h"

@@ -1,8 +1,10 @@
 // The editors' jumps to the next or previous base of interest (edited, marked, low quality, a
 // column not confirmed by good calls on both strands, or anything of these and more at once),
-// and the quality classes of bases.
+// and the quality classes of bases, and the scan of the trace signal that the ends trimming asks
+// for.
 //
-// Not here yet: the trace-signal scan of trimming and the once-per-run space-bar tip.
+// A search only answers the position; the editors that ran it let the application show its
+// once-per-run tip about the space bar when it found one.
 #include "Main/ContigModel/CPersistentAlignment.h"
 
 #include "Main/ContigModel/ProjectConsensusMethod.h"

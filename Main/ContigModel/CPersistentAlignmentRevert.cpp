@@ -7,7 +7,8 @@
 // bases the peaks ascend for a forward item and descend for a reversed one; the code below reads
 // them as display-order keys (the peak, negated when reversed), which ascend either way.
 //
-// Not here yet: printing the chromatogram, which needs the trace documents.
+// Printing the chromatogram (PrintTrace) needs the trace documents and lives with the item's
+// windows (CPersistentAlignmentWindows.cpp).
 #include "Main/ContigModel/CPersistentAlignment.h"
 
 #include "Main/ContigModel/BaseCodes.h"

@@ -20,8 +20,8 @@
 // C with 0 read as 2), and SetHeaderModeC writes the application's default mode C as well as the
 // header; both go through the services the application installs (ProjectApplicationServices.h).
 //
-// Not here yet: marking the project window modified when the connection sessions change (the
-// root record is marked changed, so the next save writes them).
+// The connection sessions are kept in the root record; the commands that change them mark the
+// project window modified, so that the next save writes them.
 #pragma once
 
 #include "Main/ContigModel/CPersistentAlignment.h"

@@ -8,8 +8,6 @@
 // Getters never fail for a missing or unreadable value: they answer 0, false, the fallback or
 // leave the caller's record as it was. Accessors must not be called before a user store is set.
 // Main thread only.
-//
-// Not here yet: the keys of some preference groups; they join as their users are built.
 #pragma once
 
 #include "Main/Preferences/AssemblyPreferenceValues.h"

@@ -1,8 +1,7 @@
 // The panel "Input Reference from Project Window" of the read-mapping dialogs: a titled group box
 // showing the name of the project item taken as the reference, shortened in the middle when it
-// does not fit. A dialog hides it when the reference comes from a file instead.
-//
-// Not here yet: the read-mapping dialogs themselves, which place and hide it.
+// does not fit. A dialog hides it when the reference comes from a file instead; the saved reference
+// builds (PersistentReferenceDatabaseDialog) place it.
 #pragma once
 
 #include "Main/UIExtensions/DialogKit.h"

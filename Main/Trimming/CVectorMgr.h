@@ -4,8 +4,9 @@
 // The manager is made on first use (TheVectorMgr) and deleted at the application's final clean-up
 // (DeleteVectorMgr); nothing of it survives a run except what the user saves in a sites file.
 //
-// Not here yet: the entry window and its open and save dialogs, and the vector trim document that
-// receives the screen's findings; the screen hands each finding to the sink its caller gives.
+// The entry window (CVectorEntryDoc) edits the manager and reads and writes its sites files; the
+// screen hands each finding to the sink its caller gives, the vector trim document for a person's
+// screen.
 #pragma once
 
 #include "Main/Trimming/VectorScreen.h"

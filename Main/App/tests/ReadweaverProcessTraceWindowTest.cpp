@@ -1083,6 +1083,7 @@ TEST_F(ReadweaverTraceWindow, TheChromatogramWindowNamesItsReadsAndWorksAsTheEdi
 
 // File > Print Experimental Data over the trace window prints the whole trace on landscape paper,
 // and the user's page setup (portrait) comes back: the project window prints upright afterwards.
+// The project window's own Print Experimental Data prints the read's trace with its windows closed.
 TEST_F(ReadweaverTraceWindow, PrintingATracePrintsItOnLandscapePaperAndKeepsThePageSetup)
 {
     const fs::path trace = realTrace("3100.ab1");
@@ -1103,6 +1104,20 @@ TEST_F(ReadweaverTraceWindow, PrintingATracePrintsItOnLandscapePaperAndKeepsTheP
     xdotool({"key", "--clearmodifiers", "ctrl+p"});
     const std::string projectInfo = printedTo(documents / "Untitled Project.pdf", "printed-project");
     EXPECT_NE(projectInfo.find("612 x 792 pts"), std::string::npos) << "the page setup stayed landscape:\n" << projectInfo;
+
+    // With the read's windows closed, the project window prints its trace the same way: the read
+    // selected, File > Print Experimental Data…; no window of the read is left afterwards.
+    ASSERT_TRUE(closeWithKey(traceWindow_, title_)) << readFile(log_);
+    ASSERT_TRUE(closeWithKey(editor_, name_)) << readFile(log_);
+    const fs::path fromProject = documents / (title_ + ".pdf");
+    fs::remove(fromProject);
+    xdotool({"windowactivate", "--sync", window_});
+    clickFirstRow(log_, "Untitled Project", 1);
+    ASSERT_TRUE(chooseNamedInWindow("Untitled Project", "File", "Print Experimental Data\u2026")) << readFile(log_);
+    const std::string fromProjectInfo = printedTo(fromProject, "printed-trace-from-project");
+    EXPECT_NE(fromProjectInfo.find("792 x 612 pts"), std::string::npos) << "not landscape:\n" << fromProjectInfo;
+    EXPECT_EQ(screenOf(""), 0ul) << "a printing error\n" << readFile(log_);
+    EXPECT_TRUE(windowGone(title_)) << "the trace's document stayed\n" << readFile(log_);
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
 }

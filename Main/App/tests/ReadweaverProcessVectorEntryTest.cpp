@@ -2,7 +2,8 @@
 // Tab to its polylinker and a pUC19 polylinker typed with a bullet (•, Alt+8) at SmaI's cut, then Save
 // into a vector sites file through the file dialog. The file, read without the program, holds the
 // row: its name, and its bases as codes with code 0, the insertion site, where the bullet was
-// typed. A save into a folder that does not exist is refused with a message. Screenshots of the
+// typed. A save into a folder that does not exist is refused with a message; Open then brings
+// another sites file's vector into the window in place of the typed one. Screenshots of the
 // window are taken. Then the vector typed there screens a read from its own window and the
 // selected reads from the project window (Screen for Vectors). Escape pressed while a screen of
 // 20,000 reads (4,000 in the sanitizers' build) runs stops it.
@@ -23,6 +24,8 @@ namespace {
 
 using namespace ReadweaverProcessTesting;
 using namespace std::chrono_literals;
+
+std::string VectorCancelSitesFile(const std::vector<std::pair<std::string, std::string>>& vectors);
 
 TEST_F(ReadweaverProcess, TheVectorWindowSavesATypedPolylinkerWithItsSite)
 {
@@ -83,6 +86,23 @@ TEST_F(ReadweaverProcess, TheVectorWindowSavesATypedPolylinkerWithItsSite)
 
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     EXPECT_FALSE(fs::exists(nowhere));
+
+    // Open, the first button, with a sites file of a colleague's vector: the window shows it in
+    // place of the typed one, so a Save afterwards writes the colleague's vector.
+    const fs::path colleagues = folder_ / "colleague.vct";
+    std::ofstream(colleagues, std::ios::binary) << VectorCancelSitesFile({{"pBR322 EcoRV", "GATATC*GATATC"}});
+    ASSERT_TRUE(activate(windowNamed("Vectors"), "Vectors"));
+    clickAt("Vectors", 60, 20);
+    answerFileDialog(log_, "open", colleagues);
+    ASSERT_TRUE(programIdleAfter(log_, "file dialog open chose " + colleagues.string()));
+    screenshot("vector-entry-4.png");
+    clickAt("Vectors", 160, 20);
+    const fs::path again = folder_ / "again.vct";
+    answerFileDialog(log_, "save", again);
+    ASSERT_TRUE(fileWhole(again)) << readFile(log_);
+    const std::string reopened = readFile(again);
+    EXPECT_NE(reopened.find("pBR322 EcoRV"), std::string::npos) << "the opened file's vector is not in the window";
+    EXPECT_EQ(reopened.find("pUC19 SmaI"), std::string::npos) << "the typed vector stayed in the window";
 
     scriptClient(runtime, {"quit", "discard"});
     expectCleanExit();
