@@ -633,6 +633,40 @@ void CConcensusDoc::GoToBaseDialog()
 
 // ---- the feature editor ----
 
+namespace {
+
+// The editor's base selection as the feature editor keeps it in step: a new feature starts on the
+// selected bases, and the feature the editor shows is selected here.
+class ContigFeatureEditorPeer : public FeatureEditorPeer {
+public:
+    explicit ContigFeatureEditorPeer(CContigSelection& selection) : selection_(selection) {}
+
+    bool FeatureEditorSelection(CPersistentAlignment& item, std::int32_t& first, std::int32_t& last) override
+    {
+        CPersistentAlignment* selected = nullptr;
+        std::int32_t start = 0, end = 0;
+        if (selection_.GetKind() != CContigSelection::kFragmentBases ||
+            !selection_.GetBaseSelection(&selected, &start, &end) || selected != &item)
+            return false;
+        const std::int32_t offset = item.GetData()->GetOffset();
+        first = start - offset;
+        last = end - offset;
+        return true;
+    }
+
+    void FeatureEditorShowBases(CPersistentAlignment& item, std::int32_t first, std::int32_t last) override
+    {
+        const std::int32_t offset = item.GetData()->GetOffset();
+        selection_.SelectRange(&item, first + offset, last + offset);
+        selection_.RevealSelection();
+    }
+
+private:
+    CContigSelection& selection_;
+};
+
+} // namespace
+
 void CConcensusDoc::EditFeaturesOfSelection()
 {
     if (!selection_)
@@ -651,7 +685,8 @@ void CConcensusDoc::EditFeaturesOfSelection()
     // The ruler numbers the item's own bases while its features are edited by their numbers.
     if (baseNumberPane_ && item != &GetItem())
         baseNumberPane_->SetNumberingItem(item->GetData()->GetOffset(), item);
-    OpenFeatureEditorDialog(item, this, baseList_);
+    ContigFeatureEditorPeer peer(*selection_);
+    OpenFeatureEditorDialog(item, this, baseList_, &peer);
     if (baseNumberPane_ && IsItemAttached())
         baseNumberPane_->SetNumberingItem(0, &GetItem());
 }

@@ -4,8 +4,8 @@
 // dependents; Cancel changes nothing.
 //
 // Recent sizes: at most four, most recent first, process-wide; 16569 (the human mitochondrial
-// genome) is offered when none is remembered. Not here yet: keeping them in the preference record
-// from run to run (the record's field is not published by the preferences yet).
+// genome) is offered when none is remembered. They are kept in the preference record from run to
+// run (RecentGenomeSizeList).
 #pragma once
 
 #include "Main/Framework/CDialog.h"

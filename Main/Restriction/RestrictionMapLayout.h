@@ -7,7 +7,8 @@
 // the tests (fixed widths). Positions are shown through PositionText, which the item gives (its
 // numbering, circular numbering included, with or without thousands separators).
 //
-// The pane that draws them is CLinearRPane. Not here yet: the feature track.
+// The pane that draws them is CLinearRPane, which also lays out and draws the feature track under
+// the map itself.
 #pragma once
 
 #include "Platform/MacTypes.h"

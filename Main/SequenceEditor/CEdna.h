@@ -57,8 +57,8 @@
 // is one drawing group (its letters and each text line groups within it), with no marks, no
 // caret or selection and nothing erased.
 //
-// Not here yet: the check that leaves a feature marked as not translated out of the coding
-// sequences (the feature record keeps no such switch yet).
+// Every shown feature marked as a protein translation is translated: the feature record carries
+// no switch that excludes a feature from translation, and nothing lets a person set one.
 #pragma once
 
 #include "Main/ContigModel/CTypingTask.h"

@@ -13,6 +13,7 @@
 #include "Main/UIExtensions/Alerts.h"
 #include "Platform/UI/Quickdraw.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -118,4 +119,35 @@ void CEdnaDoc::EnableCommands()
         gBartender->EnableCommand(command);
     if (GetItem().GetSelectionEnd() > GetItem().GetSelectionStart())
         gBartender->EnableCommand(cmdReadSelectionOneByOne);
+}
+
+bool CEdnaDoc::HasFeatureEditorPane() const { return edna_ && edna_->IsVisible(); }
+
+bool CEdnaDoc::FeatureEditorPaneShows(std::int32_t first, std::int32_t last) const
+{
+    if (!HasFeatureEditorPane())
+        return false;
+    const std::int32_t shownFirst = edna_->GetFirstVisibleRow() * std::max<std::int32_t>(edna_->GetBasesPerLine(), 1);
+    const std::int32_t shownEnd = shownFirst + edna_->GetShownLength();
+    return first < shownEnd && last >= shownFirst;
+}
+
+void CEdnaDoc::FeatureEditorPaneSelect(std::int32_t start, std::int32_t end)
+{
+    if (HasFeatureEditorPane())
+        edna_->SelectRange(start, end);
+}
+
+void CEdnaDoc::FeatureEditorPaneRecomputeRows()
+{
+    if (!HasFeatureEditorPane())
+        return;
+    edna_->UpdateRows();
+    edna_->InvalidateFrame();
+}
+
+void CEdnaDoc::FeatureEditorPaneRedraw()
+{
+    if (HasFeatureEditorPane())
+        edna_->InvalidateFrame();
 }

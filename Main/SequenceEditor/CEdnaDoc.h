@@ -13,12 +13,13 @@
 #pragma once
 
 #include "Main/Documents/CAlignmentDocument.h"
+#include "Main/Features/Dialogs/FeatureEditorPeer.h"
 
 #include <cstdint>
 
 class CEdna;
 
-class CEdnaDoc : public CAlignmentDocument {
+class CEdnaDoc : public CAlignmentDocument, public FeatureEditorPeer {
 public:
     static constexpr long cmdReadSelectionOneByOne = 2060, cmdFrequencyHistogram = 11177, cmdBaseFrequencyReport = 11178,
                           cmdShuffledCopy = 11179, cmdItemInfo = 11201, cmdItemComment = 11202;
@@ -40,6 +41,14 @@ public:
     void FinishPrinting() override { CDocument::FinishPrinting(); }
 
     CEdna* GetSequencePane() const { return edna_; }
+
+    // The feature editor over the item keeps the pane in step: its selection on the feature, its
+    // feature rows laid out again as features come, go or change their markings.
+    bool HasFeatureEditorPane() const override;
+    bool FeatureEditorPaneShows(std::int32_t first, std::int32_t last) const override;
+    void FeatureEditorPaneSelect(std::int32_t start, std::int32_t end) override;
+    void FeatureEditorPaneRecomputeRows() override;
+    void FeatureEditorPaneRedraw() override;
 
     // The ruler preferences' fit-to-window switch (the Format Ruler page's box). A window reads it
     // when it opens (on, its lines fit its width) and whenever it is activated: one that finds it

@@ -3,7 +3,8 @@
 // slider with a band of minimum, maximum and value labels and arrow-key stepping, and a pop-up
 // colour swatch picking one of the eight colours.
 //
-// Not here yet: linking the stepper to an integer field (the framework's dialog fields).
+// The stepper can be linked to an integer field (SetLinkedIntegerText): the two then show one
+// value, and stepping starts from what the field holds.
 #pragma once
 
 #include "Main/Framework/CControl.h"

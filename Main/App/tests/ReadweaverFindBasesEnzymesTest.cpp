@@ -208,8 +208,8 @@ TEST_F(ReadweaverFindDialogs, EnzymeSitesFillTheFieldAndAClickElsewhereEndsTheFi
     expectCleanExit();
 }
 
-// While a find dialog is up the other windows offer neither a close nor a minimise button, and the
-// dialog a close button; once it ends (Escape, or a click on the read's window, presses Done) every
+// While a find dialog (Find Bases, Find Amino Acids, the project window's Find) is up the other
+// windows offer neither a close nor a minimise button, and the dialog a close button; once it ends (Escape, or a click on the read's window, presses Done) every
 // window offers both again. The
 // buttons are read from what the window system is told of each window (the suite's openbox reads
 // that only when a window is mapped, so its frames keep their buttons meanwhile).
@@ -249,6 +249,11 @@ TEST_F(ReadweaverFindDialogs, OtherWindowsLoseTheirBoxesWhileAFindDialogIsUp)
     ASSERT_TRUE(waitForText(log_, "shown \"Find Amino Acids\"")) << readFile(log_);
     xdotool({"windowactivate", "--sync", windowNamed("Find Amino Acids")});
     ASSERT_NO_FATAL_FAILURE(whileUp("Find Amino Acids", "find-boxes-2.png", [&] { clickAt("read-1", 200, 60); }));
+    // The find item dialog, Ctrl+F over the project window.
+    xdotool({"windowactivate", "--sync", project});
+    xdotool({"key", "--clearmodifiers", "ctrl+f"});
+    ASSERT_TRUE(waitForText(log_, "shown \"Find\"")) << readFile(log_);
+    ASSERT_NO_FATAL_FAILURE(whileUp("Find", "find-boxes-3.png", [&] { xdotool({"key", "Escape"}); }));
 
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();

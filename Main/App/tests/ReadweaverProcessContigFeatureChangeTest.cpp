@@ -41,14 +41,17 @@ protected:
     }
 };
 
-// The long read's row chosen, the rows wheeled down until it is out of sight, Project > Edit
-// Features…: New makes a feature on the read's first base, whose row comes back into sight; the
-// feature's bases typed as 500 to 509 bring those columns to the left of the rows. After Done the
-// first row holds the long read's letters and the rows under it are empty there.
+// The long read's bases 3 to 7 selected with a click and a Shift-click, the rows wheeled down
+// until it is out of sight, Project > Edit Features…: New makes a feature on the selected bases,
+// whose row comes back into sight; a second New starts on the same bases (the editor's selection
+// follows the feature shown), and its bases typed as 501 to 510 bring those columns to the left of
+// the rows. After Done the first row holds the long read's letters, the rows under it are empty
+// there, and the read's features say 3 to 7 and 501 to 510.
 TEST_F(ReadweaverContigFeatureChange, TheRowsFollowAFeatureChangedInTheFeatureEditor)
 {
     ASSERT_FALSE(openLongAndShortReads("contig-feature-change").empty());
-    clickName(1);
+    clickCell(1, 2);
+    clickCell(1, 6, true);
     ASSERT_NO_FATAL_FAILURE(wheelRowsDown());
     rootShot("contig-feature-change-1");
     ASSERT_GT(rowInk(1, 0, 40), 0) << "a short read's letters in the first row shown";
@@ -73,6 +76,8 @@ TEST_F(ReadweaverContigFeatureChange, TheRowsFollowAFeatureChangedInTheFeatureEd
     ASSERT_TRUE(waitForText(log_, editorShown)) << readFile(log_);
     ASSERT_TRUE(activate(shownWindowNamed(dialog), dialog));
     ASSERT_TRUE(clickAndReceived(dialog, kNewLeft, kNewTop));
+    rootShot("contig-feature-change-new");
+    ASSERT_TRUE(clickAndReceived(dialog, kNewLeft, kNewTop));
     ASSERT_NO_FATAL_FAILURE(typeIntoField(dialog, kToLeft, "510"));
     ASSERT_NO_FATAL_FAILURE(typeIntoField(dialog, kFromLeft, "501"));
     rootShot("contig-feature-change-2");
@@ -86,6 +91,9 @@ TEST_F(ReadweaverContigFeatureChange, TheRowsFollowAFeatureChangedInTheFeatureEd
     EXPECT_GT(rowInk(1, 0, 40), 40 * 10) << "the long read's row is not the first shown";
     EXPECT_EQ(rowInk(2, 0, 40), 0) << "a short read's letters at the feature's columns: the rows did not follow the feature";
     EXPECT_EQ(rowInk(3, 0, 40), 0);
+    const std::string features = client({"get", "pFea", "fragment", "1", "of", "contig", "1"});
+    EXPECT_NE(features.find("From : 3\tTo : 7\t"), std::string::npos) << "New did not start on the selected bases\n" << features;
+    EXPECT_NE(features.find("From : 501\tTo : 510\t"), std::string::npos) << features;
     EXPECT_EQ(eventually({"quit", "discard"}, "", 60s), "") << readFile(log_);
     expectCleanExit();
 }

@@ -2,12 +2,20 @@
 // click, Project > Find Bases… chosen with the mouse and the arrow keys, the pattern typed into
 // the dialog, Return for Find Next and Escape for Done; the letter typed next replaces what was
 // found, and Ctrl+G (Find Again) goes on to the next match. Each change is read back over the
-// scripting socket.
+// scripting socket. Between the two, Project > Edit Features… over the found bases: New makes a
+// feature on them.
 #include "Main/App/tests/ReadweaverProcessFixture.h"
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
 using namespace ReadweaverProcessTesting;
+using namespace std::chrono_literals;
+
+// The Feature Editor's New button.
+constexpr int kFeatureNewLeft = 47, kFeatureNewTop = 302;
 
 TEST_F(ReadweaverToolProcess, FindBasesSelectsTheMatchAndFindAgainTheNextOne)
 {
@@ -30,7 +38,33 @@ TEST_F(ReadweaverToolProcess, FindBasesSelectsTheMatchAndFindAgainTheNextOne)
     // The socket answers once the modal dialog has gone; the bases are as they were.
     EXPECT_EQ(eventually({"get", "bases", "fragment", "1"}, original), original) << readFile(log_);
 
-    // The match at bases 5 to 10 is selected: a letter typed replaces it.
+    // The match at bases 5 to 10 is selected: the Feature Editor's New puts a feature on them.
+    xdotool({"windowactivate", "--sync", editor});
+    const std::size_t chosen = logMark(log_);
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu("read-1", "Project", "Edit Features"));
+    const std::string dialog = "Features from \"read-1\"";
+    // With the display of features off the program asks first; Show Features switches it on.
+    const std::string editorShown = "shown \"" + dialog + "\"";
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    std::string said;
+    while ((said = readFile(log_).substr(chosen)).find(editorShown) == std::string::npos && said.find("alert says \"") == std::string::npos) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "waited 20 s for the Feature Editor or its question\n" << said;
+        std::this_thread::sleep_for(100ms);
+    }
+    if (said.find(editorShown) == std::string::npos) {
+        ASSERT_NO_FATAL_FAILURE(answerAlertWith("Return"));
+    }
+    ASSERT_TRUE(waitForText(log_, editorShown)) << readFile(log_);
+    ASSERT_TRUE(activate(shownWindowNamed(dialog), dialog));
+    ASSERT_TRUE(clickAndReceived(dialog, kFeatureNewLeft, kFeatureNewTop));
+    // The editor runs a loop of its own: the picture is the X server's.
+    run({(fs::path(RW_BINARY_DIR) / "tools/rwrootshot").string(), screenshotPath("find-bases-feature").string()});
+    ASSERT_TRUE(keyAndWait(dialog, "Return"));
+    ASSERT_TRUE(windowGone(dialog)) << readFile(log_);
+    const std::string features = client({"get", "pFea", "fragment", "1"});
+    EXPECT_NE(features.find("From : 5\tTo : 10\t"), std::string::npos) << "New did not start on the selected bases\n" << features;
+
+    // The found bases are still selected: a letter typed replaces them.
     xdotool({"windowactivate", "--sync", editor});
     xdotool({"type", "n"});
     const std::string first = "ACGTNAAGAATTCGGTTACCA";

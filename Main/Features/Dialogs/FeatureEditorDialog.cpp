@@ -392,10 +392,16 @@ Rect& CEdFeatDlogDoc::RememberedFrame()
     return frame;
 }
 
-CEdFeatDlogDoc::CEdFeatDlogDoc(CDirectorOwner* supervisor, CPersistentAlignment* item, CDirector* callingDocument)
+CEdFeatDlogDoc::CEdFeatDlogDoc(CDirectorOwner* supervisor, CPersistentAlignment* item, CDirector* callingDocument,
+                               CPane* callingPane, FeatureEditorPeer* contigEditor)
     : CDialogDirector(supervisor), item_(HXCounted<CPersistentAlignment>::Share(item)),
-      callingDocument_(callingDocument)
+      callingDocument_(callingDocument), callingPane_(callingPane), contigEditor_(contigEditor)
 {
+    // Only a sequence editor showing its pane is kept in step; one showing another view of the
+    // item lays its rows out when it shows the pane again.
+    if (auto* editor = dynamic_cast<FeatureEditorPeer*>(item_->Windows().GetDocument());
+        editor && editor->HasFeatureEditorPane())
+        sequenceEditor_ = editor;
     WindowPtr parent = nullptr;
     if (callingDocument && callingDocument->GetWindow())
         parent = callingDocument->GetWindow()->GetMacWindow();
@@ -488,10 +494,8 @@ void CEdFeatDlogDoc::RefreshFields()
         strand_->SetValue(feature->IsComplement() ? 1 : 0);
         if (chooser_)
             chooser_->SelectKey(&feature->GetKey());
-        if (start >= 0 && end >= 0 && start <= end && end < ItemLength()) {
-            item_->SetSelection(start, end + 1);
-            BroadcastFeatureChange();
-        }
+        if (start >= 0 && end >= 0 && start <= end && end < ItemLength())
+            SelectFeatureBases(start, end);
     } else {
         const std::string none = IndexedStringToString(kFeatureEditorStrings, 2);
         name_->SetTextPtr(none.data(), long(none.size()));
@@ -671,6 +675,42 @@ void CEdFeatDlogDoc::BroadcastFeatureChange()
         parent->BroadcastChange(1, this, record);
 }
 
+void CEdFeatDlogDoc::SelectFeatureBases(std::int32_t start, std::int32_t end)
+{
+    item_->SetSelection(start, end + 1);
+    BroadcastFeatureChange();
+    if (contigEditor_)
+        contigEditor_->FeatureEditorShowBases(*item_, start, end);
+}
+
+void CEdFeatDlogDoc::NewFeatureRange(std::int32_t& start, std::int32_t& end)
+{
+    const std::int32_t length = ItemLength();
+    std::int32_t first = 0, last = 0;
+    if (contigEditor_ && contigEditor_->FeatureEditorSelection(*item_, first, last)) {
+        start = std::clamp(first, 0, length);
+        end = std::clamp(last, start, length);
+        return;
+    }
+    if (sequenceEditor_) {
+        std::int32_t selectionStart = 0, selectionEnd = 0;
+        item_->GetSelection(selectionStart, selectionEnd);
+        start = selectionStart;
+        end = selectionEnd > selectionStart ? selectionEnd - 1 : selectionStart;
+        // An insertion point after the last base puts the feature on the last base.
+        if (start >= length)
+            start = end = selectionStart - 1;
+        return;
+    }
+    start = end = 0;
+}
+
+void CEdFeatDlogDoc::RecomputePaneRows()
+{
+    if (sequenceEditor_)
+        sequenceEditor_->FeatureEditorPaneRecomputeRows();
+}
+
 void CEdFeatDlogDoc::NewFeature()
 {
     if (ItemLength() <= 0) {
@@ -695,9 +735,8 @@ void CEdFeatDlogDoc::NewFeature()
         manager.ApplyDefaultStyle(*feature, *key, true, true, false);
     }
     feature->GetRecord().SetTagType("Readweaver");
-    // Without a contig editor's or sequence editor's selection to start from, the new feature
-    // covers the first base.
-    const std::int32_t start = 0, end = 0;
+    std::int32_t start = 0, end = 0;
+    NewFeatureRange(start, end);
     feature->SetStart(start, false);
     feature->SetEnd(end, false);
     feature->SetComplement(false);
@@ -705,6 +744,7 @@ void CEdFeatDlogDoc::NewFeature()
     selectedRow_ = -1;
     SelectRow(list_->IndexOf(*feature));
     EnableFields(true);
+    RecomputePaneRows();
 }
 
 void CEdFeatDlogDoc::DeleteFeature()
@@ -719,6 +759,7 @@ void CEdFeatDlogDoc::DeleteFeature()
     SelectRow(rows == 0 ? -1 : std::min(row, rows - 1));
     if (rows == 0)
         EnableFields(false);
+    RecomputePaneRows();
     BroadcastFeatureChange();
 }
 
@@ -741,6 +782,7 @@ void CEdFeatDlogDoc::ChooseKey(const CFeatureKey* key)
             feature->SetDisplayStyle(style);
         }
     }
+    RecomputePaneRows();
     RefreshFields();
     RedrawTable();
 }
@@ -764,8 +806,16 @@ void CEdFeatDlogDoc::FieldChanged(SInt16 id)
             end < ItemLength()) {
             feature->SetStart(start, false);
             feature->SetEnd(end, false);
-            item_->SetSelection(start, end + 1);
-            BroadcastFeatureChange();
+            if (sequenceEditor_) {
+                if (sequenceEditor_->FeatureEditorPaneShows(start, end)) {
+                    sequenceEditor_->FeatureEditorPaneRedraw();
+                    BroadcastFeatureChange();
+                }
+                sequenceEditor_->FeatureEditorPaneSelect(start, end + 1);
+            } else {
+                item_->SetSelection(start, end + 1);
+                BroadcastFeatureChange();
+            }
         }
     }
     if (id == 5) {
@@ -791,10 +841,16 @@ void CEdFeatDlogDoc::ShowStyleInPopup()
 
 void CEdFeatDlogDoc::AfterStyleChange(bool rowsChanged)
 {
-    (void)rowsChanged;
     ShowStyleInPopup();
     if (CStyleExampPane* sample = dialog_->GetSample())
         sample->InvalidateFrame();
+    // A marking, strand or shown change can add or take away a feature line of the pane.
+    if (rowsChanged)
+        RecomputePaneRows();
+    if (sequenceEditor_)
+        sequenceEditor_->FeatureEditorPaneRedraw();
+    if (callingPane_)
+        callingPane_->InvalidateFrame();
     BroadcastFeatureChange();
 }
 
@@ -925,7 +981,8 @@ void CEdFeatDlogDoc::EnableCommands()
 
 // ---- opening
 
-void OpenFeatureEditorDialog(CPersistentAlignment* item, CDirector* callingDocument, CPane*)
+void OpenFeatureEditorDialog(CPersistentAlignment* item, CDirector* callingDocument, CPane* callingPane,
+                             FeatureEditorPeer* contigEditor)
 {
     if (!item)
         return;
@@ -943,7 +1000,7 @@ void OpenFeatureEditorDialog(CPersistentAlignment* item, CDirector* callingDocum
     }
     CEdFeatDlogDoc* director = nullptr;
     try {
-        director = new CEdFeatDlogDoc(gApplication, item, callingDocument);
+        director = new CEdFeatDlogDoc(gApplication, item, callingDocument, callingPane, contigEditor);
         director->RunModal(100);
     } catch (const std::exception& error) {
         ReportException(&error, kDialogErrorContexts, kOpeningFeatureEditor);

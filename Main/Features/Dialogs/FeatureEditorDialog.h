@@ -1,14 +1,14 @@
 // The feature editor: a modal dialog over one fragment's feature list that walks through its
 // features, creates and deletes them, and edits a feature's name, key, ends, strand, shown flag,
 // colour and markings. Every change is written to the feature records at once; there is no cancel.
+// While it is open it keeps the item's other views in step: the contig editor that opened it
+// selects the selected feature's bases, the item's sequence editor pane selects them and lays out
+// its feature rows again, and a new feature starts on the bases either of them had selected.
 // Also the key chooser (a pop-up menu of the feature keys) that the editor and the naming dialog
 // share.
-//
-// Not here yet: keeping a sequence editor pane or a contig editor's selection in step while the
-// dialog is open (the project window opens it without either); the item's selection is set and
-// its dependents are told of the change instead.
 #pragma once
 
+#include "Main/Features/Dialogs/FeatureEditorPeer.h"
 #include "Main/Framework/CDialog.h"
 #include "Main/Framework/CTable.h"
 #include "Main/ProjectRecords/HXSwizzlerObject.h"
@@ -148,9 +148,12 @@ private:
 
 class CEdFeatDlogDoc : public CDialogDirector {
 public:
-    // Builds the dialog over the item's feature list (sorted by position). CException 65428 when a
-    // required item of the dialog is missing.
-    CEdFeatDlogDoc(CDirectorOwner* supervisor, CPersistentAlignment* item, CDirector* callingDocument);
+    // Builds the dialog over the item's feature list (sorted by position). The contig editor that
+    // opens it passes itself as `contigEditor`; the item's sequence editor, when its pane is open
+    // and current, is found through the item. CException 65428 when a required item of the dialog
+    // is missing.
+    CEdFeatDlogDoc(CDirectorOwner* supervisor, CPersistentAlignment* item, CDirector* callingDocument,
+                   CPane* callingPane = nullptr, FeatureEditorPeer* contigEditor = nullptr);
     ~CEdFeatDlogDoc() override;
 
     void HandleCommand(long command) override;
@@ -191,11 +194,21 @@ private:
     // The pop-up's title shows the selected feature's colour.
     void ShowStyleInPopup();
     void BroadcastFeatureChange();
+    // The item's selection, and the contig editor's, on the selected feature's bases.
+    void SelectFeatureBases(std::int32_t start, std::int32_t end);
+    // The range a new feature starts on: the contig editor's selection in this item, else the
+    // sequence editor's, else the first base.
+    void NewFeatureRange(std::int32_t& start, std::int32_t& end);
+    void RecomputePaneRows();
     void RedrawTable();
     std::int32_t ItemLength() const;
 
     HXCounted<CPersistentAlignment> item_;
     CDirector* callingDocument_ = nullptr;
+    CPane* callingPane_ = nullptr;
+    FeatureEditorPeer* contigEditor_ = nullptr;
+    // The item's sequence editor while its pane is open and current; none otherwise.
+    FeatureEditorPeer* sequenceEditor_ = nullptr;
     HXCounted<CFeatureList> list_;
     CEdFeatDlog* dialog_ = nullptr;
     CFeatureTable* table_ = nullptr;
@@ -213,8 +226,10 @@ private:
 
 // Runs the feature editor for the item, modal, and returns when it is dismissed. An item without
 // bases only gets the message; with the display of features switched off the user is asked first
-// (button 1 switches it on through the calling document, button 2 opens nothing).
-void OpenFeatureEditorDialog(CPersistentAlignment* item, CDirector* callingDocument, CPane* callingPane);
+// (button 1 switches it on through the calling document, button 2 opens nothing). A contig editor
+// passes itself as `contigEditor` so that its selection follows the editor.
+void OpenFeatureEditorDialog(CPersistentAlignment* item, CDirector* callingDocument, CPane* callingPane,
+                             FeatureEditorPeer* contigEditor = nullptr);
 
 // "The feature must lie within the ^0 bases of the sequence, from ^1 to ^2." with the three filled
 // in: the range note after a correction.

@@ -3,8 +3,8 @@
 // the item of that name. Nothing found is said by alert 2010 or 2011 over the dialog; the dialog
 // stays up either way until Done or its close box.
 //
-// Not here yet: taking the close and collapse boxes away from the other windows while it is open
-// (the platform keeps no such attributes; the modal loop already keeps them from closing).
+// While it is open the other windows lose their close and collapse boxes and the dialog has a close
+// box (WindowBoxesWhileFinding); they get both back when it ends.
 #pragma once
 
 #include "Main/Framework/CDialog.h"

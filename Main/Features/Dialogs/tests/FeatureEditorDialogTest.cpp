@@ -5,6 +5,7 @@
 // and its panes' notices as clicks and typing send them, and once by a real key.
 #include "Main/Features/Dialogs/FeatureEditorDialog.h"
 
+#include "Main/ContigModel/CDataToUIInterface.h"
 #include "Main/ContigModel/CPersistentAlignment.h"
 #include "Main/ContigModel/CPersistentAlignmentData.h"
 #include "Main/ContigModel/tests/ContigTestSupport.h"
@@ -13,6 +14,7 @@
 #include "Main/Features/CFeatureManager.h"
 #include "Main/Framework/CControl.h"
 #include "Main/Framework/CDialogText.h"
+#include "Main/Framework/CDirector.h"
 #include "Main/Framework/CWindow.h"
 #include "Main/Framework/ErrorAlerts.h"
 #include "Main/Framework/tests/WindowRoot.h"
@@ -29,6 +31,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -302,6 +305,93 @@ TEST_F(FeatureEditor, NewFeaturesCopyTheSelectedFeatureOrTakeTheChosenKeysDefaul
     EXPECT_EQ(made->GetKeyName(), "gene");
     EXPECT_EQ(made->GetStyle() & 0xBF, manager.GetKeyStyle(&gene).StyleByte());
     EXPECT_FALSE(second.FieldsDisabled());
+}
+
+namespace {
+
+// A contig editor that holds the given selection, if any, and notes what it is asked to show.
+struct FakeContigEditor : FeatureEditorPeer {
+    bool holds = false;
+    std::int32_t first = 0, last = 0;
+    std::vector<std::pair<std::int32_t, std::int32_t>> shown;
+    bool FeatureEditorSelection(CPersistentAlignment&, std::int32_t& from, std::int32_t& to) override
+    {
+        from = first;
+        to = last;
+        return holds;
+    }
+    void FeatureEditorShowBases(CPersistentAlignment&, std::int32_t from, std::int32_t to) override
+    {
+        shown.emplace_back(from, to);
+    }
+};
+
+// The item's sequence editor with its pane current, noting what the feature editor asks of it.
+struct FakeSequenceEditor : CDirector, FeatureEditorPeer {
+    int layouts = 0;
+    std::vector<std::pair<std::int32_t, std::int32_t>> selected;
+    bool HasFeatureEditorPane() const override { return true; }
+    bool FeatureEditorPaneShows(std::int32_t, std::int32_t) const override { return true; }
+    void FeatureEditorPaneSelect(std::int32_t start, std::int32_t end) override { selected.emplace_back(start, end); }
+    void FeatureEditorPaneRecomputeRows() override { ++layouts; }
+};
+
+} // namespace
+
+// New starts on the contig editor's selection in the item, else on the item's selection while its
+// sequence editor shows its pane (an insertion point: the base after it, or the last base after
+// the last), else on the first base; the contig editor then selects the new feature's bases.
+TEST_F(FeatureEditor, NewStartsOnTheBasesTheOpeningEditorsSelected)
+{
+    const struct Case {
+        const char* what;
+        bool contig, sequence;
+        std::int32_t selectionStart, selectionEnd; // the contig's (inclusive) or the item's (end excluded)
+        std::int32_t start, end;
+    } cases[] = {
+        {"contig selection", true, false, 5, 9, 5, 9},
+        {"contig selection over a sequence editor", true, true, 30, 31, 30, 31},
+        {"sequence editor selection", false, true, 10, 15, 10, 14},
+        {"sequence editor insertion point", false, true, 7, 7, 7, 7},
+        {"insertion point after the last base", false, true, 60, 60, 59, 59},
+        {"neither", false, false, 10, 15, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Item item = FragmentItem(Bases(60), {});
+        FakeContigEditor contig;
+        contig.holds = c.contig;
+        contig.first = c.selectionStart;
+        contig.last = c.selectionEnd;
+        FakeSequenceEditor sequence;
+        if (c.sequence)
+            item->Windows().SetDocument(&sequence);
+        if (!c.contig)
+            item->SetSelection(c.selectionStart, c.selectionEnd);
+        {
+            CEdFeatDlogDoc dialog(app, item.Get(), nullptr, nullptr, c.contig ? &contig : nullptr);
+            dialog.HandleCommand(3603);
+            CFeature* made = dialog.GetSelectedFeature();
+            ASSERT_NE(made, nullptr);
+            EXPECT_EQ(made->GetStart(false), c.start);
+            EXPECT_EQ(made->GetEnd(false), c.end);
+            if (c.contig) {
+                ASSERT_FALSE(contig.shown.empty());
+                EXPECT_EQ(contig.shown.back(), std::make_pair(c.start, c.end));
+            }
+            if (c.sequence) {
+                EXPECT_GE(sequence.layouts, 1) << "the pane did not lay out its rows for the new feature";
+            }
+            if (c.sequence && c.start < 39) {
+                // A typed end moves the feature, and the pane's selection with it.
+                Type(dialog.GetEndField(), "40");
+                EXPECT_EQ(made->GetEnd(false), 39);
+                ASSERT_FALSE(sequence.selected.empty());
+                EXPECT_EQ(sequence.selected.back(), std::make_pair(c.start, 40));
+            }
+        }
+        item->Windows().ForgetDocument();
+    }
 }
 
 TEST_F(FeatureEditor, TheDialogReopensWhereItWasLastDismissed)
