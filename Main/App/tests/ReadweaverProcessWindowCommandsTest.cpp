@@ -144,8 +144,11 @@ TEST_F(WindowCommands, ShowChromatogramBringsTheOpenTraceWindowForward)
     ASSERT_EQ(active(), traceWindow) << "the new trace window comes up in front";
 
     // The sequence window in front again, over the trace; the same command brings the trace window
-    // there is forward, and makes no second one.
-    xdotool({"windowactivate", "--sync", editor});
+    // there is forward, and makes no second one. Once the program has taken the activation there:
+    // xdotool's activation carries no time of a person's input, so the program's own request to
+    // bring the new trace window forward, handled late by a loaded window manager, can still take
+    // it back, where a person's click would outrank it.
+    ASSERT_TRUE(activate(editor, name));
     ASSERT_EQ(active(), editor);
     ASSERT_TRUE(chooseNamedInWindow(name, "Display", "Show Chromatogram")) << readFile(log_);
     for (int tries = 0; tries < 50 && active() != traceWindow; ++tries)
