@@ -404,6 +404,14 @@ std::string ReadweaverProcess::wholeTitlePattern(const std::string& title)
 
 std::string ReadweaverProcess::windowNamed(const std::string& title)
 {
+    // The window of that name that shows, first. One of the title that was shown and hidden again
+    // (a dialog that comes back, its question after it) stays on the X server unmapped, given back
+    // to the root by the window manager, where xdotool's walk meets it before any window inside a
+    // frame; activating that one with --sync waited xdotool's fifteen seconds for nothing. A
+    // window made but not shown within a few seconds is looked for among them all, as before.
+    const std::string shown = shownWindowNamed(title, 5s);
+    if (!shown.empty())
+        return shown;
     return searchWindow({"--sync", "--name", wholeTitlePattern(title)});
 }
 
