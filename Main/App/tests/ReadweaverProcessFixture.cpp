@@ -1118,7 +1118,7 @@ std::string ReadweaverProcess::projectWindow()
     // the companion may take up to its own 30 s for on a loaded machine.
     if (!waitForText(log_, "shown \"sample.rwp\"", 90s))
         return {};
-    return searchWindow({"--sync", "--name", "^sample\\.rwp$"});
+    return windowNamed("sample.rwp");
 }
 
 std::string ReadweaverProcess::newProject()
