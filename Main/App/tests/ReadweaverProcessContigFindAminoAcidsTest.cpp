@@ -139,10 +139,13 @@ TEST_F(ReadweaverContigFindAminoAcidsProcess, LookingAtAContigLeavesItsModifiedD
     // M K W, found with Return (Find Next), and the dialog left with Done.
     ASSERT_NO_FATAL_FAILURE(openTheDialog());
     xdotool({"type", "--delay", "40", "mkw"});
+    const int alerts = alertsSaying(log_);
     xdotool({"key", "Return"});
-    (void)client({"count", "windows"});
+    // From the clicked base on there is none: the program says so. The wait is for the alert
+    // itself: while it is up no question over the socket is answered, and one asked here waited
+    // out the client's twenty seconds.
+    ASSERT_TRUE(waitForAlert(log_, alerts)) << readFile(log_);
     screenshot("contig-looked-at-2.png");
-    // From the clicked base on there is none: the program says so.
     ASSERT_NO_FATAL_FAILURE(answerAlertWithReturn());
     ASSERT_NO_FATAL_FAILURE(leaveWithDone());
     expectUnchangedAfter("finding amino acids");
