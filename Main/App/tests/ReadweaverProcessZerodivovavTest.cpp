@@ -216,7 +216,9 @@ protected:
                 std::this_thread::sleep_for(100ms);
             return now;
         };
-        xdotool({"mousemove", "--sync", "--window", window, std::to_string(h), std::to_string(v)});
+        // To the point on the screen, unless the pointer is there already: xdotool's --sync waits
+        // for the pointer to move, and one that has nowhere to go waited out its fifteen seconds.
+        pointerTo(area.x + h, area.y + v);
         (void)still();
         // A menu opens at the pointer, below and right of it: its change is looked for there, not
         // in the views still loading elsewhere in the window.
