@@ -315,6 +315,14 @@ void ReadweaverProcess::launchOn(const fs::path& project, const fs::path& log, s
 {
     extraEnvironment.push_back("RW_SCREEN_TRACE=1");
     extraEnvironment.push_back("XDG_CONFIG_HOME=" + (folder_ / "config").string());
+    // The splash for a tenth of a second rather than its two: every road starts the program at
+    // least once and waits on what it shows, and the splash is shown and taken away all the same.
+    // A case that gives its own (the splash's own road) keeps it, and so do the tests when they
+    // are run with one (RW_SPLASH_TICKS=120 for the program's own).
+    if (!std::getenv("RW_SPLASH_TICKS")
+        && std::none_of(extraEnvironment.begin(), extraEnvironment.end(),
+                        [](const std::string& entry) { return entry.rfind("RW_SPLASH_TICKS=", 0) == 0; }))
+        extraEnvironment.push_back("RW_SPLASH_TICKS=6");
     // The program's Documents folder (ClustalW's job folder lies in it) is the road's own, not
     // the home of whoever runs the tests.
     const fs::path userDirectories = folder_ / "config" / "user-dirs.dirs";
@@ -396,6 +404,14 @@ std::string ReadweaverProcess::wholeTitlePattern(const std::string& title)
 
 std::string ReadweaverProcess::windowNamed(const std::string& title)
 {
+    // The window of that name that shows, first. One of the title that was shown and hidden again
+    // (a dialog that comes back, its question after it) stays on the X server unmapped, given back
+    // to the root by the window manager, where xdotool's walk meets it before any window inside a
+    // frame; activating that one with --sync waited xdotool's fifteen seconds for nothing. A
+    // window made but not shown within a few seconds is looked for among them all, as before.
+    const std::string shown = shownWindowNamed(title, 5s);
+    if (!shown.empty())
+        return shown;
     return searchWindow({"--sync", "--name", wholeTitlePattern(title)});
 }
 
@@ -1102,7 +1118,7 @@ std::string ReadweaverProcess::projectWindow()
     // the companion may take up to its own 30 s for on a loaded machine.
     if (!waitForText(log_, "shown \"sample.rwp\"", 90s))
         return {};
-    return searchWindow({"--sync", "--name", "^sample\\.rwp$"});
+    return windowNamed("sample.rwp");
 }
 
 std::string ReadweaverProcess::newProject()
@@ -1395,10 +1411,15 @@ std::string ReadweaverToolProcess::windowBroughtForward(const std::string& title
 std::string ReadweaverToolProcess::eventually(const std::vector<std::string>& words, const std::string& wanted,
                                               std::chrono::seconds limit)
 {
+    // Each look starts the client and has the program answer from its run loop: the first looks
+    // come soon after one another, since most answers change within a moment, later ones at most
+    // a fifth of a second apart. A fixed fifth of a second added up to a tenth on average to each
+    // of the several hundred waits of this kind the roads make.
     const auto deadline = std::chrono::steady_clock::now() + limit;
+    SpawnedLookPauses pauses;
     std::string last;
     while ((last = client(words)) != wanted && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(200ms);
+        pauses.pause();
     return last;
 }
 
@@ -1755,8 +1776,10 @@ std::pair<std::string, std::string> ReadweaverTrimmedTraceRoad::trimTheRead(cons
     EXPECT_EQ(eventually({"get", "selected", "fragment", "1"}, "true"), "true");
     EXPECT_TRUE(chooseNamedInWindow(title, "Assemble", "Trim Ends Now")) << readFile(log_);
     std::string kept;
-    for (int tries = 0; tries < 100 && (kept = client({"get", "bases", "fragment", "1"})) == whole; ++tries)
-        std::this_thread::sleep_for(200ms);
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    SpawnedLookPauses pauses;
+    while ((kept = client({"get", "bases", "fragment", "1"})) == whole && std::chrono::steady_clock::now() < deadline)
+        pauses.pause();
     return {whole, kept};
 }
 
@@ -1847,11 +1870,12 @@ int processesNaming(const std::string& where)
 
 bool processGone(pid_t process, std::chrono::seconds limit)
 {
+    // A look reads one small file of /proc: as often as the log waits look.
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!processName(process).empty()) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;
-        std::this_thread::sleep_for(200ms);
+        std::this_thread::sleep_for(kLookPeriod);
     }
     return true;
 }
@@ -1859,15 +1883,18 @@ bool processGone(pid_t process, std::chrono::seconds limit)
 bool processHoldsOpen(pid_t pid, const fs::path& file, bool wait)
 {
     const fs::path wanted = fs::canonical(file);
-    for (int tries = 0; tries < (wait ? 25 : 1); ++tries) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(wait ? 5 : 0);
+    do {
         std::error_code ignored;
         for (const auto& entry : fs::directory_iterator(fs::path("/proc") / std::to_string(pid) / "fd", ignored)) {
             std::error_code unreadable;
             if (fs::read_symlink(entry.path(), unreadable) == wanted)
                 return true;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
+        if (!wait)
+            break;
+        std::this_thread::sleep_for(kLookPeriod);
+    } while (std::chrono::steady_clock::now() < deadline);
     return false;
 }
 

@@ -167,7 +167,8 @@ protected:
     // xdotool's pattern for a window named exactly `title`: its punctuation ("{Comments} read",
     // "Untitled.rwp") taken literally. Bytes of letters beyond ASCII pass as they are.
     static std::string wholeTitlePattern(const std::string& title);
-    // The first X window whose whole name is the title, once one is there.
+    // The first X window whose whole name is the title, once one is there: the first that shows
+    // when one does within five seconds, else the first of all, shown or not.
     std::string windowNamed(const std::string& title);
 
     // The X window named exactly `title` once the X server shows it (the window manager has mapped

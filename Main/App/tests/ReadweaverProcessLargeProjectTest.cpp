@@ -49,7 +49,7 @@ protected:
             ADD_FAILURE() << readFile(log_);
             return {};
         }
-        return searchWindow({"--sync", "--name", wholeTitlePattern(title)});
+        return windowNamed(title);
     }
     // The names of the reads "read-00000", "read-00001", ...
     static std::string readName(int index)

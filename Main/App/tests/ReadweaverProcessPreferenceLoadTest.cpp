@@ -19,7 +19,7 @@ constexpr std::size_t kRecordLowConfidence = 1966, kRecordHighConfidence = 1965;
 
 class ReadweaverPreferenceLoad : public ReadweaverPreferenceFileRoad {
 protected:
-    std::string sampleWindow() { return searchWindow({"--sync", "--name", "^sample\\.rwp$"}); }
+    std::string sampleWindow() { return windowNamed("sample.rwp"); }
     static int ExportFormatCodeIn(const std::string& bytes)
     {
         if (bytes.size() < kRecordExportFormatCode + 2)

@@ -91,7 +91,8 @@ TEST_F(ReadweaverProcess, FilePrintPrintsTheShownViewOfTheProjectWindowIntoAPDF)
     ScreenPixels::Area setupArea;
     ASSERT_TRUE(screen.open() && screen.place(std::stoul(pageSetup), &setupArea)) << pageSetup;
     const std::vector<unsigned long> unchecked = screen.pixels(setupArea);
-    xdotool({"mousemove", "--sync", "--window", pageSetup, "40", "223"});
+    // Moved there unless the pointer is there already (xdotool's --sync would wait for a move).
+    pointerTo(setupArea.x + 40, setupArea.y + 223);
     xdotool({"click", "1"});
     bool changed = false;
     for (const auto deadline = std::chrono::steady_clock::now() + 10s;

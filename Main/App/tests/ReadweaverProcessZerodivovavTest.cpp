@@ -31,6 +31,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iterator>
 #include <map>
 #include <sstream>
@@ -216,7 +217,9 @@ protected:
                 std::this_thread::sleep_for(100ms);
             return now;
         };
-        xdotool({"mousemove", "--sync", "--window", window, std::to_string(h), std::to_string(v)});
+        // To the point on the screen, unless the pointer is there already: xdotool's --sync waits
+        // for the pointer to move, and one that has nowhere to go waited out its fifteen seconds.
+        pointerTo(area.x + h, area.y + v);
         (void)still();
         // A menu opens at the pointer, below and right of it: its change is looked for there, not
         // in the views still loading elsewhere in the window.
@@ -1194,14 +1197,16 @@ TEST_F(ReadweaverWithZerodivovav, AWebBlastSearchAsksForTheClientEmailOnceAndFin
 
     // A quit while that search waits for its answer (the service is asked again only after a
     // pause of seconds): RW Zerodivovav asks first, and its Continue cancels the search and ends
-    // both programs.
-    EXPECT_EQ(client({"quit", "discard"}), "");
+    // both programs. The quit is answered once its question is: asked and waited for beside the
+    // road's steps (a wait in line timed out after twenty seconds and passed with no answer).
+    std::future<std::string> quit = scriptClientLater(runtime_, {"quit", "discard"}, std::chrono::seconds(90));
     const std::string closing = visibleWindowStartingWith("Close Zerodivovav$", 30s);
     ASSERT_FALSE(closing.empty()) << readFile(log_);
     xdotool({"windowactivate", "--sync", closing});
     ASSERT_TRUE(windowHoldsStill(closing));
     run({(fs::path(RW_BINARY_DIR) / "tools/rwrootshot").string(), screenshotPath("web-blast-quit").string()});
     xdotool({"key", "Return"});
+    EXPECT_EQ(quit.get(), "");
     expectCleanExit();
     EXPECT_TRUE(windowGoneMatching("^Readweaver Zerodivovav Individual:  sample : ")) << "RW Zerodivovav closes with the project";
 }
