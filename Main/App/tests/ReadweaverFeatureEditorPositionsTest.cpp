@@ -127,22 +127,8 @@ TEST_F(ReadweaverFeatureEditorPositions, DoneRefusesABadTextAndCorrectsSwappedAn
 
     xdotool({"windowactivate", "--sync", window_});
     clickFirstRow(log_, "Untitled Project", 1);
-    const std::size_t chosen = logMark(log_);
-    ASSERT_NO_FATAL_FAILURE(chooseFromMenu("Untitled Project", "Project", "Edit Features"));
     const std::string dialog = "Features from \"read-1\"";
-    // With the display of features off the program asks first; Show Features switches it on.
-    const std::string editorShown = "shown \"" + dialog + "\"";
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    std::string said;
-    while ((said = readFile(log_).substr(chosen)).find(editorShown) == std::string::npos && said.find("alert says \"") == std::string::npos) {
-        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "waited 20 s for the Feature Editor or its question\n" << said;
-        std::this_thread::sleep_for(100ms);
-    }
-    if (said.find(editorShown) == std::string::npos) {
-        ASSERT_NO_FATAL_FAILURE(answerAlertWith("Return"));
-    }
-    ASSERT_TRUE(waitForText(log_, editorShown)) << readFile(log_);
-    ASSERT_TRUE(activate(shownWindowNamed(dialog), dialog));
+    ASSERT_NO_FATAL_FAILURE(openFeatureEditor("Untitled Project", dialog));
     ASSERT_TRUE(clickAndReceived(dialog, kPositionsNewLeft, kPositionsNewTop));
 
     ASSERT_NO_FATAL_FAILURE(typeIntoPositionField(dialog, kPositionsFromLeft, "12a"));

@@ -112,17 +112,7 @@ TEST_F(ReadweaverFeatureListingMenus, TheMenusSortAndInvertTheRows)
 
     // Project > Rename Item… in the project window (the item is still the selected one; its
     // name comes selected, so what is typed replaces it): the listing's title follows.
-    xdotool({"windowactivate", "--sync", window_});
-    const int named = occurrences(log_, "shown \"Name\"");
-    ASSERT_NO_FATAL_FAILURE(chooseFromMenu("Untitled Project", "Project", "Rename Item"));
-    ASSERT_TRUE(waitForMore(log_, "shown \"Name\"", named)) << readFile(log_);
-    const std::string nameDialog = windowNamed("Name");
-    ASSERT_FALSE(nameDialog.empty());
-    xdotool({"windowactivate", "--sync", nameDialog});
-    (void)client({"count", "fragments"});
-    xdotool({"type", "--delay", "10", "renamed demo"});
-    xdotool({"key", "Return"});
-    ASSERT_TRUE(windowGone("Name")) << readFile(log_);
+    ASSERT_NO_FATAL_FAILURE(renameSelectedItem("renamed demo"));
     ASSERT_EQ(eventually({"get", "name", "fragment", "1"}, "renamed demo"), "renamed demo") << readFile(log_);
     EXPECT_FALSE(shownWindowNamed("Feature Listing - renamed demo", 10s).empty()) << readFile(log_);
     screenshot("feature-listing-menus-3.png");

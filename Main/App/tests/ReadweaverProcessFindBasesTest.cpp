@@ -40,22 +40,8 @@ TEST_F(ReadweaverToolProcess, FindBasesSelectsTheMatchAndFindAgainTheNextOne)
 
     // The match at bases 5 to 10 is selected: the Feature Editor's New puts a feature on them.
     xdotool({"windowactivate", "--sync", editor});
-    const std::size_t chosen = logMark(log_);
-    ASSERT_NO_FATAL_FAILURE(chooseFromMenu("read-1", "Project", "Edit Features"));
     const std::string dialog = "Features from \"read-1\"";
-    // With the display of features off the program asks first; Show Features switches it on.
-    const std::string editorShown = "shown \"" + dialog + "\"";
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    std::string said;
-    while ((said = readFile(log_).substr(chosen)).find(editorShown) == std::string::npos && said.find("alert says \"") == std::string::npos) {
-        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "waited 20 s for the Feature Editor or its question\n" << said;
-        std::this_thread::sleep_for(100ms);
-    }
-    if (said.find(editorShown) == std::string::npos) {
-        ASSERT_NO_FATAL_FAILURE(answerAlertWith("Return"));
-    }
-    ASSERT_TRUE(waitForText(log_, editorShown)) << readFile(log_);
-    ASSERT_TRUE(activate(shownWindowNamed(dialog), dialog));
+    ASSERT_NO_FATAL_FAILURE(openFeatureEditor("read-1", dialog));
     ASSERT_TRUE(clickAndReceived(dialog, kFeatureNewLeft, kFeatureNewTop));
     // The editor runs a loop of its own: the picture is the X server's.
     run({(fs::path(RW_BINARY_DIR) / "tools/rwrootshot").string(), screenshotPath("find-bases-feature").string()});

@@ -1478,6 +1478,39 @@ void ReadweaverToolProcess::choose(const std::string& menu, const std::string& i
     chooseWalking(menu, "Down", 0, item);
 }
 
+void ReadweaverToolProcess::openFeatureEditor(const std::string& windowTitle, const std::string& dialog)
+{
+    const std::size_t chosen = logMark(log_);
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu(windowTitle, "Project", "Edit Features"));
+    const std::string editorShown = "shown \"" + dialog + "\"";
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    std::string said;
+    while ((said = readFile(log_).substr(chosen)).find(editorShown) == std::string::npos && said.find("alert says \"") == std::string::npos) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "waited 20 s for the Feature Editor or its question\n" << said;
+        std::this_thread::sleep_for(kLookPeriod);
+    }
+    if (said.find(editorShown) == std::string::npos) {
+        ASSERT_NO_FATAL_FAILURE(answerAlertWith("Return"));
+    }
+    ASSERT_TRUE(waitForText(log_, editorShown)) << readFile(log_);
+    ASSERT_TRUE(activate(shownWindowNamed(dialog), dialog));
+}
+
+void ReadweaverToolProcess::renameSelectedItem(const std::string& name)
+{
+    xdotool({"windowactivate", "--sync", window_});
+    const int named = occurrences(log_, "shown \"Name\"");
+    ASSERT_NO_FATAL_FAILURE(chooseFromMenu("Untitled Project", "Project", "Rename Item"));
+    ASSERT_TRUE(waitForMore(log_, "shown \"Name\"", named)) << readFile(log_);
+    const std::string nameDialog = windowNamed("Name");
+    ASSERT_FALSE(nameDialog.empty());
+    xdotool({"windowactivate", "--sync", nameDialog});
+    (void)client({"count", "fragments"});
+    xdotool({"type", "--delay", "10", name});
+    xdotool({"key", "Return"});
+    ASSERT_TRUE(windowGone("Name")) << readFile(log_);
+}
+
 void ReadweaverToolProcess::chooseWalking(const std::string& menu, const std::string& key, int presses, const std::string& item)
 {
     // A window that comes or goes while the menu is open (a run's notice closing, say) closes

@@ -498,6 +498,13 @@ protected:
     // Quits over the socket saving the project, and once the program has ended cleanly reads the
     // saved project back without it into `project`, whose top folder is then there.
     void quitSavingAndReadBack(HXCounted<CProject>& project);
+    // Project > Edit Features… chosen over the window titled `windowTitle`, the question that
+    // comes first while features are not displayed answered with Return (Show Features), and the
+    // Feature Editor titled `dialog` shown and active.
+    void openFeatureEditor(const std::string& windowTitle, const std::string& dialog);
+    // Project > Rename Item… in the project window for its selected item, `name` typed (the old
+    // name comes selected, so it is replaced) and Return pressed, until the name dialog has gone.
+    void renameSelectedItem(const std::string& name);
     // Opens `menu` over the window titled `windowTitle`, presses `key` (Down from the top, Up from
     // the bottom) `presses` times and chooses with Return; answers whether the item chosen was
     // `item`.

@@ -567,17 +567,7 @@ TEST_F(ReadweaverTraceWindow, WithoutItsSequenceWindowTheTraceAddsAShuffledCopyO
 
     // Renamed in the project window (the read is still its selected item), the read retitles its
     // trace window.
-    xdotool({"windowactivate", "--sync", window_});
-    const int named = occurrences(log_, "shown \"Name\"");
-    ASSERT_NO_FATAL_FAILURE(chooseFromMenu("Untitled Project", "Project", "Rename Item"));
-    ASSERT_TRUE(waitForMore(log_, "shown \"Name\"", named)) << readFile(log_);
-    const std::string nameDialog = windowNamed("Name");
-    ASSERT_FALSE(nameDialog.empty());
-    xdotool({"windowactivate", "--sync", nameDialog});
-    (void)client({"count", "fragments"});
-    xdotool({"type", "--delay", "10", "renamed trace"});
-    xdotool({"key", "Return"});
-    ASSERT_TRUE(windowGone("Name")) << readFile(log_);
+    ASSERT_NO_FATAL_FAILURE(renameSelectedItem("renamed trace"));
     ASSERT_EQ(eventually({"get", "name", "fragment", "1"}, "renamed trace"), "renamed trace") << readFile(log_);
     EXPECT_TRUE(windowGone(title_)) << "the trace window kept its old title\n" << readFile(log_);
     title_ = "{Experimental Data} renamed trace";
