@@ -204,6 +204,12 @@ TEST_F(DataBrowserRoad, NotesAreSavedAndAskedAboutAsAPersonWritesThem)
     ASSERT_FALSE(browser.empty());
     rootShot("data-browser-notes-1"); // newest first, the first row chosen and its log shown
 
+    // The é on a key of its own before the clicks, which the program takes after the keyboard's
+    // change (see bindKeysym).
+    {
+        ScreenPixels::XScreen keyboard;
+        ASSERT_TRUE(keyboard.open() && keyboard.bindKeysym("eacute"));
+    }
     clickRow(browser, 2); // first-bwa
     clickIn(browser, kNotesTab.first, kNotesTab.second);
     clickIn(browser, kNotesEditor.first, kNotesEditor.second);

@@ -56,6 +56,41 @@ public:
         return found;
     }
 
+    // Gives the keysym named `name` ("eacute") a key of its own on a keycode the keyboard leaves
+    // unused, unless a key has it already. xdotool types a character the keyboard lacks by binding
+    // it to a key for that one press and taking the binding back at once, and a program that reads
+    // the press after the binding has gone (on a loaded machine) gets no character: a binding that
+    // stays leaves no such race.
+    bool bindKeysym(const std::string& name)
+    {
+        const KeySym wanted = XStringToKeysym(name.c_str());
+        if (wanted == NoSymbol)
+            return false;
+        if (XKeysymToKeycode(display_, wanted) != 0)
+            return true;
+        int low = 0, high = 0;
+        XDisplayKeycodes(display_, &low, &high);
+        int perCode = 0;
+        KeySym* map = XGetKeyboardMapping(display_, KeyCode(low), high - low + 1, &perCode);
+        if (!map)
+            return false;
+        int spare = 0;
+        for (int code = high; code >= low && spare == 0; --code) {
+            bool unused = true;
+            for (int level = 0; level < perCode; ++level)
+                unused = unused && map[(code - low) * perCode + level] == NoSymbol;
+            if (unused)
+                spare = code;
+        }
+        XFree(map);
+        if (spare == 0)
+            return false;
+        KeySym both[2] = {wanted, wanted};
+        XChangeKeyboardMapping(display_, spare, 2, both, 1);
+        XSync(display_, False);
+        return true;
+    }
+
     // Where the window's inside lies on the screen; false when it is not viewable.
     bool place(unsigned long window, Area* area)
     {
