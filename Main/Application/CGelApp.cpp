@@ -575,26 +575,6 @@ void CGelApp::SetUpMenus()
     }
 }
 
-namespace {
-
-// How long the splash stays: kSplashTicks, unless RW_SPLASH_TICKS gives another count of ticks
-// (0 to 600). The process roads start the program hundreds of times under one X server and wait
-// on what it shows; the two seconds, meant for a person's eye, were a good part of each start. The
-// splash is shown and taken away the same either way.
-UInt32 splashTicks()
-{
-    const char* given = std::getenv("RW_SPLASH_TICKS");
-    if (!given || !*given)
-        return CGelApp::kSplashTicks;
-    char* end = nullptr;
-    const unsigned long ticks = std::strtoul(given, &end, 10);
-    if (*end != '\0' || ticks > 600)
-        return CGelApp::kSplashTicks;
-    return UInt32(ticks);
-}
-
-} // namespace
-
 void CGelApp::ShowSplashForAWhile()
 {
     // Only a person at the screen sees it; a run without one does not wait for nothing.
@@ -608,7 +588,7 @@ void CGelApp::ShowSplashForAWhile()
     EndUpdate(GetDialogWindow(splash));
     // No event is taken meanwhile (a click or key waits in the queue for the first window);
     // the wait only lets the window system show the splash.
-    const UInt32 until = TickCount() + splashTicks();
+    const UInt32 until = TickCount() + kSplashTicks;
     for (UInt32 now = TickCount(); std::int32_t(until - now) > 0; now = TickCount()) {
         EventRecord none{};
         (void)WaitNextEvent(0, &none, until - now, nullptr);

@@ -80,9 +80,6 @@ class Program:
             "RW_SCREEN_TRACE": "1",
             "QT_XCB_GL_INTEGRATION": "none",
         })
-        # The splash for a tenth of a second: the campaign starts the program again after each
-        # crash, and the two seconds are for a person's eye.
-        env.setdefault("RW_SPLASH_TICKS", "6")
         words = [self.args.readweaver] + ([project] if project else [])
         self.log = open(self.log_path, "wb")
         self.child = subprocess.Popen(words, stdout=self.log, stderr=subprocess.STDOUT, env=env,

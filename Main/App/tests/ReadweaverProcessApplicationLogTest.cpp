@@ -28,9 +28,8 @@ TEST_F(ReadweaverProcess, TheSplashComesFirstAndTheLogKeepsEachStartAndExit)
     programFile_ = mirrorProgram();
     const fs::path logFile = programFile_.parent_path() / "Readweaver Log";
 
-    // The splash, untitled, shows before the project window, which follows it two seconds later:
-    // the program's own splash time (the fixture shortens it for the other roads).
-    launch({"RW_SPLASH_TICKS="});
+    // The splash, untitled, shows before the project window, which follows it two seconds later.
+    launch();
     ASSERT_TRUE(waitForText(log_, "shown \"\"")) << readFile(log_);
     const auto splash = std::chrono::steady_clock::now();
     EXPECT_EQ(readFile(log_).find("shown \"sample.rwp\""), std::string::npos) << "the project window came first";

@@ -60,21 +60,7 @@ TEST_F(ReadweaverContigFeatureChange, TheRowsFollowAFeatureChangedInTheFeatureEd
     ASSERT_TRUE(chooseNamedInWindow(kEditorTitle, "Project", "Edit Features\u2026")) << readFile(log_);
     const std::string dialog = "Features from \"long-read\"";
     // With the display of features off the program asks first; Show Features switches it on.
-    // Which came first is the program's word: an alert says what it asks as it shows. (A window
-    // of the program without a name was taken for the question, but the Feature Editor is one as
-    // the X server maps it: the Return meant for the question closed the editor.)
-    const std::string editorShown = "shown \"" + dialog + "\"";
-    const auto deadline = std::chrono::steady_clock::now() + 20s;
-    std::string said;
-    while ((said = readFile(log_).substr(chosen)).find(editorShown) == std::string::npos && said.find("alert says \"") == std::string::npos) {
-        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "waited 20 s for the Feature Editor or its question\n" << said;
-        std::this_thread::sleep_for(kLookPeriod);
-    }
-    if (said.find(editorShown) == std::string::npos) {
-        ASSERT_NO_FATAL_FAILURE(answerAlertWith("Return"));
-    }
-    ASSERT_TRUE(waitForText(log_, editorShown)) << readFile(log_);
-    ASSERT_TRUE(activate(shownWindowNamed(dialog), dialog));
+    ASSERT_NO_FATAL_FAILURE(featureEditorAfterChoice(chosen, dialog));
     ASSERT_TRUE(clickAndReceived(dialog, kNewLeft, kNewTop));
     rootShot("contig-feature-change-new");
     ASSERT_TRUE(clickAndReceived(dialog, kNewLeft, kNewTop));

@@ -315,14 +315,6 @@ void ReadweaverProcess::launchOn(const fs::path& project, const fs::path& log, s
 {
     extraEnvironment.push_back("RW_SCREEN_TRACE=1");
     extraEnvironment.push_back("XDG_CONFIG_HOME=" + (folder_ / "config").string());
-    // The splash for a tenth of a second rather than its two: every road starts the program at
-    // least once and waits on what it shows, and the splash is shown and taken away all the same.
-    // A case that gives its own (the splash's own road) keeps it, and so do the tests when they
-    // are run with one (RW_SPLASH_TICKS=120 for the program's own).
-    if (!std::getenv("RW_SPLASH_TICKS")
-        && std::none_of(extraEnvironment.begin(), extraEnvironment.end(),
-                        [](const std::string& entry) { return entry.rfind("RW_SPLASH_TICKS=", 0) == 0; }))
-        extraEnvironment.push_back("RW_SPLASH_TICKS=6");
     // The program's Documents folder (ClustalW's job folder lies in it) is the road's own, not
     // the home of whoever runs the tests.
     const fs::path userDirectories = folder_ / "config" / "user-dirs.dirs";
@@ -1482,6 +1474,14 @@ void ReadweaverToolProcess::openFeatureEditor(const std::string& windowTitle, co
 {
     const std::size_t chosen = logMark(log_);
     ASSERT_NO_FATAL_FAILURE(chooseFromMenu(windowTitle, "Project", "Edit Features"));
+    ASSERT_NO_FATAL_FAILURE(featureEditorAfterChoice(chosen, dialog));
+}
+
+void ReadweaverToolProcess::featureEditorAfterChoice(std::size_t chosen, const std::string& dialog)
+{
+    // Which came first is the program's word: an alert says what it asks as it shows. (A window
+    // of the program without a name was taken for the question, but the Feature Editor is one as
+    // the X server maps it: the Return meant for the question closed the editor.)
     const std::string editorShown = "shown \"" + dialog + "\"";
     const auto deadline = std::chrono::steady_clock::now() + 20s;
     std::string said;

@@ -502,6 +502,8 @@ protected:
     // comes first while features are not displayed answered with Return (Show Features), and the
     // Feature Editor titled `dialog` shown and active.
     void openFeatureEditor(const std::string& windowTitle, const std::string& dialog);
+    // The same once Edit Features… has been chosen, the program's trace then at `chosen`.
+    void featureEditorAfterChoice(std::size_t chosen, const std::string& dialog);
     // Project > Rename Item… in the project window for its selected item, `name` typed (the old
     // name comes selected, so it is replaced) and Return pressed, until the name dialog has gone.
     void renameSelectedItem(const std::string& name);
